@@ -1,0 +1,67 @@
+#include "platform/Guid.h"
+
+#include <cctype>
+#include <cstdio>
+#include <random>
+
+bool TGuid::IsNull() const {
+  for (auto b : Bytes)
+    if (b != 0) return false;
+  return true;
+}
+
+TGuid NewGuid() {
+  // std::random_device reads the kernel's random source on Linux.
+  thread_local std::random_device source;
+  TGuid g;
+  for (std::size_t i = 0; i < g.Bytes.size(); i += 4) {
+    std::uint32_t r = source();
+    for (std::size_t k = 0; k < 4; ++k) g.Bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
+  }
+  // Data3 is stored little-endian: its high nibble carries the version.
+  g.Bytes[7] = static_cast<std::uint8_t>((g.Bytes[7] & 0x0F) | 0x40);
+  g.Bytes[8] = static_cast<std::uint8_t>((g.Bytes[8] & 0x3F) | 0x80);
+  return g;
+}
+
+std::string GuidToString(const TGuid& g) {
+  const auto& b = g.Bytes;
+  char text[39];
+  std::snprintf(text, sizeof text,
+                "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[3],
+                b[2], b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13],
+                b[14], b[15]);
+  return text;
+}
+
+std::optional<TGuid> StringToGuid(const std::string& text) {
+  std::string hex;
+  std::size_t start = 0, end = text.size();
+  if (end >= 2 && text.front() == '{' && text.back() == '}') {
+    start = 1;
+    --end;
+  }
+  static constexpr std::size_t kDashes[] = {8, 13, 18, 23};
+  if (end - start != 36) return std::nullopt;
+  for (std::size_t i = start; i < end; ++i) {
+    std::size_t pos = i - start;
+    bool dashPlace = false;
+    for (auto d : kDashes) dashPlace = dashPlace || d == pos;
+    char c = text[i];
+    if (dashPlace) {
+      if (c != '-') return std::nullopt;
+    } else {
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+      hex += c;
+    }
+  }
+  auto byteAt = [&](std::size_t k) {
+    return static_cast<std::uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
+  };
+  TGuid g;
+  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (std::size_t k = 0; k < 16; ++k) g.Bytes[static_cast<std::size_t>(kOrder[k])] = byteAt(k);
+  return g;
+}
+
+bool SameGuid(const TGuid& a, const TGuid& b) { return GuidToString(a) == GuidToString(b); }

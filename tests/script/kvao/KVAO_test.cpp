@@ -1,0 +1,319 @@
+#include "script/kvao/KVAO.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ScriptedUserInteraction.h"
+
+namespace {
+
+// A small automation class exercising every dispatch rule.
+class TProbe : public TKVAO2 {
+ public:
+  std::string Called;
+  std::string Name = "probe";
+  int Count = 3;
+
+  std::string GetInterfaceName() const override { return "IProbe"; }
+
+ protected:
+  void DefineMembers() override {
+    TKVAO2::DefineMembers();
+    DeclareFunction("Pick", {KVST_STRING}, [this](Variant& r) {
+      Called = "string";
+      r = Variant::String(GetArgString(1));
+    });
+    DeclareFunction("Pick", {KVST_INT}, [this](Variant& r) {
+      Called = "int";
+      r = Variant::Int(GetArgInt(1));
+    });
+    DeclareProcedure("New", {}, [this] { Called = "untyped"; });
+    DeclareProcedure("New", {KVST_STRING}, [this] { Called = "typed:" + GetArgString(1); });
+    DeclareProcedure("Write", {KVST_STRING}, [this] { Called = "write1"; });
+    DeclareProcedure("Write", {KVST_STRING}, [this] { Called = "write2"; });
+    DeclareProcedure("Close", {}, [this] { Called = "close"; });
+    DeclareProperty(
+        "Name", KVST_STRING, [this](Variant& r) { r = Variant::String(Name); },
+        [this] { Name = GetArgString(1); });
+    DeclareReadOnlyProperty("CountEntities", KVST_INT, [this](Variant& r) { r = Variant::Int(Count); });
+    DeclareProperty("Secret", KVST_INT, nullptr, [this] { Count = GetArgInt(1); });
+    DeclareFunction("Entities", {KVST_INT}, [this](Variant& r) {
+      int i = GetArgInt(1);
+      if (i < 0 || i >= Count) throw KVAO_Exception("Index %d out of range %d..%d", i, 0, Count - 1);
+      r = Variant::Int(i);
+    });
+    DeclareProcedure("Crash", {}, [] { throw std::runtime_error("disk on fire"); });
+    DeclareFunction("Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP}, [this](Variant& r) {
+      r = Variant::String(Format("%d %g %d %g %d", GetArgInt(1), GetArgReal(2), GetArgBool(3) ? 1 : 0,
+                                 GetArgReal(4), GetArgDispatch(5) == this ? 1 : 0));
+    });
+    DeclareFunction("WrongAccessor", {KVST_INT}, [](Variant& r) { r = Variant::String(GetArgString(1)); });
+    DeclareFunction("TooFar", {KVST_INT}, [](Variant& r) { r = Variant::Int(GetArgInt(2)); });
+  }
+};
+
+// A class that keeps its own members only (no InterfaceName, no Members).
+class TBare : public TKVAO2 {
+ protected:
+  void DefineMembers() override {
+    DeclareProcedure("Go", {}, [] {});
+  }
+};
+
+struct CallResult {
+  HRESULT Hr;
+  Variant Value;
+  ExcepInfo Excep;
+};
+
+CallResult Call(TKVAO& o, const std::string& name, std::uint16_t flags, std::vector<Variant> args,
+                bool wantResult = true) {
+  CallResult c{};
+  c.Hr = o.CallByName(name, flags, std::move(args), wantResult ? &c.Value : nullptr, &c.Excep);
+  return c;
+}
+
+DISPID IdOf(TKVAO& o, const std::string& name) {
+  std::vector<DISPID> ids;
+  o.GetIDsOfNames({name}, ids);
+  return ids.at(0);
+}
+
+}  // namespace
+
+TEST(KvaoLookup, NamesAreCaseInsensitiveAndBaseMembersComeFirst) {
+  TProbe p;
+  EXPECT_EQ(1001, IdOf(p, "InterfaceName"));
+  EXPECT_EQ(1002, IdOf(p, "members"));
+  EXPECT_EQ(1002, IdOf(p, "Members"));
+  EXPECT_EQ(1002, IdOf(p, "MEMBERS"));
+  EXPECT_EQ(1003, IdOf(p, "pick"));  // the first record of the name
+  std::vector<DISPID> ids;
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.GetIDsOfNames({"nothing"}, ids));
+  EXPECT_EQ(-1, ids[0]);
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.GetIDsOfNames({"Pick", "Name"}, ids));
+}
+
+TEST(KvaoLookup, DispIdsAreStableAcrossInstances) {
+  TProbe a, b;
+  EXPECT_EQ(IdOf(a, "Close"), IdOf(b, "close"));
+}
+
+TEST(KvaoLookup, ClassWithoutBaseMembersHasNoMembersProperty) {
+  TBare bare;
+  std::vector<DISPID> ids;
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, bare.GetIDsOfNames({"Members"}, ids));
+  EXPECT_EQ(1001, IdOf(bare, "Go"));
+}
+
+TEST(KvaoOverloads, ChoosesByArgumentType) {
+  TProbe p;
+  auto r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Int(5)});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("int", p.Called);
+  EXPECT_EQ(5, r.Value.AsInt());
+
+  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Short(5)});
+  EXPECT_EQ("int", p.Called);
+
+  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::String("5")});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("string", p.Called);
+  EXPECT_EQ("5", r.Value.AsString());
+
+  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Real(5.0)});
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
+  EXPECT_EQ("Invalid type or number of arguments", r.Excep.Description);
+  EXPECT_EQ("PICK", r.Excep.Source);
+}
+
+TEST(KvaoOverloads, ByReferenceArgumentsMatchTheirValueType) {
+  TProbe p;
+  Variant target = Variant::Int(9);
+  auto r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Ref(&target)});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("int", p.Called);
+  EXPECT_EQ(9, r.Value.AsInt());
+}
+
+TEST(KvaoOverloads, UntypedDeclarationIsTheFallback) {
+  TProbe p;
+  struct Case {
+    std::vector<Variant> args;
+    std::string expected;
+  };
+  for (const Case& c : {Case{{}, "untyped"}, Case{{Variant::String("x")}, "typed:x"},
+                        Case{{Variant::Int(1), Variant::Int(2)}, "untyped"}}) {
+    auto r = Call(p, "New", DISPATCH_METHOD, c.args, false);
+    EXPECT_EQ(S_OK, r.Hr);
+    EXPECT_EQ(c.expected, p.Called);
+  }
+}
+
+TEST(KvaoOverloads, FirstOfIdenticalSignaturesWins) {
+  TProbe p;
+  Call(p, "Write", DISPATCH_METHOD, {Variant::String("a")}, false);
+  EXPECT_EQ("write1", p.Called);
+}
+
+TEST(KvaoOverloads, MoreThan255ArgumentsAreRejected) {
+  TProbe p;
+  std::vector<Variant> many(256, Variant::Int(1));
+  auto r = Call(p, "New", DISPATCH_METHOD, many, false);
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
+  EXPECT_EQ("Invalid type or number of arguments", r.Excep.Description);
+}
+
+TEST(KvaoInvoke, ProcedureWhereResultExpected) {
+  TProbe p;
+  auto r = Call(p, "Close", DISPATCH_METHOD, {}, true);
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
+  EXPECT_EQ("Procedure doesn't return result", r.Excep.Description);
+  EXPECT_EQ("CLOSE", r.Excep.Source);
+  EXPECT_NE("close", p.Called);
+  r = Call(p, "Close", DISPATCH_METHOD, {}, false);
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("close", p.Called);
+}
+
+TEST(KvaoInvoke, SyntaxErrorsOfFunctionsProceduresAndProperties) {
+  TProbe p;
+  struct Case {
+    std::string member;
+    std::uint16_t flags;
+    std::vector<Variant> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Pick", DISPATCH_PROPERTYGET, {Variant::Int(1)}, "Invalid function syntax"},
+      {"Close", DISPATCH_PROPERTYGET, {}, "Invalid procedure syntax"},
+      {"Name", DISPATCH_METHOD, {}, "Invalid syntax"},
+      {"Name", DISPATCH_PROPERTYGET, {Variant::Int(1)}, "Invalid syntax"},
+      {"Name", DISPATCH_PROPERTYPUT, {Variant::String("a"), Variant::String("b")}, "Invalid syntax"},
+      {"CountEntities", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, "Readonly property"},
+      {"Secret", DISPATCH_PROPERTYGET, {}, "Writeonly propery"},
+  };
+  for (const auto& c : cases) {
+    auto r = Call(p, c.member, c.flags, c.args);
+    EXPECT_EQ(DISP_E_EXCEPTION, r.Hr) << c.member;
+    EXPECT_EQ(c.message, r.Excep.Description) << c.member;
+    std::string upper = c.member;
+    for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(upper, r.Excep.Source);
+  }
+}
+
+TEST(KvaoInvoke, PropertiesReadAndWrite) {
+  TProbe p;
+  EXPECT_EQ(S_OK, Call(p, "Name", DISPATCH_PROPERTYPUT, {Variant::String("renamed")}, false).Hr);
+  EXPECT_EQ("renamed", p.Name);
+  // A VBScript property read arrives as method-or-get.
+  auto r = Call(p, "name", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("renamed", r.Value.AsString());
+  EXPECT_EQ("IProbe", Call(p, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
+  EXPECT_EQ(S_OK, Call(p, "Secret", DISPATCH_PROPERTYPUT, {Variant::Int(8)}, false).Hr);
+  EXPECT_EQ(8, p.Count);
+  // A put of the wrong type reaches the setter's accessor check.
+  r = Call(p, "Name", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, false);
+  EXPECT_EQ("Internal error: Argument is not of the expected type", r.Excep.Description);
+}
+
+TEST(KvaoInvoke, HandlerErrorCarriesUpperCaseMemberName) {
+  TProbe p;
+  auto r = Call(p, "entities", DISPATCH_METHOD, {Variant::Int(7)});
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
+  EXPECT_EQ("Index 7 out of range 0..2", r.Excep.Description);
+  EXPECT_EQ("ENTITIES", r.Excep.Source);
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Excep.Scode);
+}
+
+TEST(KvaoInvoke, AutomationErrorWithoutExceptionRecordIsShown) {
+  TScriptedUserInteraction ui;
+  TProbe p;
+  DispParams args = MakeArgs({Variant::Int(9)});
+  Variant result;
+  EXPECT_EQ(DISP_E_EXCEPTION, p.Invoke(IdOf(p, "Entities"), DISPATCH_METHOD, args, &result, nullptr));
+  ASSERT_EQ(1u, ui.Messages.size());
+  EXPECT_EQ("Description : Index 9 out of range 0..2\r\nSource : ENTITIES", ui.Messages[0].Text);
+  EXPECT_EQ(TMessageKind::Error, ui.Messages[0].Kind);
+  EXPECT_EQ(mbOK, ui.Messages[0].Buttons);
+}
+
+TEST(KvaoInvoke, ForeignExceptionIsShownAndCallSucceeds) {
+  TScriptedUserInteraction ui;
+  TProbe p;
+  auto r = Call(p, "Crash", DISPATCH_METHOD, {}, false);
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ(std::vector<std::string>{"disk on fire"}, ui.Texts());
+}
+
+TEST(KvaoInvoke, DispIdZeroAndTypeLibraryRange) {
+  TProbe p;
+  DispParams none;
+  Variant result = Variant::Int(42);
+  EXPECT_EQ(S_OK, p.Invoke(0, DISPATCH_METHOD, none, &result, nullptr));
+  EXPECT_EQ(VT_I4, result.Type());
+  EXPECT_EQ(42, result.AsInt());  // untouched
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.Invoke(5, DISPATCH_METHOD, none, &result, nullptr));
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.Invoke(-4, DISPATCH_METHOD, none, &result, nullptr));
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.Invoke(9999, DISPATCH_METHOD, none, &result, nullptr));
+}
+
+TEST(KvaoArguments, AccessorsReadEveryKindInScriptOrder) {
+  TProbe p;
+  auto r = Call(p, "Mixed", DISPATCH_METHOD,
+                {Variant::Int(4), Variant::Real(2.5), Variant::Bool(true), Variant::Date(45000.25),
+                 Variant::Dispatch(&p)});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("4 2.5 1 45000.2 1", r.Value.AsString());
+}
+
+TEST(KvaoArguments, AccessorChecks) {
+  TProbe p;
+  auto r = Call(p, "WrongAccessor", DISPATCH_METHOD, {Variant::Int(1)});
+  EXPECT_EQ("Internal error: Argument is not of the expected type", r.Excep.Description);
+  EXPECT_EQ("WRONGACCESSOR", r.Excep.Source);
+  r = Call(p, "TooFar", DISPATCH_METHOD, {Variant::Int(1)});
+  EXPECT_EQ("Internal error: Invalid number of arguments", r.Excep.Description);
+}
+
+TEST(KvaoListing, ExactLinesSortedWithoutDuplicates) {
+  TProbe p;
+  auto r = Call(p, "Members", DISPATCH_PROPERTYGET, {});
+  ASSERT_EQ(S_OK, r.Hr);
+  EXPECT_EQ(
+      "FUNCTION ENTITIES( KVST_INT)\r\n"
+      "FUNCTION MIXED( KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP)\r\n"
+      "FUNCTION PICK( KVST_INT)\r\n"
+      "FUNCTION PICK( KVST_STRING)\r\n"
+      "FUNCTION TOOFAR( KVST_INT)\r\n"
+      "FUNCTION WRONGACCESSOR( KVST_INT)\r\n"
+      "PROCEDURE CLOSE( )\r\n"
+      "PROCEDURE CRASH( )\r\n"
+      "PROCEDURE NEW( )\r\n"
+      "PROCEDURE NEW( KVST_STRING)\r\n"
+      "PROCEDURE WRITE( KVST_STRING)\r\n"
+      "PROPERTY NAME KVST_STRING\r\n"
+      "PROPERTY READONLY COUNTENTITIES KVST_INT\r\n"
+      "PROPERTY READONLY INTERFACENAME KVST_STRING\r\n"
+      "PROPERTY READONLY MEMBERS KVST_STRING\r\n"
+      "PROPERTY WRITEONLY SECRET KVST_INT\r\n",
+      r.Value.AsString());
+}
+
+TEST(KvaoListing, RecordsCarrySlotsAndTypes) {
+  TProbe p;
+  const auto& recs = p.MemberRecords();
+  ASSERT_GE(recs.size(), 6u);
+  // InterfaceName and Members are properties: two slots each.
+  EXPECT_EQ(0, recs[0].Slot);
+  EXPECT_EQ(2, recs[1].Slot);
+  EXPECT_EQ(4, recs[2].Slot);  // Pick(string)
+  EXPECT_EQ(5, recs[3].Slot);  // Pick(int)
+  EXPECT_TRUE(recs[2].Typed);
+  EXPECT_EQ(1, recs[2].ArgCount);
+  EXPECT_FALSE(recs[4].Typed);  // New()
+  EXPECT_EQ(0, recs[4].ArgCount);
+  EXPECT_EQ(1, recs[0].ArgCount);  // a property stores its type
+  EXPECT_EQ(KVST_STRING, recs[0].ArgTypes[0]);
+}
