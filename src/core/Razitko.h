@@ -1,0 +1,24 @@
+#pragma once
+// The title stamp of a model: project and model name, author, company, version, dates
+// and description. The model owns one; its placements in diagrams are TRazitko_item.
+
+#include "core/Base.h"
+#include "core/tools.h"
+
+class TRazitko : public TBase2 {
+ public:
+  using TBase2::TBase2;
+
+  std::string ProjectName;
+  std::string ModelName;
+  std::string Author;
+  std::string Company;
+  std::string Version;
+  TDateTime Created = 0;
+  TDateTime Modified = 0;
+  TStrings Description;
+
+  const char* XmlTag() const override { return "TITLESTAMP"; }
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
+};

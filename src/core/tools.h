@@ -1,0 +1,73 @@
+#pragma once
+// Shared text and small value helpers used throughout the model. Case rules follow
+// Unicode case mapping of UTF-8 text (the C.UTF-8 locale), whatever the process locale.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Point.h"
+
+using TStrings = std::vector<std::string>;
+// Date-times: days since 30 December 1899, local time, with the time as the fraction.
+using TDateTime = double;
+
+// Removes spaces and control characters (code points up to U+0020) at both ends.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+// Upper case of ASCII letters only (template-language names are ASCII).
+std::string UpperAscii(std::string_view s);
+
+// True when a and b are equal after trimming and ignoring letter case.
+bool SameText(std::string_view a, std::string_view b);
+// Case-insensitive comparison of untrimmed texts (<0, 0, >0).
+int CompareText(std::string_view a, std::string_view b);
+// True when both lists have the same count and equal lines in order (case-sensitive).
+bool SameLines(const TStrings& a, const TStrings& b);
+// Splits at ";" into trimmed, upper-cased, non-empty items.
+TStrings SplitList(std::string_view text);
+// Replaces every occurrence of what (matched without regard to letter case) by by.
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view by);
+// Case-insensitive search; npos when absent.
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
+
+// Lines of a text, split at CR LF, LF or CR; a final line break adds no empty line.
+TStrings SplitLines(std::string_view text);
+// The lines joined, each ended by CR LF.
+std::string JoinLines(const TStrings& lines);
+
+// UTF-8 checks and the Windows-1252 fallback of texts written by older versions.
+bool IsValidUtf8(std::string_view s);
+std::string Cp1252ToUtf8(std::string_view s);
+// The text itself when it is valid UTF-8, else its Windows-1252 reading.
+std::string EnsureUtf8(std::string_view s);
+// The longest prefix of at most maxBytes bytes that does not cut a UTF-8 sequence.
+std::string_view Utf8Prefix(std::string_view s, std::size_t maxBytes);
+
+// Integer conversion of a trimmed decimal text; false when it is not an integer.
+bool TryStrToInt(std::string_view s, long long& value);
+
+// Renames a file that is about to be overwritten to its backup name: the first letter of
+// the extension becomes "~" (model.qex -> model.~ex), or ".bak" when the extension has
+// fewer than two characters. An older backup is deleted first, read-only or not. Nothing
+// happens when the file does not exist. Raises std::filesystem::filesystem_error on failure.
+void BackupFile(const std::string& fileName);
+// The backup name BackupFile uses.
+std::string BackupFileName(const std::string& fileName);
+
+// The current local date-time.
+TDateTime Now();
+// "Today", "Yesterday" or the date in the locale's short form.
+std::string RelativeDay(TDateTime date, TDateTime now = Now());
+
+inline int MaxInt(int a, int b) { return a > b ? a : b; }
+inline int MinInt(int a, int b) { return a < b ? a : b; }
+// True when a <= x <= b.
+inline bool Between(int x, int a, int b) { return x >= a && x <= b; }
+// A point with both coordinates from 20 to 219.
+TPoint RandomPosition();
+inline const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }

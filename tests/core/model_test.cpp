@@ -1,0 +1,63 @@
+#include "core/model.h"
+
+#include <gtest/gtest.h>
+
+TEST(Model, CreatesItsListsInOrderAndTheRootProcess) {
+  TModel model;
+  auto lists = model.AllLists();
+  ASSERT_EQ(28u, lists.size());
+  std::vector<std::string> names;
+  for (auto* l : lists) names.push_back(l->ListClassName());
+  EXPECT_EQ("TList_dict", names.front());
+  EXPECT_EQ("TList_entity", names[1]);
+  EXPECT_EQ("TList_poznamky", names[15]);
+  EXPECT_EQ("TList_ToDo", names.back());
+  for (auto* l : lists) EXPECT_EQ(&model, l->Model) << l->ListClassName();
+  EXPECT_EQ("Main process", model.RootProcess.Name);
+  EXPECT_EQ(0, model.RootProcess.ID);
+  EXPECT_TRUE(model.ScriptReadOnly);
+  EXPECT_EQ("%relname%", model.RuleRelName);
+  EXPECT_FALSE(model.ModelGuid == model.SecondGuid);
+}
+
+TEST(Model, OpenModelsListTracksLifetime) {
+  std::vector<TModel*> open;
+  bool notified = false;
+  {
+    TModel a(&open);
+    TModel b(&open);
+    EXPECT_EQ((std::vector<TModel*>{&a, &b}), open);
+    a.OnDestroy = [&](TModel& m) { notified = &m == &a; };
+  }
+  EXPECT_TRUE(open.empty());
+  EXPECT_TRUE(notified);
+}
+
+TEST(Model, AssignCopiesObjectsButNotModelTemplatesOrDictionaries) {
+  TModel source;
+  source.Entities.AddNew()->Name = "Customer";
+  source.Attributes.AddNew();
+  source.Templates.AddNew();
+  source.CheckDict.AddNew();
+  source.Stamp.Author = "Ann";
+  source.ScriptBefore = {"-- before"};
+  source.UserVariables.SetString("Owner", "dba");
+  source.ModelFont.Name = "Courier";
+  TModel copy;
+  copy.Assign(source);
+  EXPECT_EQ(1, copy.Entities.Count());
+  EXPECT_EQ("Customer", copy.Entities[0]->Name);
+  EXPECT_EQ(1, copy.Attributes.Count());
+  EXPECT_EQ(0, copy.Templates.Count());
+  EXPECT_EQ(0, copy.CheckDict.Count());
+  EXPECT_EQ("Ann", copy.Stamp.Author);
+  EXPECT_EQ(source.ScriptBefore, copy.ScriptBefore);
+  EXPECT_EQ("dba", copy.UserVariables.GetString("owner"));
+  EXPECT_EQ("Courier", copy.ModelFont.Name);
+}
+
+TEST(Model, NotesListHoldsNothing) {
+  TModel model;
+  EXPECT_THROW(model.Poznamky.AddNew(), std::logic_error);
+  EXPECT_EQ(0, model.Poznamky.Count());
+}

@@ -1,0 +1,159 @@
+#include "core/tools.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+struct SameTextCase {
+  const char* a;
+  const char* b;
+  bool expected;
+};
+
+class SameTextTable : public ::testing::TestWithParam<SameTextCase> {};
+
+TEST_P(SameTextTable, ComparesTrimmedWithoutCase) {
+  const auto& c = GetParam();
+  EXPECT_EQ(c.expected, SameText(c.a, c.b)) << "'" << c.a << "' vs '" << c.b << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameTextTable,
+    ::testing::Values(SameTextCase{"  Customer ", "CUSTOMER", true}, SameTextCase{"\tA\r\n", "a", true},
+                      SameTextCase{"Straße", "STRASSE", false},  // simple case mapping, no expansion
+                      SameTextCase{"Čtenář", "ČTENÁŘ", true}, SameTextCase{"Ωmega", "ωMEGA", true},
+                      SameTextCase{"Order", "Orders", false}, SameTextCase{"", "  ", true},
+                      SameTextCase{"a b", "ab", false}));
+
+TEST(Tools, UpperAndLowerCaseBeyondAscii) {
+  EXPECT_EQ("ŽLUŤOUČKÝ KŮŇ", UpperCase("žluťoučký kůň"));
+  EXPECT_EQ("éàü", LowerCase("ÉÀÜ"));
+  EXPECT_EQ("ABC_1", UpperCase("abc_1"));
+  // An invalid byte passes through unchanged.
+  EXPECT_EQ(std::string("A\xff" "B"), UpperCase(std::string("a\xff" "b")));
+}
+
+TEST(Tools, SplitListTrimsUppercasesAndDropsEmpty) {
+  EXPECT_EQ((TStrings{"SELECT", "FROM", "WHERE"}), SplitList(" select ;from;; Where ;"));
+  EXPECT_TRUE(SplitList("").empty());
+  EXPECT_TRUE(SplitList(" ; ;").empty());
+}
+
+TEST(Tools, ReplaceAllIgnoresCase) {
+  EXPECT_EQ("pk_ORDERS", ReplaceAll("pk_%TableName%", "%tablename%", "ORDERS"));
+  EXPECT_EQ("a-b-c", ReplaceAll("a%X%b%x%c", "%x%", "-"));
+  EXPECT_EQ("unchanged", ReplaceAll("unchanged", "", "x"));
+  // The replacement is not scanned again.
+  EXPECT_EQ("%x%%x%", ReplaceAll("%x%", "%X%", "%x%%x%"));
+}
+
+TEST(Tools, SameLinesIsCaseSensitive) {
+  EXPECT_TRUE(SameLines({"a", "b"}, {"a", "b"}));
+  EXPECT_FALSE(SameLines({"a", "b"}, {"a", "B"}));
+  EXPECT_FALSE(SameLines({"a"}, {"a", ""}));
+}
+
+TEST(Tools, LinesSplitAndJoinWithCrLf) {
+  EXPECT_EQ((TStrings{"a", "", "b", "c"}), SplitLines("a\r\n\r\nb\nc\r\n"));
+  EXPECT_EQ("a\r\nb\r\n", JoinLines({"a", "b"}));
+}
+
+TEST(Tools, Utf8AndWindows1252) {
+  EXPECT_TRUE(IsValidUtf8("plain"));
+  EXPECT_TRUE(IsValidUtf8("Kč €"));
+  EXPECT_FALSE(IsValidUtf8("Z\xe1kazn\xedk"));   // Windows-1252 bytes
+  EXPECT_FALSE(IsValidUtf8("\xc3"));             // truncated sequence
+  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));         // overlong form
+  EXPECT_EQ("Zákazník", EnsureUtf8("Z\xe1kazn\xedk"));
+  EXPECT_EQ("€ „x“", Cp1252ToUtf8("\x80 \x84x\x93"));
+  EXPECT_EQ("Zákazník", EnsureUtf8("Zákazník"));
+}
+
+TEST(Tools, Utf8PrefixNeverCutsASequence) {
+  std::string text = "aé€";  // 1 + 2 + 3 bytes
+  EXPECT_EQ("a", Utf8Prefix(text, 2));
+  EXPECT_EQ("aé", Utf8Prefix(text, 3));
+  EXPECT_EQ("aé", Utf8Prefix(text, 5));
+  EXPECT_EQ(text, Utf8Prefix(text, 6));
+}
+
+TEST(Tools, StrToInt) {
+  long long v = 0;
+  EXPECT_TRUE(TryStrToInt(" 12 ", v));
+  EXPECT_EQ(12, v);
+  EXPECT_TRUE(TryStrToInt("-7", v));
+  EXPECT_EQ(-7, v);
+  EXPECT_FALSE(TryStrToInt("abc", v));
+  EXPECT_FALSE(TryStrToInt("12x", v));
+  EXPECT_FALSE(TryStrToInt("", v));
+}
+
+TEST(Tools, RelativeDay) {
+  EXPECT_EQ("Today", RelativeDay(45000.9, 45000.1));
+  EXPECT_EQ("Yesterday", RelativeDay(44999.5, 45000.1));
+  EXPECT_NE("Today", RelativeDay(44990.0, 45000.1));
+  EXPECT_FALSE(RelativeDay(44990.0, 45000.1).empty());
+}
+
+TEST(Tools, RandomPositionStaysInRange) {
+  for (int i = 0; i < 200; ++i) {
+    TPoint p = RandomPosition();
+    EXPECT_TRUE(Between(p.X, 20, 219) && Between(p.Y, 20, 219)) << p.X << "," << p.Y;
+  }
+}
+
+class BackupFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Dir = fs::temp_directory_path() / ("veltrand-backup-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(m_Dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_Dir, ec);
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    std::ofstream(m_Dir / name) << content;
+    return (m_Dir / name).string();
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(m_Dir / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path m_Dir;
+};
+
+TEST_F(BackupFileTest, NamesFollowTheExtension) {
+  EXPECT_EQ("/m/model.~ex", BackupFileName("/m/model.qex"));
+  EXPECT_EQ("/m/model.~el", BackupFileName("/m/model.qel"));
+  EXPECT_EQ("/m/model.bak", BackupFileName("/m/model"));
+  EXPECT_EQ("/m/a.b/model.bak", BackupFileName("/m/a.b/model"));
+}
+
+TEST_F(BackupFileTest, ReplacesAReadOnlyOlderBackup) {
+  std::string model = Write("model.qex", "new");
+  std::string old = Write("model.~ex", "old");
+  fs::permissions(old, fs::perms::owner_read, fs::perm_options::replace);
+  BackupFile(model);
+  EXPECT_FALSE(fs::exists(model));
+  EXPECT_EQ("new", Read("model.~ex"));
+}
+
+TEST_F(BackupFileTest, FileWithoutExtensionGetsBak) {
+  std::string model = Write("model", "content");
+  BackupFile(model);
+  EXPECT_EQ("content", Read("model.bak"));
+}
+
+TEST_F(BackupFileTest, MissingFileDoesNothing) {
+  BackupFile((m_Dir / "absent.qel").string());
+  EXPECT_TRUE(fs::is_empty(m_Dir));
+}
