@@ -71,6 +71,8 @@ class TConfig {
   // Reads the values of "Config.ini".
   void ReadConfigIni(const TSettingsStore& store);
 
+  bool operator==(const TConfig&) const = default;
+
   // --- machine part ---
   // Database definition file.
   const std::string& FileDef() const { return m_FileDef; }
