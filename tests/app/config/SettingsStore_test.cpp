@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "app/config/ConfigTestFolder.h"
 
@@ -48,6 +49,8 @@ struct TIntCase {
   int Expected;  // with default 77
 };
 
+std::ostream& operator<<(std::ostream& os, const TIntCase& c) { return os << '"' << c.Stored << '"'; }
+
 class SettingsStoreReadInteger : public ::testing::TestWithParam<TIntCase> {};
 
 TEST_P(SettingsStoreReadInteger, ParsesWholeNumbersOrGivesTheDefault) {
@@ -73,6 +76,10 @@ struct TBoolCase {
   bool Default;
   bool Expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const TBoolCase& c) {
+  return os << '"' << c.Stored << "\" default " << c.Default;
+}
 
 class SettingsStoreReadBool : public ::testing::TestWithParam<TBoolCase> {};
 

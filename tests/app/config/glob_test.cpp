@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "app/config/ConfigTestFolder.h"
 #include "support/ScriptedUserInteraction.h"
@@ -383,6 +384,10 @@ struct TVcsCase {
   bool ExpectedAsk;
 };
 
+std::ostream& operator<<(std::ostream& os, const TVcsCase& c) {
+  return os << "VCSSAVETYPE=" << c.SaveType << " VCSAskSaveType=" << c.Ask;
+}
+
 class GlobalVcsAsk : public GlobalTest, public ::testing::WithParamInterface<TVcsCase> {};
 
 TEST_P(GlobalVcsAsk, AskingIsForcedWhileTheSaveTypeIsZero) {
@@ -414,6 +419,8 @@ struct TAliasesCase {
   const char* Stored;
   int Expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const TAliasesCase& c) { return os << "AliasesMax=" << c.Stored; }
 
 class GlobalAliasesMax : public GlobalTest, public ::testing::WithParamInterface<TAliasesCase> {};
 
@@ -572,6 +579,8 @@ struct TVersionCase {
   int Expected;
 };
 
+std::ostream& operator<<(std::ostream& os, const TVersionCase& c) { return os << '"' << c.Text << '"'; }
+
 class GlobalVersionNumber : public ::testing::TestWithParam<TVersionCase> {};
 
 TEST_P(GlobalVersionNumber, Converts) {
@@ -594,6 +603,8 @@ struct TShortCase {
   const char* Text;
   const char* Expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const TShortCase& c) { return os << '"' << c.Text << '"'; }
 
 class GlobalShortVersion : public ::testing::TestWithParam<TShortCase> {};
 
