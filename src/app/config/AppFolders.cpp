@@ -54,7 +54,9 @@ TAppFolders::TInputs TAppFolders::EnvironmentInputs() {
   return in;
 }
 
-TAppFolders TAppFolders::FromEnvironment() { return Resolve(EnvironmentInputs()); }
+TAppFolders TAppFolders::FromEnvironment() {
+  return Resolve(EnvironmentInputs());
+}
 
 TAppFolders TAppFolders::Resolve(const TInputs& in) {
   TAppFolders f;
@@ -66,7 +68,8 @@ TAppFolders TAppFolders::Resolve(const TInputs& in) {
     fs::path installed;
     if (!in.Executable.empty())
       installed = (in.Executable.parent_path() / ".." / "share" / "veltrand").lexically_normal();
-    f.m_ProgramFolder = (!installed.empty() && fs::is_directory(installed, ec)) ? installed : in.SourceDataDir;
+    f.m_ProgramFolder =
+        (!installed.empty() && fs::is_directory(installed, ec)) ? installed : in.SourceDataDir;
   }
 
   if (in.VeltrandConfigHome) {
@@ -76,8 +79,11 @@ TAppFolders TAppFolders::Resolve(const TInputs& in) {
     f.m_DataRoot = root / "Data" / kUserRootName;
     return f;
   }
-  f.m_UserConfigFolder = AbsoluteOrNone(in.XdgConfigHome).value_or(in.Home / ".config") / "Veltrand";
-  f.m_DocumentsRoot = AbsoluteOrNone(in.XdgDocumentsDir).value_or(in.Home / "Documents") / kUserRootName;
-  f.m_DataRoot = AbsoluteOrNone(in.XdgDataHome).value_or(in.Home / ".local" / "share") / kUserRootName;
+  f.m_UserConfigFolder =
+      AbsoluteOrNone(in.XdgConfigHome).value_or(in.Home / ".config") / "Veltrand";
+  f.m_DocumentsRoot =
+      AbsoluteOrNone(in.XdgDocumentsDir).value_or(in.Home / "Documents") / kUserRootName;
+  f.m_DataRoot =
+      AbsoluteOrNone(in.XdgDataHome).value_or(in.Home / ".local" / "share") / kUserRootName;
   return f;
 }

@@ -43,7 +43,9 @@ class TAppFolders {
   static TAppFolders Resolve(const TInputs& inputs);
 
   const std::filesystem::path& ProgramFolder() const { return m_ProgramFolder; }
-  std::filesystem::path MachineSettingsFile() const { return m_ProgramFolder / "etc" / "machine.ini"; }
+  std::filesystem::path MachineSettingsFile() const {
+    return m_ProgramFolder / "etc" / "machine.ini";
+  }
   std::filesystem::path ConfigIniFile() const { return m_ProgramFolder / "Config.ini"; }
   std::filesystem::path ScriptListFile() const { return m_ProgramFolder / "ScriptList.ini"; }
 

@@ -23,9 +23,13 @@ bool IsBlankText(const std::string& s) {
 
 }  // namespace
 
-TListScriptLang::TListScriptLang() { Reset(); }
+TListScriptLang::TListScriptLang() {
+  Reset();
+}
 
-void TListScriptLang::Reset() { m_Items = {{"JScript", kJScript}, {"VBScript", kVBScript}}; }
+void TListScriptLang::Reset() {
+  m_Items = {{"JScript", kJScript}, {"VBScript", kVBScript}};
+}
 
 void TListScriptLang::AddFromStore(const TSettingsStore& store) {
   for (const std::string& key : store.ValueNames(kSection)) {

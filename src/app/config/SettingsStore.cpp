@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -27,7 +29,9 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view TrimView(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -54,11 +58,21 @@ std::string Quote(std::string_view value) {
   std::string out = "\"";
   for (char c : value) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
           char buf[8];
@@ -94,11 +108,21 @@ std::optional<std::string> Unquote(std::string_view text) {
     }
     if (++i >= text.size()) return std::nullopt;
     switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         if (i + 2 >= text.size()) return std::nullopt;
         int hi = HexDigit(text[i + 1]);
@@ -108,7 +132,8 @@ std::optional<std::string> Unquote(std::string_view text) {
         i += 2;
         break;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -177,7 +202,8 @@ TSettingsStore::TSection& TSettingsStore::AddSection(std::string_view section) {
   return m_Sections.back();
 }
 
-const std::string* TSettingsStore::FindValue(std::string_view section, std::string_view name) const {
+const std::string* TSettingsStore::FindValue(std::string_view section,
+                                             std::string_view name) const {
   const TSection* s = FindSection(section);
   if (!s) return nullptr;
   std::string_view key = TrimView(name);
@@ -186,7 +212,9 @@ const std::string* TSettingsStore::FindValue(std::string_view section, std::stri
   return nullptr;
 }
 
-bool TSettingsStore::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TSettingsStore::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool TSettingsStore::ValueExists(std::string_view section, std::string_view name) const {
   return FindValue(section, name) != nullptr;
@@ -211,7 +239,8 @@ std::string TSettingsStore::ReadString(std::string_view section, std::string_vie
   return v ? *v : defaultValue;
 }
 
-int TSettingsStore::ReadInteger(std::string_view section, std::string_view name, int defaultValue) const {
+int TSettingsStore::ReadInteger(std::string_view section, std::string_view name,
+                                int defaultValue) const {
   const std::string* v = FindValue(section, name);
   if (!v) return defaultValue;
   std::optional<long long> n = ParseInteger(*v);
@@ -219,7 +248,8 @@ int TSettingsStore::ReadInteger(std::string_view section, std::string_view name,
   return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*n)));
 }
 
-bool TSettingsStore::ReadBool(std::string_view section, std::string_view name, bool defaultValue) const {
+bool TSettingsStore::ReadBool(std::string_view section, std::string_view name,
+                              bool defaultValue) const {
   const std::string* v = FindValue(section, name);
   if (!v) return defaultValue;
   if (SameAscii(TrimView(*v), "true")) return true;
@@ -228,7 +258,8 @@ bool TSettingsStore::ReadBool(std::string_view section, std::string_view name, b
   return n ? *n != 0 : defaultValue;
 }
 
-void TSettingsStore::WriteString(std::string_view section, std::string_view name, std::string_view value) {
+void TSettingsStore::WriteString(std::string_view section, std::string_view name,
+                                 std::string_view value) {
   CheckSection(section);
   CheckName(name);
   TSection& s = AddSection(section);
@@ -241,7 +272,8 @@ void TSettingsStore::WriteString(std::string_view section, std::string_view name
   s.Values.push_back({std::string(key), std::string(value)});
 }
 
-void TSettingsStore::WriteInteger(std::string_view section, std::string_view name, long long value) {
+void TSettingsStore::WriteInteger(std::string_view section, std::string_view name,
+                                  long long value) {
   WriteString(section, name, std::to_string(value));
 }
 
@@ -337,8 +369,8 @@ bool TSettingsStore::CanWrite(const fs::path& file) {
   if (fs::exists(st)) {
     if (!fs::is_regular_file(st)) return false;
     // A file without any write permission bit is read-only even for the super-user.
-    if ((st.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-        fs::perms::none)
+    if ((st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                             fs::perms::others_write)) == fs::perms::none)
       return false;
     return ::access(file.c_str(), W_OK) == 0;
   }
@@ -373,8 +405,10 @@ bool TSettingsStore::SaveToFile(const fs::path& file) const {
   while (ok && done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(n);
   }
   ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;

@@ -20,7 +20,8 @@ enum TFontPart : unsigned {
 };
 
 constexpr unsigned kEditorFontParts = fpName | fpSize | fpCharset | fpBold | fpItalic;
-constexpr unsigned kGlobalFontParts = fpName | fpSize | fpCharset | fpColor | fpBold | fpItalic | fpUnderline | fpStrikeout;
+constexpr unsigned kGlobalFontParts =
+    fpName | fpSize | fpCharset | fpColor | fpBold | fpItalic | fpUnderline | fpStrikeout;
 constexpr unsigned kModelFontParts = fpName | fpSize | fpCharset;
 // Styles the Options dialog does not change, so they are never written back.
 constexpr unsigned kUserReadOnlyParts = fpItalic | fpUnderline | fpStrikeout;
@@ -30,10 +31,14 @@ constexpr std::pair<TFontStyle, TFontPart> kStyleParts[] = {
 
 const char* StyleSuffix(TFontPart part) {
   switch (part) {
-    case fpBold: return "Bold";
-    case fpItalic: return "Italic";
-    case fpUnderline: return "Underline";
-    default: return "Strikeout";
+    case fpBold:
+      return "Bold";
+    case fpItalic:
+      return "Italic";
+    case fpUnderline:
+      return "Underline";
+    default:
+      return "Strikeout";
   }
 }
 
@@ -41,12 +46,14 @@ void ReadFont(const TSettingsStore& store, const std::string& section, const std
               unsigned parts, TFont& font) {
   if (parts & fpName) font.Name = store.ReadString(section, prefix + "Name", font.Name);
   if (parts & fpSize) font.Size = store.ReadInteger(section, prefix + "Size", font.Size);
-  if (parts & fpCharset) font.Charset = store.ReadInteger(section, prefix + "Charset", font.Charset);
+  if (parts & fpCharset)
+    font.Charset = store.ReadInteger(section, prefix + "Charset", font.Charset);
   if (parts & fpColor)
     font.Color = static_cast<std::uint32_t>(
         store.ReadInteger(section, prefix + "Color", static_cast<int>(font.Color)));
   for (auto [style, part] : kStyleParts)
-    if (parts & part) font.Set(style, store.ReadBool(section, prefix + StyleSuffix(part), font.Has(style)));
+    if (parts & part)
+      font.Set(style, store.ReadBool(section, prefix + StyleSuffix(part), font.Has(style)));
 }
 
 void WriteFont(TSettingsStore& store, const std::string& section, const std::string& prefix,
@@ -125,8 +132,10 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
       {"desktop", "ColorPrimaryForeignKey", VELTRAND_CONFIG_REF(m_ColorPrimaryForeignKey), true},
       {"desktop", "ColorMandatoryAttr", VELTRAND_CONFIG_REF(m_ColorMandatoryAttr), true},
       {"desktop", "ColorOptionalAttr", VELTRAND_CONFIG_REF(m_ColorOptionalAttr), true},
-      {"desktop", "ColorIdentifyingRelation", VELTRAND_CONFIG_REF(m_ColorIdentifyingRelation), true},
-      {"desktop", "ColorNonIdentifyingRelation", VELTRAND_CONFIG_REF(m_ColorNonIdentifyingRelation), true},
+      {"desktop", "ColorIdentifyingRelation", VELTRAND_CONFIG_REF(m_ColorIdentifyingRelation),
+       true},
+      {"desktop", "ColorNonIdentifyingRelation", VELTRAND_CONFIG_REF(m_ColorNonIdentifyingRelation),
+       true},
       {"desktop", "CustomColors", VELTRAND_CONFIG_REF(m_CustomColors), true},
       {"desktop", "OneInstance", VELTRAND_CONFIG_REF(m_OneInstance), false},
       {"desktop", "MaxRecentMenu", VELTRAND_CONFIG_REF(m_MaxRecentMenu), true},
@@ -149,14 +158,17 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
       {"DefaultValues", "GridSizeY", VELTRAND_CONFIG_REF(m_DisplayDefaults.GridSizeY), true},
       {"DefaultValues", "Shadow", VELTRAND_CONFIG_REF(m_DisplayDefaults.Shadow), true},
       {"DefaultValues", "FullRoleName", VELTRAND_CONFIG_REF(m_DisplayDefaults.FullRoleName), true},
-      {"DefaultValues", "AlignInColumns", VELTRAND_CONFIG_REF(m_DisplayDefaults.AlignInColumns), true},
+      {"DefaultValues", "AlignInColumns", VELTRAND_CONFIG_REF(m_DisplayDefaults.AlignInColumns),
+       true},
       {"DefaultValues", "PhysicalView", VELTRAND_CONFIG_REF(m_DisplayDefaults.PhysicalView), true},
-      {"DefaultValues", "DisplayIndexes", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayIndexes), true},
+      {"DefaultValues", "DisplayIndexes", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayIndexes),
+       true},
       {"DefaultValues", "DisplayRelationshipNames",
        VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayRelationshipNames), true},
-      {"DefaultValues", "AttrSyntaxHighlighting", VELTRAND_CONFIG_REF(m_DisplayDefaults.AttrSyntaxHighlighting),
+      {"DefaultValues", "AttrSyntaxHighlighting",
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.AttrSyntaxHighlighting), true},
+      {"DefaultValues", "DisplayUserType", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayUserType),
        true},
-      {"DefaultValues", "DisplayUserType", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayUserType), true},
       {"DefaultValues", "StraightRelationshipLines",
        VELTRAND_CONFIG_REF(m_DisplayDefaults.StraightRelationshipLines), true},
       {"DefaultValues", "DefaultDisplayPkIndicator",
@@ -180,7 +192,8 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
 namespace {
 
 template <class TFieldT>
-void ReadFields(const TSettingsStore& store, const TFieldT* fields, std::size_t count, TConfig& config) {
+void ReadFields(const TSettingsStore& store, const TFieldT* fields, std::size_t count,
+                TConfig& config) {
   for (std::size_t i = 0; i < count; ++i) {
     const TFieldT& f = fields[i];
     const std::string section = TConfig::Section(f.Group);
@@ -195,7 +208,8 @@ void ReadFields(const TSettingsStore& store, const TFieldT* fields, std::size_t 
           } else if constexpr (std::is_same_v<T, int>) {
             value = store.ReadInteger(section, f.Name, value);
           } else {
-            value = static_cast<std::uint32_t>(store.ReadInteger(section, f.Name, static_cast<int>(value)));
+            value = static_cast<std::uint32_t>(
+                store.ReadInteger(section, f.Name, static_cast<int>(value)));
           }
         },
         f.Ref);
@@ -203,7 +217,8 @@ void ReadFields(const TSettingsStore& store, const TFieldT* fields, std::size_t 
 }
 
 template <class TFieldT>
-void WriteFields(TSettingsStore& store, const TFieldT* fields, std::size_t count, const TConfig& config) {
+void WriteFields(TSettingsStore& store, const TFieldT* fields, std::size_t count,
+                 const TConfig& config) {
   // The references are only read here.
   TConfig& source = const_cast<TConfig&>(config);
   for (std::size_t i = 0; i < count; ++i) {
@@ -264,7 +279,8 @@ void TConfig::ReadUser(const TSettingsStore& store) {
   ReadFont(store, desktop, "GlobalFont", kGlobalFontParts, m_GlobalFont);
   ReadFont(store, desktop, "ModelFont", kModelFontParts | fpBold | fpItalic, m_ModelFont);
 
-  m_DefaultLanguage = store.ReadString(Section("scripting"), "defaultlanguage", m_MachineDefaultLanguage);
+  m_DefaultLanguage =
+      store.ReadString(Section("scripting"), "defaultlanguage", m_MachineDefaultLanguage);
 }
 
 void TConfig::WriteMachine(TSettingsStore& store) const {
@@ -291,11 +307,11 @@ void TConfig::ReadConfigIni(const TSettingsStore& store) {
   m_MemoryStreamSize = store.ReadInteger("system", "MemoryStreamSize", m_MemoryStreamSize);
   m_IntellisenseEntityEditDisabled =
       store.ReadBool("editors", "IntellisenseEntityEditDisabled", m_IntellisenseEntityEditDisabled);
-  m_IntellisenseAttributeEditDisabled =
-      store.ReadBool("editors", "IntellisenseAttributeEditDisabled", m_IntellisenseAttributeEditDisabled);
-  m_IntellisenseAlterKeyEditDisabled =
-      store.ReadBool("editors", "IntellisenseAlterKeyEditDisabled", m_IntellisenseAlterKeyEditDisabled);
-  m_IntellisenseDictTypeEditDisabled =
-      store.ReadBool("editors", "IntellisenseDictTypeEditDisabled", m_IntellisenseDictTypeEditDisabled);
+  m_IntellisenseAttributeEditDisabled = store.ReadBool(
+      "editors", "IntellisenseAttributeEditDisabled", m_IntellisenseAttributeEditDisabled);
+  m_IntellisenseAlterKeyEditDisabled = store.ReadBool("editors", "IntellisenseAlterKeyEditDisabled",
+                                                      m_IntellisenseAlterKeyEditDisabled);
+  m_IntellisenseDictTypeEditDisabled = store.ReadBool("editors", "IntellisenseDictTypeEditDisabled",
+                                                      m_IntellisenseDictTypeEditDisabled);
   m_GridCellSize = store.ReadInteger("autolayout", "gridcellsize", m_GridCellSize);
 }

@@ -39,18 +39,36 @@ TEST_P(AppFoldersUserPlaces, FollowTheEnvironment) {
   EXPECT_EQ(fs::path(c.Data), f.DataRoot());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppFoldersUserPlaces,
-    ::testing::Values(
-        TUserCase{"HomeDefaults", {}, {}, {}, {}, "/home/ann/.config/Veltrand/user.ini",
-                  "/home/ann/Documents/Veltrand Freeware", "/home/ann/.local/share/Veltrand Freeware"},
-        TUserCase{"XdgVariables", {}, "/x/cfg", "/x/docs", "/x/data", "/x/cfg/Veltrand/user.ini",
-                  "/x/docs/Veltrand Freeware", "/x/data/Veltrand Freeware"},
-        TUserCase{"RelativeXdgIgnored", {}, "cfg", "docs", "data", "/home/ann/.config/Veltrand/user.ini",
-                  "/home/ann/Documents/Veltrand Freeware", "/home/ann/.local/share/Veltrand Freeware"},
-        TUserCase{"ConfigHomeTakesEverything", "/t/vc", "/x/cfg", "/x/docs", "/x/data", "/t/vc/user.ini",
-                  "/t/vc/Documents/Veltrand Freeware", "/t/vc/Data/Veltrand Freeware"}),
-    [](const auto& p) { return std::string(p.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AppFoldersUserPlaces,
+                         ::testing::Values(TUserCase{"HomeDefaults",
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     "/home/ann/.config/Veltrand/user.ini",
+                                                     "/home/ann/Documents/Veltrand Freeware",
+                                                     "/home/ann/.local/share/Veltrand Freeware"},
+                                           TUserCase{"XdgVariables",
+                                                     {},
+                                                     "/x/cfg",
+                                                     "/x/docs",
+                                                     "/x/data",
+                                                     "/x/cfg/Veltrand/user.ini",
+                                                     "/x/docs/Veltrand Freeware",
+                                                     "/x/data/Veltrand Freeware"},
+                                           TUserCase{"RelativeXdgIgnored",
+                                                     {},
+                                                     "cfg",
+                                                     "docs",
+                                                     "data",
+                                                     "/home/ann/.config/Veltrand/user.ini",
+                                                     "/home/ann/Documents/Veltrand Freeware",
+                                                     "/home/ann/.local/share/Veltrand Freeware"},
+                                           TUserCase{"ConfigHomeTakesEverything", "/t/vc", "/x/cfg",
+                                                     "/x/docs", "/x/data", "/t/vc/user.ini",
+                                                     "/t/vc/Documents/Veltrand Freeware",
+                                                     "/t/vc/Data/Veltrand Freeware"}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST(AppFolders, UserSubfoldersLieInTheirRoots) {
   TAppFolders::TInputs in = BaseInputs();

@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 
 TEnvGuard::~TEnvGuard() {
   for (const auto& [name, value] : m_Saved) {
-    if (value) ::setenv(name.c_str(), value->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
   }
 }
 
@@ -22,8 +24,10 @@ void TEnvGuard::Set(const std::string& name, const std::optional<std::string>& v
     const char* old = std::getenv(name.c_str());
     m_Saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
   }
-  if (value) ::setenv(name.c_str(), value->c_str(), 1);
-  else ::unsetenv(name.c_str());
+  if (value)
+    ::setenv(name.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name.c_str());
 }
 
 TConfigTestFolder::TConfigTestFolder() {
@@ -45,8 +49,8 @@ TConfigTestFolder::TConfigTestFolder() {
 TConfigTestFolder::~TConfigTestFolder() {
   std::error_code ec;
   // Read-only files made by a test must not stop the clean-up.
-  for (auto it = fs::recursive_directory_iterator(m_Base, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(m_Base, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(m_Base, ec);
 }
@@ -68,8 +72,8 @@ std::string TConfigTestFolder::ReadFile(const fs::path& file) {
 std::vector<std::string> TConfigTestFolder::FilesBelow(const fs::path& folder) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).string());
   std::sort(out.begin(), out.end());
   return out;

@@ -26,21 +26,25 @@ TEST_P(SettingsStoreValueRoundTrip, TextKeepsTheValueExactly) {
   EXPECT_EQ("next", in.ReadString(kSec, "After", "<default>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SettingsStoreValueRoundTrip,
-    ::testing::Values("", "plain", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "  leading and trailing  ",
-                      "\"starts with a quote", "ends with a quote\"", "a=b=c", "back\\slash\\",
-                      "line\r\nbreak", "tab\there", "; not a comment", "[not a section]",
-                      "C:\\Program Files\\x", "\x01\x7f control", "Žluťoučký kůň", "pk_%tablename%"));
+INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreValueRoundTrip,
+                         ::testing::Values("", "plain",
+                                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                           "  leading and trailing  ", "\"starts with a quote",
+                                           "ends with a quote\"", "a=b=c", "back\\slash\\",
+                                           "line\r\nbreak", "tab\there", "; not a comment",
+                                           "[not a section]", "C:\\Program Files\\x",
+                                           "\x01\x7f control", "Žluťoučký kůň", "pk_%tablename%"));
 
 TEST(SettingsStore, SectionAndValueNamesIgnoreLetterCaseAndOuterBackslashes) {
   TSettingsStore s;
-  s.WriteString("\\Software\\Morvane\\Veltrand Freeware\\Config\\Desktop\\", "EditorFontName", "courier");
+  s.WriteString("\\Software\\Morvane\\Veltrand Freeware\\Config\\Desktop\\", "EditorFontName",
+                "courier");
   EXPECT_TRUE(s.SectionExists(kSec));
   EXPECT_EQ("courier", s.ReadString(kSec, "editorfontname", ""));
   s.WriteString(kSec, "EDITORFONTNAME", "mono");
   EXPECT_EQ(std::vector<std::string>{"EditorFontName"}, s.ValueNames(kSec));
-  EXPECT_EQ("mono", s.ReadString("SOFTWARE\\MORVANE\\VELTRAND FREEWARE\\CONFIG\\DESKTOP", "EditorFontName", ""));
+  EXPECT_EQ("mono", s.ReadString("SOFTWARE\\MORVANE\\VELTRAND FREEWARE\\CONFIG\\DESKTOP",
+                                 "EditorFontName", ""));
   EXPECT_EQ(1u, s.SectionNames().size());
 }
 
@@ -49,27 +53,30 @@ struct TIntCase {
   int Expected;  // with default 77
 };
 
-std::ostream& operator<<(std::ostream& os, const TIntCase& c) { return os << '"' << c.Stored << '"'; }
+std::ostream& operator<<(std::ostream& os, const TIntCase& c) {
+  return os << '"' << c.Stored << '"';
+}
 
 class SettingsStoreReadInteger : public ::testing::TestWithParam<TIntCase> {};
 
 TEST_P(SettingsStoreReadInteger, ParsesWholeNumbersOrGivesTheDefault) {
   TSettingsStore s;
   s.WriteString(kSec, "n", GetParam().Stored);
-  EXPECT_EQ(GetParam().Expected, s.ReadInteger(kSec, "n", 77)) << "stored \"" << GetParam().Stored << "\"";
+  EXPECT_EQ(GetParam().Expected, s.ReadInteger(kSec, "n", 77))
+      << "stored \"" << GetParam().Stored << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreReadInteger,
-                         ::testing::Values(TIntCase{"0", 0}, TIntCase{"12", 12}, TIntCase{" -3 ", -3},
-                                           TIntCase{"+8", 8}, TIntCase{"16777215", 0xFFFFFF},
-                                           TIntCase{"0x8000", 0x8000}, TIntCase{"$FF", 255},
-                                           TIntCase{"2147483647", 2147483647},
-                                           TIntCase{"-2147483648", -2147483647 - 1},
-                                           TIntCase{"4294967295", -1},  // an unsigned 32-bit colour
-                                           TIntCase{"4294967296", 77}, TIntCase{"-2147483649", 77},
-                                           TIntCase{"99999999999999999999999", 77}, TIntCase{"", 77},
-                                           TIntCase{"12abc", 77}, TIntCase{"1.5", 77}, TIntCase{"0x", 77},
-                                           TIntCase{"--1", 77}, TIntCase{"ten", 77}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreReadInteger,
+    ::testing::Values(TIntCase{"0", 0}, TIntCase{"12", 12}, TIntCase{" -3 ", -3}, TIntCase{"+8", 8},
+                      TIntCase{"16777215", 0xFFFFFF}, TIntCase{"0x8000", 0x8000},
+                      TIntCase{"$FF", 255}, TIntCase{"2147483647", 2147483647},
+                      TIntCase{"-2147483648", -2147483647 - 1},
+                      TIntCase{"4294967295", -1},  // an unsigned 32-bit colour
+                      TIntCase{"4294967296", 77}, TIntCase{"-2147483649", 77},
+                      TIntCase{"99999999999999999999999", 77}, TIntCase{"", 77},
+                      TIntCase{"12abc", 77}, TIntCase{"1.5", 77}, TIntCase{"0x", 77},
+                      TIntCase{"--1", 77}, TIntCase{"ten", 77}));
 
 struct TBoolCase {
   const char* Stored;
@@ -86,15 +93,17 @@ class SettingsStoreReadBool : public ::testing::TestWithParam<TBoolCase> {};
 TEST_P(SettingsStoreReadBool, ReadsNumbersAndWordsOrGivesTheDefault) {
   TSettingsStore s;
   s.WriteString(kSec, "b", GetParam().Stored);
-  EXPECT_EQ(GetParam().Expected, s.ReadBool(kSec, "b", GetParam().Default)) << "stored \"" << GetParam().Stored << "\"";
+  EXPECT_EQ(GetParam().Expected, s.ReadBool(kSec, "b", GetParam().Default))
+      << "stored \"" << GetParam().Stored << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreReadBool,
-                         ::testing::Values(TBoolCase{"1", false, true}, TBoolCase{"0", true, false},
-                                           TBoolCase{"5", false, true}, TBoolCase{"-1", false, true},
-                                           TBoolCase{"TRUE", false, true}, TBoolCase{"false", true, false},
-                                           TBoolCase{"yes", false, false}, TBoolCase{"yes", true, true},
-                                           TBoolCase{"", true, true}, TBoolCase{"", false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreReadBool,
+    ::testing::Values(TBoolCase{"1", false, true}, TBoolCase{"0", true, false},
+                      TBoolCase{"5", false, true}, TBoolCase{"-1", false, true},
+                      TBoolCase{"TRUE", false, true}, TBoolCase{"false", true, false},
+                      TBoolCase{"yes", false, false}, TBoolCase{"yes", true, true},
+                      TBoolCase{"", true, true}, TBoolCase{"", false, false}));
 
 TEST(SettingsStore, WritesIntegersAsDecimalTextAndBooleansAsOneAndZero) {
   TSettingsStore s;
@@ -169,17 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
         TMalformedCase{"ValueBeforeAnySection", "x=1\n[good]\nlast=ok\n", "good", "x", "<default>"},
         TMalformedCase{"LineWithoutEquals", "[s]\nx\ny=2\n[good]\nlast=ok\n", "s", "y", "2"},
         TMalformedCase{"EmptyName", "[s]\n=5\n[good]\nlast=ok\n", "s", "", "<default>"},
-        TMalformedCase{"UnclosedHeaderDropsItsLines", "[s\nx=1\n[good]\nlast=ok\n", "s", "x", "<default>"},
+        TMalformedCase{"UnclosedHeaderDropsItsLines", "[s\nx=1\n[good]\nlast=ok\n", "s", "x",
+                       "<default>"},
         TMalformedCase{"EmptyHeader", "[]\nx=1\n[good]\nlast=ok\n", "", "x", "<default>"},
-        TMalformedCase{"UnterminatedQuote", "[s]\nx=\"abc\n[good]\nlast=ok\n", "s", "x", "<default>"},
+        TMalformedCase{"UnterminatedQuote", "[s]\nx=\"abc\n[good]\nlast=ok\n", "s", "x",
+                       "<default>"},
         TMalformedCase{"BadEscape", "[s]\nx=\"a\\qb\"\n[good]\nlast=ok\n", "s", "x", "<default>"},
-        TMalformedCase{"BadHexEscape", "[s]\nx=\"a\\x4\"\n[good]\nlast=ok\n", "s", "x", "<default>"},
-        TMalformedCase{"StrayQuoteInside", "[s]\nx=\"a\"b\"\n[good]\nlast=ok\n", "s", "x", "<default>"},
-        TMalformedCase{"FirstOfTwoWins", "[s]\nx=first\nX=second\n[good]\nlast=ok\n", "s", "x", "first"},
-        TMalformedCase{"CommentsAndCrLf", "; c\r\n# c\r\n[s]\r\nx = spaced \r\n[good]\r\nlast=ok", "s", "x",
-                       "spaced"},
+        TMalformedCase{"BadHexEscape", "[s]\nx=\"a\\x4\"\n[good]\nlast=ok\n", "s", "x",
+                       "<default>"},
+        TMalformedCase{"StrayQuoteInside", "[s]\nx=\"a\"b\"\n[good]\nlast=ok\n", "s", "x",
+                       "<default>"},
+        TMalformedCase{"FirstOfTwoWins", "[s]\nx=first\nX=second\n[good]\nlast=ok\n", "s", "x",
+                       "first"},
+        TMalformedCase{"CommentsAndCrLf", "; c\r\n# c\r\n[s]\r\nx = spaced \r\n[good]\r\nlast=ok",
+                       "s", "x", "spaced"},
         TMalformedCase{"ByteOrderMark", "\xEF\xBB\xBF[s]\nx=1\n[good]\nlast=ok\n", "s", "x", "1"},
-        TMalformedCase{"BinaryGarbage", "[s]\n\x01\x02\xff\xfe=\n\x01x=1\n[good]\nlast=ok\n", "s", "x", "<default>"}),
+        TMalformedCase{"BinaryGarbage", "[s]\n\x01\x02\xff\xfe=\n\x01x=1\n[good]\nlast=ok\n", "s",
+                       "x", "<default>"}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST(SettingsStore, RepeatedSectionHeadersAreMerged) {
@@ -203,7 +218,8 @@ TEST_F(SettingsStoreFile, SaveCreatesTheFolderAndLoadReadsItBack) {
   ASSERT_TRUE(in.LoadFromFile(file));
   EXPECT_EQ(150, in.ReadInteger(kSec, "Zoom", 100));
   // The temporary file of the atomic write is gone.
-  EXPECT_EQ(std::vector<std::string>{"user.ini"}, TConfigTestFolder::FilesBelow(file.parent_path()));
+  EXPECT_EQ(std::vector<std::string>{"user.ini"},
+            TConfigTestFolder::FilesBelow(file.parent_path()));
 }
 
 TEST_F(SettingsStoreFile, MissingOrUnreadableFileLeavesTheStoreEmpty) {
@@ -226,7 +242,8 @@ TEST_F(SettingsStoreFile, ReadOnlyFileIsNotReplacedAndKeepsItsContents) {
   EXPECT_FALSE(TSettingsStore::CanWrite(file));
   EXPECT_FALSE(s.SaveToFile(file));
   EXPECT_EQ("[s]\nx=old\n", TConfigTestFolder::ReadFile(file));
-  EXPECT_EQ(std::vector<std::string>{"machine.ini"}, TConfigTestFolder::FilesBelow(m_Folder.Root()));
+  EXPECT_EQ(std::vector<std::string>{"machine.ini"},
+            TConfigTestFolder::FilesBelow(m_Folder.Root()));
 }
 
 TEST_F(SettingsStoreFile, FolderThatCannotBeMadeRefusesTheWrite) {

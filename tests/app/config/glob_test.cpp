@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Sec(const char* name) { return TConfig::Section(name); }
+std::string Sec(const char* name) {
+  return TConfig::Section(name);
+}
 
 class GlobalTest : public ::testing::Test {
  protected:
@@ -160,7 +162,8 @@ TEST_F(GlobalTest, BlankFileSettingsResolveToDefaultFilesAndFoldersWhichAreCreat
       {c.FileScript(), DocsRoot() / "SQLScripts" / "script.sql", DocsRoot() / "SQLScripts"},
       {c.FileHtml(), DocsRoot() / "HTML" / "Default.html", DocsRoot() / "HTML"},
       {c.FileGaller(), DataRoot() / "Galleries" / "Veltrand.QGL", DataRoot() / "Galleries"},
-      {c.FileDefsAlter(), DataRoot() / "UserTemplates" / "Veltrand.QUT", DataRoot() / "UserTemplates"},
+      {c.FileDefsAlter(), DataRoot() / "UserTemplates" / "Veltrand.QUT",
+       DataRoot() / "UserTemplates"},
       {c.Rtf(), DocsRoot() / "Rtf", DocsRoot() / "Rtf"},
       {c.Bitmaps(), DocsRoot() / "Pictures", DocsRoot() / "Pictures"},
       {c.Files(), DocsRoot() / "Models", DocsRoot() / "Models"},
@@ -176,10 +179,15 @@ TEST_F(GlobalTest, BlankFileSettingsResolveToDefaultFilesAndFoldersWhichAreCreat
 TEST_F(GlobalTest, SetFileSettingsAreKeptAndTheirFoldersCreated) {
   const fs::path scripts = m_Folder.Root() / "mine" / "out";
   const fs::path models = m_Folder.Root() / "mymodels";
-  TConfigTestFolder::WriteFile(UserIni(), "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
-                                          "filescript=" + (scripts / "create.sql").string() + "\n"
-                                          "files=" + models.string() + "\n"
-                                          "filehtml=   \n");
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+                               "filescript=" +
+                                   (scripts / "create.sql").string() +
+                                   "\n"
+                                   "files=" +
+                                   models.string() +
+                                   "\n"
+                                   "filehtml=   \n");
   auto g = Loaded();
   EXPECT_EQ(scripts / "create.sql", fs::path(g->Config().FileScript()));
   EXPECT_EQ(models, fs::path(g->Config().Files()));
@@ -312,31 +320,37 @@ TEST_F(GlobalTest, SaveThenLoadGivesTheSameValues) {
 TEST_F(GlobalTest, SaveWritesOnlyTheValuesTheUserMayChange) {
   Loaded()->Save();
   const TSettingsStore machine = ReadStore(MachineIni());
-  EXPECT_EQ((std::vector<std::string>{Sec("directory"), Sec("namerules"), Sec("integ"), Sec("VerMan")}),
-            machine.SectionNames());
-  EXPECT_EQ((std::vector<std::string>{"filedef", "pathstyles"}), machine.ValueNames(Sec("directory")));
-  EXPECT_EQ((std::vector<std::string>{"parent_update", "parent_delete", "child_insert", "child_update"}),
-            machine.ValueNames(Sec("integ")));
-  EXPECT_EQ((std::vector<std::string>{"VCSSAVETYPE", "VCSAskSaveType"}), machine.ValueNames(Sec("VerMan")));
+  EXPECT_EQ(
+      (std::vector<std::string>{Sec("directory"), Sec("namerules"), Sec("integ"), Sec("VerMan")}),
+      machine.SectionNames());
+  EXPECT_EQ((std::vector<std::string>{"filedef", "pathstyles"}),
+            machine.ValueNames(Sec("directory")));
+  EXPECT_EQ(
+      (std::vector<std::string>{"parent_update", "parent_delete", "child_insert", "child_update"}),
+      machine.ValueNames(Sec("integ")));
+  EXPECT_EQ((std::vector<std::string>{"VCSSAVETYPE", "VCSAskSaveType"}),
+            machine.ValueNames(Sec("VerMan")));
   EXPECT_EQ("2", machine.ReadString(Sec("integ"), "parent_delete", ""));
   EXPECT_EQ("1", machine.ReadString(Sec("VerMan"), "VCSAskSaveType", ""));
 
   const TSettingsStore user = ReadStore(UserIni());
-  for (const char* name : {"OneInstance", "AliasesMax", "ShowHint", "ConfirmAutoLayout", "ExpertsOnly",
-                           "EditorFontItalic", "GlobalFontItalic", "GlobalFontUnderline", "GlobalFontStrikeout",
-                           "ModelFontItalic"})
+  for (const char* name : {"OneInstance", "AliasesMax", "ShowHint", "ConfirmAutoLayout",
+                           "ExpertsOnly", "EditorFontItalic", "GlobalFontItalic",
+                           "GlobalFontUnderline", "GlobalFontStrikeout", "ModelFontItalic"})
     EXPECT_FALSE(user.ValueExists(Sec("desktop"), name)) << name;
-  for (const char* name : {"EditorFontName", "EditorFontBold", "GlobalFontColor", "ModelFontBold", "XP", "dScroll"})
+  for (const char* name :
+       {"EditorFontName", "EditorFontBold", "GlobalFontColor", "ModelFontBold", "XP", "dScroll"})
     EXPECT_TRUE(user.ValueExists(Sec("desktop"), name)) << name;
   EXPECT_EQ("16777215", user.ReadString(Sec("desktop"), "defaultcolor", ""));
   EXPECT_EQ("0", user.ReadString(Sec("directory"), "LockFiles", ""));
 }
 
 TEST_F(GlobalTest, ReadOnlyUserValuesAreReadAndSurviveASave) {
-  TConfigTestFolder::WriteFile(UserIni(), "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
-                                          "OneInstance=1\nAliasesMax=4\nShowHint=0\nConfirmAutoLayout=0\n"
-                                          "ExpertsOnly=1\nGlobalFontUnderline=1\nEditorFontItalic=1\n"
-                                          "SomethingElse=kept\n");
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
+                               "OneInstance=1\nAliasesMax=4\nShowHint=0\nConfirmAutoLayout=0\n"
+                               "ExpertsOnly=1\nGlobalFontUnderline=1\nEditorFontItalic=1\n"
+                               "SomethingElse=kept\n");
   auto g = Loaded();
   const TConfig& c = g->Config();
   EXPECT_TRUE(c.OneInstance());
@@ -354,16 +368,18 @@ TEST_F(GlobalTest, ReadOnlyUserValuesAreReadAndSurviveASave) {
 }
 
 TEST_F(GlobalTest, UserFontsAndLanguageDefaultToTheMachineValues) {
-  TConfigTestFolder::WriteFile(MachineIni(), "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
-                                             "EditorFontName=mono\nEditorFontSize=14\nEditorFontItalic=1\n"
-                                             "GlobalFontName=Sans\nGlobalFontColor=255\nGlobalFontBold=1\n"
-                                             "GlobalFontItalic=1\nModelFontName=Serif\nModelFontCharset=238\n"
-                                             "[software\\Morvane\\Veltrand Freeware\\config\\scripting]\n"
-                                             "defaultlanguage=1\n"
-                                             "[software\\Morvane\\Veltrand Freeware\\config\\integ]\n"
-                                             "parent_delete=3\nchild_update=2\n");
-  TConfigTestFolder::WriteFile(UserIni(), "[Software\\Morvane\\Veltrand Freeware\\Config\\DESKTOP]\n"
-                                          "EditorFontSize=9\nModelFontItalic=0\n");
+  TConfigTestFolder::WriteFile(MachineIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
+                               "EditorFontName=mono\nEditorFontSize=14\nEditorFontItalic=1\n"
+                               "GlobalFontName=Sans\nGlobalFontColor=255\nGlobalFontBold=1\n"
+                               "GlobalFontItalic=1\nModelFontName=Serif\nModelFontCharset=238\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\scripting]\n"
+                               "defaultlanguage=1\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\integ]\n"
+                               "parent_delete=3\nchild_update=2\n");
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[Software\\Morvane\\Veltrand Freeware\\Config\\DESKTOP]\n"
+                               "EditorFontSize=9\nModelFontItalic=0\n");
   auto g = Loaded();
   const TConfig& c = g->Config();
   EXPECT_EQ((TFont{"mono", 14, 1, 0, fsItalic}), c.MachineEditorFont());
@@ -391,20 +407,23 @@ std::ostream& operator<<(std::ostream& os, const TVcsCase& c) {
 class GlobalVcsAsk : public GlobalTest, public ::testing::WithParamInterface<TVcsCase> {};
 
 TEST_P(GlobalVcsAsk, AskingIsForcedWhileTheSaveTypeIsZero) {
-  TConfigTestFolder::WriteFile(MachineIni(), std::string("[software\\Morvane\\Veltrand Freeware\\config\\VerMan]\n") +
-                                                 "VCSSAVETYPE=" + GetParam().SaveType + "\nVCSAskSaveType=" +
-                                                 GetParam().Ask + "\n");
+  TConfigTestFolder::WriteFile(
+      MachineIni(), std::string("[software\\Morvane\\Veltrand Freeware\\config\\VerMan]\n") +
+                        "VCSSAVETYPE=" + GetParam().SaveType +
+                        "\nVCSAskSaveType=" + GetParam().Ask + "\n");
   auto g = Loaded();
   EXPECT_EQ(GetParam().ExpectedAsk, g->Config().VCSAskSaveType());
   g->Save();
-  EXPECT_EQ(GetParam().ExpectedAsk ? "1" : "0", ReadStore(MachineIni()).ReadString(Sec("VerMan"), "VCSAskSaveType", ""));
+  EXPECT_EQ(GetParam().ExpectedAsk ? "1" : "0",
+            ReadStore(MachineIni()).ReadString(Sec("VerMan"), "VCSAskSaveType", ""));
   EXPECT_EQ(GetParam().ExpectedAsk, Loaded()->Config().VCSAskSaveType());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlobalVcsAsk,
                          ::testing::Values(TVcsCase{"0", "0", true}, TVcsCase{"0", "1", true},
                                            TVcsCase{"1", "0", false}, TVcsCase{"1", "1", true},
-                                           TVcsCase{"2", "0", false}, TVcsCase{"garbage", "0", true}));
+                                           TVcsCase{"2", "0", false},
+                                           TVcsCase{"garbage", "0", true}));
 
 TEST_F(GlobalTest, AskingSetThroughTheSettersIsForcedToo) {
   auto g = Loaded();
@@ -420,22 +439,27 @@ struct TAliasesCase {
   int Expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TAliasesCase& c) { return os << "AliasesMax=" << c.Stored; }
+std::ostream& operator<<(std::ostream& os, const TAliasesCase& c) {
+  return os << "AliasesMax=" << c.Stored;
+}
 
 class GlobalAliasesMax : public GlobalTest, public ::testing::WithParamInterface<TAliasesCase> {};
 
 TEST_P(GlobalAliasesMax, IsAtLeastOne) {
-  TConfigTestFolder::WriteFile(UserIni(), std::string("[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n") +
-                                              "AliasesMax=" + GetParam().Stored + "\n");
+  TConfigTestFolder::WriteFile(
+      UserIni(), std::string("[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n") +
+                     "AliasesMax=" + GetParam().Stored + "\n");
   EXPECT_EQ(GetParam().Expected, Loaded()->Config().AliasesMax());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlobalAliasesMax,
-                         ::testing::Values(TAliasesCase{"0", 1}, TAliasesCase{"-5", 1}, TAliasesCase{"1", 1},
-                                           TAliasesCase{"25", 25}, TAliasesCase{"abc", 10}));
+                         ::testing::Values(TAliasesCase{"0", 1}, TAliasesCase{"-5", 1},
+                                           TAliasesCase{"1", 1}, TAliasesCase{"25", 25},
+                                           TAliasesCase{"abc", 10}));
 
 TEST_F(GlobalTest, ReadOnlyMachineFileIsReportedOnceWhileTheUserPartIsWritten) {
-  const std::string machineText = "[software\\Morvane\\Veltrand Freeware\\config\\integ]\nparent_delete=3\n";
+  const std::string machineText =
+      "[software\\Morvane\\Veltrand Freeware\\config\\integ]\nparent_delete=3\n";
   TConfigTestFolder::WriteFile(MachineIni(), machineText);
   MakeReadOnly(MachineIni());
   auto g = Loaded();
@@ -444,7 +468,8 @@ TEST_F(GlobalTest, ReadOnlyMachineFileIsReportedOnceWhileTheUserPartIsWritten) {
   g->Save();
 
   ASSERT_EQ(1u, m_Ui.Messages.size());
-  EXPECT_EQ("You have no permission to modify register. \r\nHKEY_LOCAL_MACHINE", m_Ui.Messages[0].Text);
+  EXPECT_EQ("You have no permission to modify register. \r\nHKEY_LOCAL_MACHINE",
+            m_Ui.Messages[0].Text);
   EXPECT_EQ(TMessageKind::Error, m_Ui.Messages[0].Kind);
   EXPECT_EQ(static_cast<TMsgButtons>(mbCancel), m_Ui.Messages[0].Buttons);
   EXPECT_EQ(machineText, TConfigTestFolder::ReadFile(MachineIni()));
@@ -469,7 +494,8 @@ TEST_F(GlobalTest, ReadOnlyUserFileIsReportedAndLeftAloneWhileTheMachinePartIsWr
   g->Save();
 
   ASSERT_EQ(1u, m_Ui.Messages.size());
-  EXPECT_EQ("You have no permission to modify register. \r\nHKEY_CURRENT_USER", m_Ui.Messages[0].Text);
+  EXPECT_EQ("You have no permission to modify register. \r\nHKEY_CURRENT_USER",
+            m_Ui.Messages[0].Text);
   EXPECT_EQ(TMessageKind::Error, m_Ui.Messages[0].Kind);
   EXPECT_EQ(userText, TConfigTestFolder::ReadFile(UserIni()));
   EXPECT_EQ("2", ReadStore(MachineIni()).ReadString(Sec("integ"), "child_insert", ""));
@@ -491,10 +517,13 @@ TEST_F(GlobalTest, HistorySectionIsErasedAndRewritten) {
 }
 
 TEST_F(GlobalTest, HistoryIsReadInNumberOrderSkippingBlankEntries) {
-  TConfigTestFolder::WriteFile(UserIni(), "[software\\Morvane\\Veltrand Freeware\\config\\History]\n"
-                                          "3=/m/third.qex\n1=/m/first.qex\nlast=/m/named.qex\n2=\n10=/m/tenth.qex\n");
-  EXPECT_EQ((std::vector<std::string>{"/m/first.qex", "/m/third.qex", "/m/tenth.qex", "/m/named.qex"}),
-            Loaded()->History());
+  TConfigTestFolder::WriteFile(
+      UserIni(),
+      "[software\\Morvane\\Veltrand Freeware\\config\\History]\n"
+      "3=/m/third.qex\n1=/m/first.qex\nlast=/m/named.qex\n2=\n10=/m/tenth.qex\n");
+  EXPECT_EQ(
+      (std::vector<std::string>{"/m/first.qex", "/m/third.qex", "/m/tenth.qex", "/m/named.qex"}),
+      Loaded()->History());
 }
 
 TEST_F(GlobalTest, ShippedConfigIniIsRead) {
@@ -510,12 +539,14 @@ TEST_F(GlobalTest, ShippedConfigIniIsRead) {
 }
 
 TEST_F(GlobalTest, ConfigIniValuesAreReadAndDamagedOnesFallBack) {
-  TConfigTestFolder::WriteFile(m_Folder.ProgramFolder() / "Config.ini",
-                               "[SYSTEM]\nMemoryStreamSize=512\n"
-                               "[Editors]\nIntellisenseEntityEditDisabled=1\nIntellisenseAttributeEditDisabled=maybe\n"
-                               "IntellisenseAlterKeyEditDisabled=1\nIntellisenseDictTypeEditDisabled\n"
-                               "[autolayout]\ngridcellsize=7x\n");
-  TConfigTestFolder::WriteFile(m_Folder.ProgramFolder() / "ScriptList.ini", "[ScriptList]\n9=Lua\n");
+  TConfigTestFolder::WriteFile(
+      m_Folder.ProgramFolder() / "Config.ini",
+      "[SYSTEM]\nMemoryStreamSize=512\n"
+      "[Editors]\nIntellisenseEntityEditDisabled=1\nIntellisenseAttributeEditDisabled=maybe\n"
+      "IntellisenseAlterKeyEditDisabled=1\nIntellisenseDictTypeEditDisabled\n"
+      "[autolayout]\ngridcellsize=7x\n");
+  TConfigTestFolder::WriteFile(m_Folder.ProgramFolder() / "ScriptList.ini",
+                               "[ScriptList]\n9=Lua\n");
   auto g = Loaded();
   const TConfig& c = g->Config();
   EXPECT_EQ(512, c.MemoryStreamSize());
@@ -528,15 +559,16 @@ TEST_F(GlobalTest, ConfigIniValuesAreReadAndDamagedOnesFallBack) {
 }
 
 TEST_F(GlobalTest, DamagedUserFileKeepsDefaultsForTheDamagedValuesOnly) {
-  TConfigTestFolder::WriteFile(UserIni(), "garbage before sections\n"
-                                          "[software\\Morvane\\Veltrand Freeware\\config\\desktop\n"
-                                          "XP=0\n"
-                                          "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
-                                          "Zoom=huge\nGridSizeX=25\nDisplayGrid=perhaps\nSnapToGrid\n"
-                                          "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
-                                          "XmlHeader=\"<?xml unterminated\n"
-                                          "extedit=vi\n"
-                                          "\x01\x02\x03\xff\n");
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "garbage before sections\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop\n"
+                               "XP=0\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
+                               "Zoom=huge\nGridSizeX=25\nDisplayGrid=perhaps\nSnapToGrid\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+                               "XmlHeader=\"<?xml unterminated\n"
+                               "extedit=vi\n"
+                               "\x01\x02\x03\xff\n");
   auto g = Loaded();
   const TConfig& c = g->Config();
   EXPECT_TRUE(c.XP());  // under a damaged section header
@@ -551,20 +583,17 @@ TEST_F(GlobalTest, DamagedUserFileKeepsDefaultsForTheDamagedValuesOnly) {
 TEST_F(GlobalTest, UnreadableUserFileLeavesDefaults) {
   fs::create_directories(UserIni());  // a folder where the file should be
   auto g = Loaded();
-  EXPECT_TRUE(g->Config() == [&] {
-    // The same folders resolved without any stored value.
-    TConfigTestFolder other;
-    auto fresh = std::make_unique<TGlobal>(g->Folders(), "1");
-    fresh->Load();
-    return fresh->Config();
-  }());
   g->Save();
   EXPECT_EQ(std::vector<std::string>{TGlobal::kMsgNoPermissionUser}, m_Ui.Texts());
+  fs::remove(UserIni());
+  EXPECT_TRUE(g->Config() == Loaded()->Config());
 }
 
 TEST_F(GlobalTest, LoadAgainForgetsValuesNoLongerStored) {
-  TConfigTestFolder::WriteFile(UserIni(), "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\ndScroll=9\n"
-                                          "[software\\Morvane\\Veltrand Freeware\\config\\History]\n1=/m/a.qex\n");
+  TConfigTestFolder::WriteFile(
+      UserIni(),
+      "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\ndScroll=9\n"
+      "[software\\Morvane\\Veltrand Freeware\\config\\History]\n1=/m/a.qex\n");
   TGlobal g(TAppFolders::FromEnvironment());
   g.Load();
   EXPECT_EQ(9, g.Config().DScroll());
@@ -579,32 +608,36 @@ struct TVersionCase {
   int Expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TVersionCase& c) { return os << '"' << c.Text << '"'; }
+std::ostream& operator<<(std::ostream& os, const TVersionCase& c) {
+  return os << '"' << c.Text << '"';
+}
 
 class GlobalVersionNumber : public ::testing::TestWithParam<TVersionCase> {};
 
 TEST_P(GlobalVersionNumber, Converts) {
-  EXPECT_EQ(GetParam().Expected, TGlobal::VersionNumber(GetParam().Text)) << "\"" << GetParam().Text << "\"";
+  EXPECT_EQ(GetParam().Expected, TGlobal::VersionNumber(GetParam().Text))
+      << "\"" << GetParam().Text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GlobalVersionNumber,
-                         ::testing::Values(TVersionCase{"2.15", 2015000}, TVersionCase{"1.2.3", 1002003},
-                                           TVersionCase{"3", 3000000}, TVersionCase{"0.98", 98000},
-                                           TVersionCase{"0.981", 981000}, TVersionCase{"2.15.0", 2015000},
-                                           TVersionCase{" 1 . 2 ", 1002000}, TVersionCase{"0.0.7", 7},
-                                           TVersionCase{"2147.483.647", 2147483647},
-                                           TVersionCase{"2147.483.648", 0}, TVersionCase{"", 0},
-                                           TVersionCase{"abc", 0}, TVersionCase{"1.x.3", 0},
-                                           TVersionCase{"1..3", 0}, TVersionCase{"1.2.", 0},
-                                           TVersionCase{"-1.2", 0}, TVersionCase{"1.2.3.4", 0},
-                                           TVersionCase{"99999999999", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlobalVersionNumber,
+    ::testing::Values(TVersionCase{"2.15", 2015000}, TVersionCase{"1.2.3", 1002003},
+                      TVersionCase{"3", 3000000}, TVersionCase{"0.98", 98000},
+                      TVersionCase{"0.981", 981000}, TVersionCase{"2.15.0", 2015000},
+                      TVersionCase{" 1 . 2 ", 1002000}, TVersionCase{"0.0.7", 7},
+                      TVersionCase{"2147.483.647", 2147483647}, TVersionCase{"2147.483.648", 0},
+                      TVersionCase{"", 0}, TVersionCase{"abc", 0}, TVersionCase{"1.x.3", 0},
+                      TVersionCase{"1..3", 0}, TVersionCase{"1.2.", 0}, TVersionCase{"-1.2", 0},
+                      TVersionCase{"1.2.3.4", 0}, TVersionCase{"99999999999", 0}));
 
 struct TShortCase {
   const char* Text;
   const char* Expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TShortCase& c) { return os << '"' << c.Text << '"'; }
+std::ostream& operator<<(std::ostream& os, const TShortCase& c) {
+  return os << '"' << c.Text << '"';
+}
 
 class GlobalShortVersion : public ::testing::TestWithParam<TShortCase> {};
 
@@ -632,7 +665,8 @@ TEST_F(GlobalTest, VersionTextAndPageSizeAndFailure) {
 
   g->SetFailed(true);
   EXPECT_TRUE(g->Failed());
-  EXPECT_EQ("Unable to load definition file /x/Veltrand.QDF", TGlobal::DefinitionLoadError("/x/Veltrand.QDF"));
+  EXPECT_EQ("Unable to load definition file /x/Veltrand.QDF",
+            TGlobal::DefinitionLoadError("/x/Veltrand.QDF"));
 }
 
 }  // namespace
