@@ -215,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"ROUND(2, 2.675)", "real:2.68"}, CalcCase{"ROUND(2, 1.005)", "real:1"},
         CalcCase{"ROUND(-1, 25)", "real:20"}, CalcCase{"ROUND(-1, 35)", "real:40"},
         CalcCase{"ROUND(2.9, 1.234)", "real:1.23"},
+        CalcCase{"ROUND(300, 10^300) = 10^300", "boolean:true"},
+        CalcCase{"TRUNC(10^20 + 0.5, 2) = 10^20", "boolean:true"},
         CalcCase{"TRUNC(3.789, 2)", "real:3.78"}, CalcCase{"TRUNC(-3.789, 1)", "real:-3.7"},
         CalcCase{"TRUNC(1.15, 2)", "real:1.15"}, CalcCase{"TRUNC(1234.5, -2)", "real:1200"},
         CalcCase{"ROUNDUP(1.21, 1)", "real:1.3"}, CalcCase{"ROUNDUP(1.2, 1)", "real:1.2"},
@@ -447,6 +449,8 @@ TEST(CalcHooks, UserFunctionsAreServedByTheirHook) {
   ASSERT_TRUE(calc.Evaluate());
   EXPECT_EQ(43, calc.ResultReal());
   EXPECT_EQ(std::vector<int>{500}, codes);
+
+  EXPECT_THROW(calc.AddFunction("Round2", 1, 2), std::invalid_argument);
 }
 
 TEST(CalcHooks, ErrorsRaisedByHooksEndTheEvaluation) {
