@@ -16,9 +16,23 @@
 #include "platform/UserInteraction.h"
 
 enum class TCalc::TOperator : std::uint8_t {
-  Add, Subtract, Multiply, Divide, Power,
-  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual,
-  And, Or, Not, Negate, Plus, Call
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Power,
+  Equal,
+  NotEqual,
+  Less,
+  Greater,
+  LessEqual,
+  GreaterEqual,
+  And,
+  Or,
+  Not,
+  Negate,
+  Plus,
+  Call
 };
 
 namespace {
@@ -36,12 +50,50 @@ constexpr int kPrioComma = 1;
 constexpr int kDepthStep = 9;
 
 enum TFunctionCode : std::uint16_t {
-  fnRound = 1, fnTrunc, fnRoundUp, fnRnd, fnRand, fnMin, fnMax, fnSqr, fnSqrt, fnExp, fnDph,
-  fnRdph, fnDiv, fnMod, fnSin, fnCos, fnTan, fnCotan, fnArcSin, fnArcCos, fnArcTan, fnArcCotan,
-  fnAbs, fnInt, fnFakt, fnPi, fnLn,
-  fnUpper = 100, fnLower, fnCopy, fnDelete, fnInsert, fnLength, fnPos, fnIntToStr, fnStrToInt,
-  fnShowMessage, fnSp, fnEmpty, fnYesNo, fnTrim,
-  fnIf = 301, fnTrue, fnFalse,
+  fnRound = 1,
+  fnTrunc,
+  fnRoundUp,
+  fnRnd,
+  fnRand,
+  fnMin,
+  fnMax,
+  fnSqr,
+  fnSqrt,
+  fnExp,
+  fnDph,
+  fnRdph,
+  fnDiv,
+  fnMod,
+  fnSin,
+  fnCos,
+  fnTan,
+  fnCotan,
+  fnArcSin,
+  fnArcCos,
+  fnArcTan,
+  fnArcCotan,
+  fnAbs,
+  fnInt,
+  fnFakt,
+  fnPi,
+  fnLn,
+  fnUpper = 100,
+  fnLower,
+  fnCopy,
+  fnDelete,
+  fnInsert,
+  fnLength,
+  fnPos,
+  fnIntToStr,
+  fnStrToInt,
+  fnShowMessage,
+  fnSp,
+  fnEmpty,
+  fnYesNo,
+  fnTrim,
+  fnIf = 301,
+  fnTrue,
+  fnFalse,
   fnFirstMacro = 400
 };
 
@@ -52,36 +104,101 @@ struct TBuiltIn {
 };
 
 constexpr TBuiltIn kFunctions[] = {
-    {"ROUND", fnRound, 2},       {"TRUNC", fnTrunc, 2},         {"ROUNDUP", fnRoundUp, 2},
-    {"RND", fnRnd, 0},           {"RAND", fnRand, 1},           {"MIN", fnMin, 2},
-    {"MAX", fnMax, 2},           {"SQR", fnSqr, 1},             {"SQRT", fnSqrt, 1},
-    {"EXP", fnExp, 1},           {"DPH", fnDph, 2},             {"RDPH", fnRdph, 2},
-    {"DIV", fnDiv, 2},           {"MOD", fnMod, 2},             {"SIN", fnSin, 1},
-    {"COS", fnCos, 1},           {"TAN", fnTan, 1},             {"COTAN", fnCotan, 1},
-    {"ARCSIN", fnArcSin, 1},     {"ARCCOS", fnArcCos, 1},       {"ARCTAN", fnArcTan, 1},
-    {"ARCCOTAN", fnArcCotan, 1}, {"ABS", fnAbs, 1},             {"INT", fnInt, 1},
-    {"FAKT", fnFakt, 1},         {"PI", fnPi, 0},               {"LN", fnLn, 1},
-    {"UPPER", fnUpper, 1},       {"LOWER", fnLower, 1},         {"COPY", fnCopy, 3},
-    {"DELETE", fnDelete, 3},     {"INSERT", fnInsert, 3},       {"LENGTH", fnLength, 1},
-    {"POS", fnPos, 2},           {"INTTOSTR", fnIntToStr, 1},   {"STRTOINT", fnStrToInt, 1},
-    {"SHOWMESSAGE", fnShowMessage, 1}, {"SP", fnSp, 1},         {"EMPTY", fnEmpty, 1},
-    {"YESNO", fnYesNo, 1},       {"TRIM", fnTrim, 1},           {"IF", fnIf, 3},
-    {"TRUE", fnTrue, 0},         {"FALSE", fnFalse, 0},
+    {"ROUND", fnRound, 2},
+    {"TRUNC", fnTrunc, 2},
+    {"ROUNDUP", fnRoundUp, 2},
+    {"RND", fnRnd, 0},
+    {"RAND", fnRand, 1},
+    {"MIN", fnMin, 2},
+    {"MAX", fnMax, 2},
+    {"SQR", fnSqr, 1},
+    {"SQRT", fnSqrt, 1},
+    {"EXP", fnExp, 1},
+    {"DPH", fnDph, 2},
+    {"RDPH", fnRdph, 2},
+    {"DIV", fnDiv, 2},
+    {"MOD", fnMod, 2},
+    {"SIN", fnSin, 1},
+    {"COS", fnCos, 1},
+    {"TAN", fnTan, 1},
+    {"COTAN", fnCotan, 1},
+    {"ARCSIN", fnArcSin, 1},
+    {"ARCCOS", fnArcCos, 1},
+    {"ARCTAN", fnArcTan, 1},
+    {"ARCCOTAN", fnArcCotan, 1},
+    {"ABS", fnAbs, 1},
+    {"INT", fnInt, 1},
+    {"FAKT", fnFakt, 1},
+    {"PI", fnPi, 0},
+    {"LN", fnLn, 1},
+    {"UPPER", fnUpper, 1},
+    {"LOWER", fnLower, 1},
+    {"COPY", fnCopy, 3},
+    {"DELETE", fnDelete, 3},
+    {"INSERT", fnInsert, 3},
+    {"LENGTH", fnLength, 1},
+    {"POS", fnPos, 2},
+    {"INTTOSTR", fnIntToStr, 1},
+    {"STRTOINT", fnStrToInt, 1},
+    {"SHOWMESSAGE", fnShowMessage, 1},
+    {"SP", fnSp, 1},
+    {"EMPTY", fnEmpty, 1},
+    {"YESNO", fnYesNo, 1},
+    {"TRIM", fnTrim, 1},
+    {"IF", fnIf, 3},
+    {"TRUE", fnTrue, 0},
+    {"FALSE", fnFalse, 0},
 };
 
 // Macro names in code order from 400. The calculator only recognises them; the macro hook
 // does the work. PERMISSPROCEDUR stands for both PERMISSPROCEDUREROLE and
 // PERMISSPROCEDUREUSER, which share their first 15 characters.
 constexpr const char* kMacros[] = {
-    "FORCOL",          "FORPKCOL",        "FORINDEX",        "FORINDEXCOL",     "FORTABLE",
-    "FORCHILD",        "FORPARENT",       "FORRELPK",        "FORPFKCOL",       "FORDICT",
-    "EVALCHECK2",      "SETFLAG",         "FORTRIGGER",      "FORPROCEDURE",    "FORVIEW",
-    "FORALTERKEY",     "IFF",             "FORTRIGGERR",     "FORPROCEDURER",   "FORVIEWR",
-    "FORROLE",         "FORUSER",         "PERMISSTABLEROL", "PERMISSTABLEUSE", "PERMISSPROCEDUR",
-    "PERMISSPROCEDUR", "PERMISSVIEWROLE", "PERMISSVIEWUSER", "USERROLEUSER",    "FORTABLER",
-    "FORALTERKEYCOL",  "FORTEXTOBJECT",   "MACRO",           "MACRO2",          "TEMPLATE",
-    "TEMPLATE2",       "VARIABLE",        "TEMPLATETOFILE",  "INCLUDEFROMFILE", "TEMPLATEFROMFIL",
-    "JSCRIPT",         "VBSCRIPT",        "SCRIPT",          "SCRIPTLANG",      "SCRIPTPROC",
+    "FORCOL",
+    "FORPKCOL",
+    "FORINDEX",
+    "FORINDEXCOL",
+    "FORTABLE",
+    "FORCHILD",
+    "FORPARENT",
+    "FORRELPK",
+    "FORPFKCOL",
+    "FORDICT",
+    "EVALCHECK2",
+    "SETFLAG",
+    "FORTRIGGER",
+    "FORPROCEDURE",
+    "FORVIEW",
+    "FORALTERKEY",
+    "IFF",
+    "FORTRIGGERR",
+    "FORPROCEDURER",
+    "FORVIEWR",
+    "FORROLE",
+    "FORUSER",
+    "PERMISSTABLEROL",
+    "PERMISSTABLEUSE",
+    "PERMISSPROCEDUR",
+    "PERMISSPROCEDUR",
+    "PERMISSVIEWROLE",
+    "PERMISSVIEWUSER",
+    "USERROLEUSER",
+    "FORTABLER",
+    "FORALTERKEYCOL",
+    "FORTEXTOBJECT",
+    "MACRO",
+    "MACRO2",
+    "TEMPLATE",
+    "TEMPLATE2",
+    "VARIABLE",
+    "TEMPLATETOFILE",
+    "INCLUDEFROMFILE",
+    "TEMPLATEFROMFIL",
+    "JSCRIPT",
+    "VBSCRIPT",
+    "SCRIPT",
+    "SCRIPTLANG",
+    "SCRIPTPROC",
     "FORTABLETRIGGER",
 };
 
@@ -96,9 +213,12 @@ const std::vector<TCalcFunction>& BuiltInTable() {
   return table;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 std::string AsciiUpper(std::string text) {
   for (char& c : text) {
@@ -112,21 +232,16 @@ std::string FunctionKey(const std::string& name) {
   return AsciiUpper(name.substr(0, TCalc::kMaxFunctionName));
 }
 
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlankOrControl(text[first])) ++first;
-  while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 // --- UTF-8: string functions count characters, not bytes. A byte that starts no valid
 // sequence counts as one character of its own.
 
 std::size_t SequenceLength(const std::string& s, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(s[pos]);
-  std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                    : (lead >> 3) == 0x1E ? 4 : 1;
+  std::size_t len = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 1;
   if (pos + len > s.size()) return 1;
   for (std::size_t k = 1; k < len; ++k) {
     if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
@@ -143,15 +258,23 @@ std::vector<std::size_t> CharOffsets(const std::string& s) {
   return offsets;
 }
 
-std::size_t CharCount(const std::string& s) { return CharOffsets(s).size() - 1; }
+std::size_t CharCount(const std::string& s) {
+  return CharOffsets(s).size() - 1;
+}
 
 char32_t DecodeAt(const std::string& s, std::size_t pos, std::size_t len) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[pos + k])); };
+  const auto b = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(s[pos + k]));
+  };
   switch (len) {
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    default: return b(0);
+    case 2:
+      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4:
+      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default:
+      return b(0);
   }
 }
 
@@ -186,9 +309,12 @@ std::string ChangeCase(const std::string& s, bool upper) {
       out += s[pos];
     } else if (utf8 != static_cast<locale_t>(nullptr)) {
       const auto wc = static_cast<wint_t>(cp);
-      const auto mapped = static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8));
-      if (mapped == cp) out.append(s, pos, len);  // keeps the bytes exactly as they were
-      else Encode(mapped, out);
+      const auto mapped =
+          static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8));
+      if (mapped == cp)
+        out.append(s, pos, len);  // keeps the bytes exactly as they were
+      else
+        Encode(mapped, out);
     } else {
       std::string one = s.substr(pos, len);
       out += upper ? AsciiUpper(one) : one;
@@ -334,7 +460,9 @@ std::vector<TCalcFunction> TCalc::Functions() const {
 
 // --- Result
 
-double TCalc::ResultReal() const { return m_Result.Kind == TValueKind::Real ? m_Result.Real : 0; }
+double TCalc::ResultReal() const {
+  return m_Result.Kind == TValueKind::Real ? m_Result.Real : 0;
+}
 std::string TCalc::ResultString() const {
   return m_Result.Kind == TValueKind::String ? m_Result.String : std::string();
 }
@@ -386,21 +514,39 @@ void TCalc::Run() {
       const char next = pos + 1 < s.size() ? s[pos + 1] : '\0';
       ++pos;
       switch (c) {
-        case '(': ++m_Depth; break;
-        case ')': --m_Depth; break;
-        case ',': ApplyPending(kPrioComma + kDepthStep * m_Depth); break;
-        case '*': PushOperator(TOperator::Multiply, kPrioMultiply); break;
-        case '/': PushOperator(TOperator::Divide, kPrioMultiply); break;
-        case '^': PushOperator(TOperator::Power, kPrioPower); break;
+        case '(':
+          ++m_Depth;
+          break;
+        case ')':
+          --m_Depth;
+          break;
+        case ',':
+          ApplyPending(kPrioComma + kDepthStep * m_Depth);
+          break;
+        case '*':
+          PushOperator(TOperator::Multiply, kPrioMultiply);
+          break;
+        case '/':
+          PushOperator(TOperator::Divide, kPrioMultiply);
+          break;
+        case '^':
+          PushOperator(TOperator::Power, kPrioPower);
+          break;
         case '+':
-          if (operand) PushOperator(TOperator::Add, kPrioAdd);
-          else PushOperator(TOperator::Plus, kPrioUnary);
+          if (operand)
+            PushOperator(TOperator::Add, kPrioAdd);
+          else
+            PushOperator(TOperator::Plus, kPrioUnary);
           break;
         case '-':
-          if (operand) PushOperator(TOperator::Subtract, kPrioAdd);
-          else PushOperator(TOperator::Negate, kPrioUnary);
+          if (operand)
+            PushOperator(TOperator::Subtract, kPrioAdd);
+          else
+            PushOperator(TOperator::Negate, kPrioUnary);
           break;
-        case '=': PushOperator(TOperator::Equal, kPrioCompare); break;
+        case '=':
+          PushOperator(TOperator::Equal, kPrioCompare);
+          break;
         case '<':
           if (next == '=') {
             ++pos;
@@ -479,9 +625,10 @@ std::size_t TCalc::ReadNumber(std::size_t pos) {
     ++pos;
   }
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + pos, value);
-  if (ec == std::errc::result_out_of_range) throw ECalcError("Floating point overflow");
-  (void)ptr;
+  if (std::from_chars(s.data() + start, s.data() + pos, value).ec ==
+      std::errc::result_out_of_range) {
+    throw ECalcError("Floating point overflow");
+  }
   m_Stack.PushReal(value);
   return pos;
 }
@@ -503,15 +650,19 @@ std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
   const std::string& s = m_Expression;
   const std::size_t start = pos;
   ++pos;
-  while (pos < s.size() && (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
+  while (pos < s.size() &&
+         (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
     ++pos;
   }
   const std::string name = AsciiUpper(s.substr(start, pos - start));
 
   if (name == "AND" || name == "OR" || name == "NOT") {
-    if (name == "AND") PushOperator(TOperator::And, kPrioMultiply);
-    else if (name == "OR") PushOperator(TOperator::Or, kPrioAdd);
-    else PushOperator(TOperator::Not, kPrioNot);
+    if (name == "AND")
+      PushOperator(TOperator::And, kPrioMultiply);
+    else if (name == "OR")
+      PushOperator(TOperator::Or, kPrioAdd);
+    else
+      PushOperator(TOperator::Not, kPrioNot);
     operand = false;
     return pos;
   }
@@ -672,8 +823,8 @@ void TCalc::Apply(const TPendingOperator& entry) {
     case TOperator::GreaterEqual: {
       const double b = st.PopReal();
       const double a = st.PopReal();
-      const bool r = entry.Op == TOperator::Less      ? a < b
-                     : entry.Op == TOperator::Greater ? a > b
+      const bool r = entry.Op == TOperator::Less        ? a < b
+                     : entry.Op == TOperator::Greater   ? a > b
                      : entry.Op == TOperator::LessEqual ? a <= b
                                                         : a >= b;
       st.PushBoolean(r);
@@ -753,8 +904,12 @@ void TCalc::CallFunction(int code) {
       real(x * x);
       break;
     }
-    case fnSqrt: real(std::sqrt(st.PopReal())); break;
-    case fnExp: real(std::exp(st.PopReal())); break;
+    case fnSqrt:
+      real(std::sqrt(st.PopReal()));
+      break;
+    case fnExp:
+      real(std::exp(st.PopReal()));
+      break;
     case fnDph:
     case fnRdph: {
       const double b = st.PopReal();
@@ -773,31 +928,57 @@ void TCalc::CallFunction(int code) {
       }
       break;
     }
-    case fnSin: real(std::sin(st.PopReal())); break;
-    case fnCos: real(std::cos(st.PopReal())); break;
-    case fnTan: real(std::tan(st.PopReal())); break;
+    case fnSin:
+      real(std::sin(st.PopReal()));
+      break;
+    case fnCos:
+      real(std::cos(st.PopReal()));
+      break;
+    case fnTan:
+      real(std::tan(st.PopReal()));
+      break;
     case fnCotan: {
       const double t = std::tan(st.PopReal());
       if (t == 0) throw ECalcError("Invalid floating point operation");
       real(1 / t);
       break;
     }
-    case fnArcSin: real(std::asin(st.PopReal())); break;
-    case fnArcCos: real(std::acos(st.PopReal())); break;
-    case fnArcTan: real(std::atan(st.PopReal())); break;
-    case fnArcCotan: real(std::numbers::pi / 2 - std::atan(st.PopReal())); break;
-    case fnAbs: real(std::fabs(st.PopReal())); break;
-    case fnInt: real(std::trunc(st.PopReal())); break;
-    case fnFakt: real(Factorial(CutToInteger(st.PopReal()))); break;
-    case fnPi: real(3.141592653589793); break;
+    case fnArcSin:
+      real(std::asin(st.PopReal()));
+      break;
+    case fnArcCos:
+      real(std::acos(st.PopReal()));
+      break;
+    case fnArcTan:
+      real(std::atan(st.PopReal()));
+      break;
+    case fnArcCotan:
+      real(std::numbers::pi / 2 - std::atan(st.PopReal()));
+      break;
+    case fnAbs:
+      real(std::fabs(st.PopReal()));
+      break;
+    case fnInt:
+      real(std::trunc(st.PopReal()));
+      break;
+    case fnFakt:
+      real(Factorial(CutToInteger(st.PopReal())));
+      break;
+    case fnPi:
+      real(3.141592653589793);
+      break;
     case fnLn: {
       const double x = st.PopReal();
       if (x <= 0) throw ECalcError("Invalid floating point operation");
       real(std::log(x));
       break;
     }
-    case fnUpper: st.PushString(ChangeCase(st.PopString(), true)); break;
-    case fnLower: st.PushString(ChangeCase(st.PopString(), false)); break;
+    case fnUpper:
+      st.PushString(ChangeCase(st.PopString(), true));
+      break;
+    case fnLower:
+      st.PushString(ChangeCase(st.PopString(), false));
+      break;
     case fnCopy: {
       // 1-based; a start before the text starts at its first character, the count is cut
       // at its end.
@@ -838,7 +1019,9 @@ void TCalc::CallFunction(int code) {
       st.PushString(std::move(text));
       break;
     }
-    case fnLength: real(static_cast<double>(CharCount(st.PopString()))); break;
+    case fnLength:
+      real(static_cast<double>(CharCount(st.PopString())));
+      break;
     case fnPos: {
       const std::string text = st.PopString();
       const std::string sub = st.PopString();
@@ -847,8 +1030,12 @@ void TCalc::CallFunction(int code) {
                                       : static_cast<double>(CharCount(text.substr(0, found)) + 1));
       break;
     }
-    case fnIntToStr: st.PushString(std::to_string(CutToInteger(st.PopReal()))); break;
-    case fnStrToInt: real(StrToInt(st.PopString())); break;
+    case fnIntToStr:
+      st.PushString(std::to_string(CutToInteger(st.PopReal())));
+      break;
+    case fnStrToInt:
+      real(StrToInt(st.PopString()));
+      break;
     case fnShowMessage: {
       const std::string text = st.PopString();
       if (m_Hooks.OnMessage) {
@@ -864,17 +1051,27 @@ void TCalc::CallFunction(int code) {
       st.PushString(std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '));
       break;
     }
-    case fnEmpty: st.PushBoolean(Trim(st.PopString()).empty()); break;
-    case fnYesNo: st.PushString(st.PopBoolean() ? "YES" : "NO"); break;
-    case fnTrim: st.PushString(Trim(st.PopString())); break;
+    case fnEmpty:
+      st.PushBoolean(CalcTrim(st.PopString()).empty());
+      break;
+    case fnYesNo:
+      st.PushString(st.PopBoolean() ? "YES" : "NO");
+      break;
+    case fnTrim:
+      st.PushString(CalcTrim(st.PopString()));
+      break;
     case fnIf: {
       tpromenna no = st.Pop();
       tpromenna yes = st.Pop();
       st.Push(st.PopBoolean() ? std::move(yes) : std::move(no));
       break;
     }
-    case fnTrue: st.PushBoolean(true); break;
-    case fnFalse: st.PushBoolean(false); break;
+    case fnTrue:
+      st.PushBoolean(true);
+      break;
+    case fnFalse:
+      st.PushBoolean(false);
+      break;
     default:
       if (!m_Hooks.OnUserFunction) {
         throw ECalcError(Format("Function with code %d has no handler", code));

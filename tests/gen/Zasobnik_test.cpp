@@ -96,16 +96,13 @@ TEST_P(ZasobnikConvertibleString, PopsAsBoolean) {
   EXPECT_TRUE(stack.IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ZasobnikConvertibleString,
-                         ::testing::Values(ConvertibleStringCase{"1", true},
-                                           ConvertibleStringCase{"0", false},
-                                           ConvertibleStringCase{" 0\r\n", false},
-                                           ConvertibleStringCase{"", false},
-                                           ConvertibleStringCase{" \t ", false},
-                                           ConvertibleStringCase{"00", true},
-                                           ConvertibleStringCase{"-1", true},
-                                           ConvertibleStringCase{"yes", true},
-                                           ConvertibleStringCase{"FALSE", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ZasobnikConvertibleString,
+    ::testing::Values(ConvertibleStringCase{"1", true}, ConvertibleStringCase{"0", false},
+                      ConvertibleStringCase{" 0\r\n", false}, ConvertibleStringCase{"", false},
+                      ConvertibleStringCase{" \t ", false}, ConvertibleStringCase{"00", true},
+                      ConvertibleStringCase{"-1", true}, ConvertibleStringCase{"yes", true},
+                      ConvertibleStringCase{"FALSE", true}));
 
 TEST(Zasobnik, ConvertibleBooleanPopsAsOneOrZero) {
   TZasobnik stack;
