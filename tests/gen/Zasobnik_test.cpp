@@ -5,19 +5,9 @@
 #include <functional>
 
 #include "gen/CalcError.h"
-#include "script/kvao/Variant.h"
+#include "gen/StubDispatch.h"
 
 namespace {
-
-class TNoDispatch final : public IDispatch {
- public:
-  HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<DISPID>&) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Invoke(DISPID, std::uint16_t, DispParams&, Variant*, ExcepInfo*) override {
-    return E_NOTIMPL;
-  }
-};
 
 std::string PopError(const std::function<void(TZasobnik&)>& push,
                      const std::function<void(TZasobnik&)>& pop) {
@@ -123,7 +113,7 @@ TEST(Zasobnik, ConvertibleValuesStillPopAsTheirOwnKind) {
 }
 
 TEST(Zasobnik, NewestOnTopWithKindsAndFlags) {
-  TNoDispatch object;
+  TStubDispatch object;
   TZasobnik stack;
   stack.PushReal(2.5);
   stack.PushString("s");

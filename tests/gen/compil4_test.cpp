@@ -5,23 +5,13 @@
 #include <charconv>
 #include <map>
 
-#include "script/kvao/Variant.h"
+#include "gen/StubDispatch.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
 
-class TNoDispatch final : public IDispatch {
- public:
-  HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<DISPID>&) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Invoke(DISPID, std::uint16_t, DispParams&, Variant*, ExcepInfo*) override {
-    return E_NOTIMPL;
-  }
-};
-
-TNoDispatch g_ObjA;
-TNoDispatch g_ObjB;
+TStubDispatch g_ObjA;
+TStubDispatch g_ObjB;
 
 // The variables every table case can read: plain values and the convertible kinds that
 // user variables arrive as.
