@@ -2,16 +2,8 @@
 
 #include <utility>
 
+#include "core/tools.h"
 #include "gen/CalcError.h"
-
-std::string CalcTrim(const std::string& text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 tpromenna tpromenna::MakeReal(double value) {
   tpromenna v;
@@ -96,7 +88,7 @@ std::string TZasobnik::PopString() {
 bool TZasobnik::PopBoolean() {
   const tpromenna& top = Top();
   if (top.Kind == TValueKind::String && top.Convertible) {
-    const std::string trimmed = CalcTrim(Pop().String);
+    const std::string trimmed = Trim(Pop().String);
     return !trimmed.empty() && trimmed != "0";
   }
   if (top.Kind != TValueKind::Boolean) throw ECalcError("chybny typ, mel byt boolean");

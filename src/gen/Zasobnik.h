@@ -28,8 +28,6 @@ struct tpromenna {
   static tpromenna MakeObject(IDispatch* value);
 };
 
-// The text without surrounding blanks and control characters.
-std::string CalcTrim(const std::string& text);
 
 // Newest value on top. Every pop of the wrong kind or from an empty stack raises
 // ECalcError with the calculator's messages ("chybny typ, mel byt ...",

@@ -1,7 +1,5 @@
 #include "gen/compil4.h"
 
-#include <locale.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "core/tools.h"
 #include "platform/UserInteraction.h"
 
 enum class TCalc::TOperator : std::uint8_t {
@@ -220,108 +219,9 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The key a name is looked up by in the function table.
 std::string FunctionKey(const std::string& name) {
-  return AsciiUpper(name.substr(0, TCalc::kMaxFunctionName));
-}
-
-// --- UTF-8: string functions count characters, not bytes. A byte that starts no valid
-// sequence counts as one character of its own.
-
-std::size_t SequenceLength(const std::string& s, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(s[pos]);
-  std::size_t len = lead < 0x80           ? 1
-                    : (lead >> 5) == 0x6  ? 2
-                    : (lead >> 4) == 0xE  ? 3
-                    : (lead >> 3) == 0x1E ? 4
-                                          : 1;
-  if (pos + len > s.size()) return 1;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
-  }
-  return len;
-}
-
-// Byte offsets of every character start, followed by the size of the text.
-std::vector<std::size_t> CharOffsets(const std::string& s) {
-  std::vector<std::size_t> offsets;
-  offsets.reserve(s.size() + 1);
-  for (std::size_t pos = 0; pos < s.size(); pos += SequenceLength(s, pos)) offsets.push_back(pos);
-  offsets.push_back(s.size());
-  return offsets;
-}
-
-std::size_t CharCount(const std::string& s) {
-  return CharOffsets(s).size() - 1;
-}
-
-char32_t DecodeAt(const std::string& s, std::size_t pos, std::size_t len) {
-  const auto b = [&](std::size_t k) {
-    return static_cast<char32_t>(static_cast<unsigned char>(s[pos + k]));
-  };
-  switch (len) {
-    case 2:
-      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3:
-      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    case 4:
-      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    default:
-      return b(0);
-  }
-}
-
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Upper or lower case by the Unicode rules of the C.UTF-8 locale, whatever the process's
-// own locale is; bytes outside valid sequences are kept.
-std::string ChangeCase(const std::string& s, bool upper) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
-    const std::size_t len = SequenceLength(s, pos);
-    const char32_t cp = DecodeAt(s, pos, len);
-    if (len == 1 && cp >= 0x80) {
-      out += s[pos];
-    } else if (utf8 != static_cast<locale_t>(nullptr)) {
-      const auto wc = static_cast<wint_t>(cp);
-      const auto mapped =
-          static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8));
-      if (mapped == cp)
-        out.append(s, pos, len);  // keeps the bytes exactly as they were
-      else
-        Encode(mapped, out);
-    } else {
-      std::string one = s.substr(pos, len);
-      out += upper ? AsciiUpper(one) : one;
-    }
-    pos += len;
-  }
-  return out;
+  return UpperAscii(name.substr(0, TCalc::kMaxFunctionName));
 }
 
 // --- Numbers
@@ -654,7 +554,7 @@ std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
          (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
     ++pos;
   }
-  const std::string name = AsciiUpper(s.substr(start, pos - start));
+  const std::string name = UpperAscii(s.substr(start, pos - start));
 
   if (name == "AND" || name == "OR" || name == "NOT") {
     if (name == "AND")
@@ -974,10 +874,10 @@ void TCalc::CallFunction(int code) {
       break;
     }
     case fnUpper:
-      st.PushString(ChangeCase(st.PopString(), true));
+      st.PushString(UpperCase(st.PopString()));
       break;
     case fnLower:
-      st.PushString(ChangeCase(st.PopString(), false));
+      st.PushString(LowerCase(st.PopString()));
       break;
     case fnCopy: {
       // 1-based; a start before the text starts at its first character, the count is cut
@@ -985,7 +885,7 @@ void TCalc::CallFunction(int code) {
       const std::int64_t count = CutToInteger(st.PopReal());
       const std::int64_t from = CutToInteger(st.PopReal());
       const std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       const std::int64_t first = from < 1 ? 0 : std::min(from - 1, length);
       const std::int64_t n = std::clamp<std::int64_t>(count, 0, length - first);
@@ -997,7 +897,7 @@ void TCalc::CallFunction(int code) {
       const std::int64_t count = CutToInteger(st.PopReal());
       const std::int64_t from = CutToInteger(st.PopReal());
       std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       if (from >= 1 && from <= length && count > 0) {
         const std::int64_t first = from - 1;
@@ -1012,7 +912,7 @@ void TCalc::CallFunction(int code) {
       const std::int64_t index = CutToInteger(st.PopReal());
       const std::string sub = st.PopString();
       std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       const std::int64_t before = std::clamp<std::int64_t>(index, 1, length + 1) - 1;
       text.insert(at[before], sub);
@@ -1020,14 +920,14 @@ void TCalc::CallFunction(int code) {
       break;
     }
     case fnLength:
-      real(static_cast<double>(CharCount(st.PopString())));
+      real(static_cast<double>(Utf8CharCount(st.PopString())));
       break;
     case fnPos: {
       const std::string text = st.PopString();
       const std::string sub = st.PopString();
       const std::size_t found = sub.empty() ? std::string::npos : text.find(sub);
       real(found == std::string::npos ? 0.0
-                                      : static_cast<double>(CharCount(text.substr(0, found)) + 1));
+                                      : static_cast<double>(Utf8CharCount(text.substr(0, found)) + 1));
       break;
     }
     case fnIntToStr:
@@ -1052,13 +952,13 @@ void TCalc::CallFunction(int code) {
       break;
     }
     case fnEmpty:
-      st.PushBoolean(CalcTrim(st.PopString()).empty());
+      st.PushBoolean(Trim(st.PopString()).empty());
       break;
     case fnYesNo:
       st.PushString(st.PopBoolean() ? "YES" : "NO");
       break;
     case fnTrim:
-      st.PushString(CalcTrim(st.PopString()));
+      st.PushString(Trim(st.PopString()));
       break;
     case fnIf: {
       tpromenna no = st.Pop();
