@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "files/XmlParser.h"
 #include "files/XmlTools.h"
@@ -41,6 +42,18 @@ std::string MakeModelText(std::size_t targetBytes) {
   return text;
 }
 
+std::size_t CountNodes(const TXmlElement& root) {
+  std::size_t count = 0;
+  std::vector<const TXmlElement*> pending{&root};
+  while (!pending.empty()) {
+    const TXmlElement* node = pending.back();
+    pending.pop_back();
+    count += node->ChildCount();
+    for (const TXmlElement& child : node->Children()) pending.push_back(&child);
+  }
+  return count;
+}
+
 const std::string& ModelText() {
   static const std::string text = MakeModelText(50u << 20);
   return text;
@@ -53,6 +66,9 @@ void BM_ParseModelText(benchmark::State& state) {
     parser.Parse(text);
     benchmark::DoNotOptimize(parser.Root().ChildCount());
   }
+  TXmlParser parser;
+  parser.Parse(text);
+  state.counters["nodes"] = static_cast<double>(CountNodes(parser.Root()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseModelText)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -63,6 +79,7 @@ void BM_TokenizeModelText(benchmark::State& state) {
     TWorkList tokens = TokenizeXml(text);
     benchmark::DoNotOptimize(tokens.size());
   }
+  state.counters["tokens"] = static_cast<double>(TokenizeXml(text).size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_TokenizeModelText)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -212,21 +212,21 @@ std::string XmlStringsElement(std::string_view name, const std::vector<std::stri
 
 void ReadXmlFont(const TXmlElement& element, TFont& font) {
   font.Style = 0;
-  for (const TXmlElement& child : element.Children) {
-    if (child.Kind != TXmlKind::Element) continue;
-    if (child.Name == "NAME")
+  for (const TXmlElement& child : element.Children()) {
+    if (child.Kind() != TXmlKind::Element) continue;
+    if (child.Name() == "NAME")
       font.Name = child.AsString();
-    else if (child.Name == "SIZE")
+    else if (child.Name() == "SIZE")
       font.Size = child.AsInteger();
-    else if (child.Name == "CHARSET")
+    else if (child.Name() == "CHARSET")
       font.Charset = child.AsInteger();
-    else if (child.Name == "BOLD")
+    else if (child.Name() == "BOLD")
       font.Set(fsBold, font.Has(fsBold) || child.AsBoolean());
-    else if (child.Name == "ITALIC")
+    else if (child.Name() == "ITALIC")
       font.Set(fsItalic, font.Has(fsItalic) || child.AsBoolean());
-    else if (child.Name == "UNDERLINE")
+    else if (child.Name() == "UNDERLINE")
       font.Set(fsUnderline, font.Has(fsUnderline) || child.AsBoolean());
-    else if (child.Name == "STRIKEOUT")
+    else if (child.Name() == "STRIKEOUT")
       font.Set(fsStrikeOut, font.Has(fsStrikeOut) || child.AsBoolean());
   }
 }

@@ -23,7 +23,7 @@ std::string DescribeTokens(std::string_view text) {
       case TElemKind::CData: out += "C:"; break;
       case TElemKind::ProcessingInstruction: out += "P:"; break;
     }
-    out += token.Value();
+    out += token.Value(text);
   }
   return out;
 }
@@ -104,14 +104,14 @@ TEST_F(XmlParserTest, BuildsNestedTreeInDocumentOrder) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MODEL>\r\n  <A>1</A>\r\n  <B><C>x</C><D>y</D></B>\r\n</MODEL>\r\n",
       "MODEL");
   EXPECT_EQ(1u, m_Parser.Root().ChildCount());
-  EXPECT_EQ("", m_Parser.Root().Name);
+  EXPECT_EQ("", m_Parser.Root().Name());
   ASSERT_EQ(2u, model.ChildCount());
-  EXPECT_EQ("A", model.Child(0).Name);
-  EXPECT_EQ(TXmlKind::Element, model.Child(0).Kind);
+  EXPECT_EQ("A", model.Child(0).Name());
+  EXPECT_EQ(TXmlKind::Element, model.Child(0).Kind());
   const TXmlElement& b = model.Child(1);
   ASSERT_EQ(2u, b.ChildCount());
-  EXPECT_EQ("C", b.Child(0).Name);
-  EXPECT_EQ("D", b.Child(1).Name);
+  EXPECT_EQ("C", b.Child(0).Name());
+  EXPECT_EQ("D", b.Child(1).Name());
   EXPECT_EQ("y", b.Child(1).AsString());
   EXPECT_THROW(b.Child(2), std::out_of_range);
 }
@@ -119,12 +119,12 @@ TEST_F(XmlParserTest, BuildsNestedTreeInDocumentOrder) {
 TEST_F(XmlParserTest, TextAndCDataNodesKeepTheirKindAndOrder) {
   const TXmlElement& a = ParseTop("<A>t &amp; u<![CDATA[c &amp; d]]><B/>v</A>");
   ASSERT_EQ(3u, a.ChildCount());  // the empty-element tag is dropped
-  EXPECT_EQ(TXmlKind::Text, a.Child(0).Kind);
-  EXPECT_EQ("t & u", a.Child(0).Value);
-  EXPECT_EQ(TXmlKind::CData, a.Child(1).Kind);
-  EXPECT_EQ("c &amp; d", a.Child(1).Value);
-  EXPECT_EQ(TXmlKind::Text, a.Child(2).Kind);
-  EXPECT_EQ("v", a.Child(2).Value);
+  EXPECT_EQ(TXmlKind::Text, a.Child(0).Kind());
+  EXPECT_EQ("t & u", a.Child(0).Value());
+  EXPECT_EQ(TXmlKind::CData, a.Child(1).Kind());
+  EXPECT_EQ("c &amp; d", a.Child(1).Value());
+  EXPECT_EQ(TXmlKind::Text, a.Child(2).Kind());
+  EXPECT_EQ("v", a.Child(2).Value());
   EXPECT_EQ(&a.Child(0), a.TextNode());
   EXPECT_EQ("t & u", a.AsString());  // the first text node only
 }
@@ -171,7 +171,7 @@ TEST_F(XmlParserTest, ParsingAgainReplacesTheTree) {
 TEST_F(XmlParserTest, EndTagWithoutNameClosesTheRootAndEndsTheParse) {
   m_Parser.Parse("<A></A></><B><C>never read</D>");
   ASSERT_EQ(1u, m_Parser.Root().ChildCount());
-  EXPECT_EQ("A", m_Parser.Root().Child(0).Name);
+  EXPECT_EQ("A", m_Parser.Root().Child(0).Name());
 }
 
 TEST_F(XmlParserTest, NulByteIsOrdinaryText) {
