@@ -2,20 +2,30 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/ConvertError.h"
 #include "platform/Format.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
+bool IsNameChar(char c) {
+  return IsLetter(c) || (c >= '0' && c <= '9');
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // True when `text` at `pos` starts with the lower-case `entity`, letter case ignored.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view entity) {
@@ -78,7 +88,9 @@ class TTokenizer {
     return token;
   }
 
-  [[noreturn]] void Fail(const char* at, const char* message) const { Raise(m_Text, Offset(at), message); }
+  [[noreturn]] void Fail(const char* at, const char* message) const {
+    Raise(m_Text, Offset(at), message);
+  }
   [[noreturn]] void Truncated() const { Fail(m_End, "Abnormally terminated"); }
 
   void SkipBlanks() {
@@ -143,7 +155,8 @@ class TTokenizer {
 
   TElemWrk ReadText() {
     const char* start = m_P;
-    auto* lt = static_cast<const char*>(std::memchr(m_P, '<', static_cast<std::size_t>(m_End - m_P)));
+    auto* lt =
+        static_cast<const char*>(std::memchr(m_P, '<', static_cast<std::size_t>(m_End - m_P)));
     if (lt == nullptr) Truncated();
     m_P = lt;
     std::size_t length = static_cast<std::size_t>(lt - start);
@@ -165,7 +178,7 @@ void XmlDecodeAppend(std::string_view text, std::string& out) {
     std::string_view Name;
     char Replacement;
   };
-  static constexpr TEntity kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},
+  static constexpr TEntity kEntities[] = {{"&amp;", '&'},   {"&lt;", '<'},   {"&gt;", '>'},
                                           {"&apos;", '\''}, {"&quot;", '"'}, {"&quote;", '"'}};
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -200,13 +213,16 @@ std::string TElemWrk::Value(std::string_view text) const {
   return std::string(Raw(text));
 }
 
-TWorkList TokenizeXml(std::string_view text) { return TTokenizer(text).Run(); }
+TWorkList TokenizeXml(std::string_view text) {
+  return TTokenizer(text).Run();
+}
 
 // ---- TXmlElement
 
 const TXmlElement& TXmlElement::Child(std::size_t index) const {
   if (index >= m_ChildCount)
-    throw std::out_of_range(Format("Child index %d out of range 0..%d", static_cast<long long>(index),
+    throw std::out_of_range(Format("Child index %d out of range 0..%d",
+                                   static_cast<long long>(index),
                                    static_cast<long long>(m_ChildCount) - 1));
   return m_Children[index];
 }
@@ -263,7 +279,9 @@ int TXmlElement::AsInteger() const {
   return static_cast<int>(negative ? -value : value);
 }
 
-bool TXmlElement::AsBoolean() const { return TextNode() != nullptr && AsInteger() != 0; }
+bool TXmlElement::AsBoolean() const {
+  return TextNode() != nullptr && AsInteger() != 0;
+}
 
 // ---- TXmlParser
 
@@ -274,7 +292,9 @@ void TXmlParser::SetText(std::string text) {
 
 void TXmlParser::Clear() {
   m_Root = TXmlElement();
-  std::vector<TXmlElement>().swap(m_Nodes);
+  std::allocator<TXmlElement>().deallocate(m_Nodes, m_NodeCount);
+  m_Nodes = nullptr;
+  m_NodeCount = 0;
   std::string().swap(m_Decoded);
   TWorkList().swap(m_Tokens);
   m_Index = 0;
@@ -308,9 +328,11 @@ std::size_t TXmlParser::CheckStructure(std::size_t& nodeCount, std::size_t& deco
         countChild();
         break;
       case TElemKind::EndTag: {
-        std::string_view expected = open.empty() ? std::string_view() : m_Tokens[open.back()].Raw(m_Text);
+        std::string_view expected =
+            open.empty() ? std::string_view() : m_Tokens[open.back()].Raw(m_Text);
         if (token.Raw(m_Text) != expected)
-          Raise(m_Text, token.Offset, Format("Invalid suffix, is %s, should be %s", token.Raw(m_Text), expected));
+          Raise(m_Text, token.Offset,
+                Format("Invalid suffix, is %s, should be %s", token.Raw(m_Text), expected));
         if (open.empty()) {
           // An end tag with an empty name closes the root itself; the rest is not read.
           m_Root.m_ChildCount = rootCount;
@@ -330,10 +352,20 @@ std::size_t TXmlParser::CheckStructure(std::size_t& nodeCount, std::size_t& deco
   return m_Tokens.size();
 }
 
+// Nodes in the raw block are never destroyed one by one.
+static_assert(std::is_trivially_destructible_v<TXmlElement>);
+
+void TXmlParser::Place(TXmlElement* slot, TXmlKind kind, const char* text, std::size_t size) {
+  TXmlElement* node = std::construct_at(slot);
+  node->m_Kind = kind;
+  node->m_Text = text;
+  node->m_TextSize = static_cast<std::uint32_t>(size);
+}
+
 // Places the nodes: the children of one element take adjacent slots, handed out when the
 // element opens. The nesting lives on a stack of slot cursors, not on the call stack.
 void TXmlParser::BuildTree(std::size_t tokenCount) {
-  TXmlElement* nodes = m_Nodes.data();
+  TXmlElement* nodes = m_Nodes;
   const char* text = m_Text.data();
   m_Root.m_Children = nodes;
   std::size_t next = m_Root.m_ChildCount;
@@ -342,35 +374,28 @@ void TXmlParser::BuildTree(std::size_t tokenCount) {
     const TElemWrk& token = m_Tokens[m_Index];
     switch (token.Kind) {
       case TElemKind::StartTag: {
-        TXmlElement& node = nodes[cursor.back()++];
-        node.m_Kind = TXmlKind::Element;
-        node.m_Text = text + token.Offset;
-        node.m_TextSize = token.Size;
-        node.m_Children = nodes + next;
-        node.m_ChildCount = token.ChildCount;
+        TXmlElement* node = nodes + cursor.back()++;
+        Place(node, TXmlKind::Element, text + token.Offset, token.Size);
+        node->m_Children = nodes + next;
+        node->m_ChildCount = token.ChildCount;
         cursor.push_back(next);
         next += token.ChildCount;
         break;
       }
       case TElemKind::Text: {
-        TXmlElement& node = nodes[cursor.back()++];
-        node.m_Kind = TXmlKind::Text;
+        TXmlElement* node = nodes + cursor.back()++;
         if (token.HasEntity) {
           std::size_t at = m_Decoded.size();
-          XmlDecodeAppend(token.Raw(m_Text), m_Decoded);  // within the reserved room: no reallocation
-          node.m_Text = m_Decoded.data() + at;
-          node.m_TextSize = static_cast<std::uint32_t>(m_Decoded.size() - at);
+          XmlDecodeAppend(token.Raw(m_Text),
+                          m_Decoded);  // within the reserved room: no reallocation
+          Place(node, TXmlKind::Text, m_Decoded.data() + at, m_Decoded.size() - at);
         } else {
-          node.m_Text = text + token.Offset;
-          node.m_TextSize = token.Size;
+          Place(node, TXmlKind::Text, text + token.Offset, token.Size);
         }
         break;
       }
       case TElemKind::CData: {
-        TXmlElement& node = nodes[cursor.back()++];
-        node.m_Kind = TXmlKind::CData;
-        node.m_Text = text + token.Offset;
-        node.m_TextSize = token.Size;
+        Place(nodes + cursor.back()++, TXmlKind::CData, text + token.Offset, token.Size);
         break;
       }
       case TElemKind::EndTag:
@@ -390,7 +415,8 @@ void TXmlParser::Parse() {
     std::size_t nodeCount = 0;
     std::size_t decodedSize = 0;
     const std::size_t tokenCount = CheckStructure(nodeCount, decodedSize);
-    m_Nodes.resize(nodeCount);
+    m_Nodes = std::allocator<TXmlElement>().allocate(nodeCount);
+    m_NodeCount = nodeCount;
     m_Decoded.reserve(decodedSize);
     BuildTree(tokenCount);
   } catch (...) {

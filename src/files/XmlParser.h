@@ -10,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,9 +43,13 @@ class TXmlElement {
  public:
   TXmlKind Kind() const { return m_Kind; }
   // The tag name of an element; "" for text and CDATA nodes.
-  std::string_view Name() const { return m_Kind == TXmlKind::Element ? Text() : std::string_view(); }
+  std::string_view Name() const {
+    return m_Kind == TXmlKind::Element ? Text() : std::string_view();
+  }
   // The text of a text or CDATA node; "" for elements.
-  std::string_view Value() const { return m_Kind == TXmlKind::Element ? std::string_view() : Text(); }
+  std::string_view Value() const {
+    return m_Kind == TXmlKind::Element ? std::string_view() : Text();
+  }
   // The child nodes in document order.
   std::span<const TXmlElement> Children() const { return {m_Children, m_ChildCount}; }
 
@@ -103,7 +107,8 @@ struct TElemWrk {
 
 using TWorkList = std::vector<TElemWrk>;
 
-// Splits `text` into tokens. Raises EXmlParserError, and std::length_error for a text of 4 GiB or more.
+// Splits `text` into tokens. Raises EXmlParserError, and std::length_error for a text of 4 GiB or
+// more.
 TWorkList TokenizeXml(std::string_view text);
 
 // Replaces "&amp;", "&lt;", "&gt;", "&apos;", "&quot;" (and the older "&quote;"), in any
@@ -115,6 +120,7 @@ void XmlDecodeAppend(std::string_view text, std::string& out);
 class TXmlParser {
  public:
   TXmlParser() = default;
+  ~TXmlParser() { Clear(); }
   // The tree points into the parser, so the parser stays where it is.
   TXmlParser(const TXmlParser&) = delete;
   TXmlParser& operator=(const TXmlParser&) = delete;
@@ -137,11 +143,15 @@ class TXmlParser {
   std::string m_Text;
   TWorkList m_Tokens;
   std::size_t m_Index = 0;
-  std::vector<TXmlElement> m_Nodes;  // every node but the root; each node's children are adjacent
-  std::string m_Decoded;             // decoded text values; reserved up front so views stay valid
+  // Every node but the root, each node's children adjacent. Raw storage: BuildTree constructs
+  // every slot exactly once, so the block is not cleared first.
+  TXmlElement* m_Nodes = nullptr;
+  std::size_t m_NodeCount = 0;
+  std::string m_Decoded;  // decoded text values; reserved up front so views stay valid
   TXmlElement m_Root;
 
   void Clear();
   std::size_t CheckStructure(std::size_t& nodeCount, std::size_t& decodedSize);
   void BuildTree(std::size_t tokenCount);
+  static void Place(TXmlElement* slot, TXmlKind kind, const char* text, std::size_t size);
 };

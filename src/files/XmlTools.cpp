@@ -63,7 +63,8 @@ std::optional<long long> ParseDate(std::string_view text) {
   if (!day || !TakeChar(text, '/')) return std::nullopt;
   auto year = TakeNumber(text, 4);
   if (!year || !text.empty() || *year < 1) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+  std::chrono::year_month_day date{std::chrono::year{*year},
+                                   std::chrono::month{static_cast<unsigned>(*month)},
                                    std::chrono::day{static_cast<unsigned>(*day)}};
   if (!date.ok()) return std::nullopt;
   return (std::chrono::sys_days{date} - kDayZero).count();
@@ -98,7 +99,9 @@ std::string XmlIntegerElement(std::string_view name, long long value) {
   return XmlElement(name, std::to_string(value));
 }
 
-std::string XmlBooleanElement(std::string_view name, bool value) { return XmlElement(name, value ? "1" : "0"); }
+std::string XmlBooleanElement(std::string_view name, bool value) {
+  return XmlElement(name, value ? "1" : "0");
+}
 
 std::string XmlCData(std::string_view text) {
   static constexpr std::string_view kEnd = "]]>";
