@@ -151,7 +151,8 @@ std::string TModelDef::ConvertConstraintName(const std::string& name) {
 
 bool TModelDef::IsValidName(const std::string& name) const {
   const std::vector<std::string_view> set = Characters(InvalidCharacters);
-  for (auto c : Characters(Trim(name)))
+  const std::string trimmed = Trim(name);  // the views below point into it
+  for (auto c : Characters(trimmed))
     if (Contains(set, c)) return false;
   return true;
 }
