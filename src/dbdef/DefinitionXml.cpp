@@ -26,7 +26,7 @@ std::int32_t Int(const TXmlElement& e) {
   try {
     return e.AsInteger();
   } catch (const EConvertError& error) {
-    throw EDefinitionError(Format("element %s: %s", e.Name, error.what()));
+    throw EDefinitionError(Format("element %s: %s", std::string(e.Name()), error.what()));
   }
 }
 
@@ -34,7 +34,7 @@ long long IntRange(const TXmlElement& e, long long low, long long high) {
   const long long value = Int(e);
   if (value < low || value > high)
     throw EDefinitionError(
-        Format("element %s: %d is out of the range %d to %d", e.Name, value, low, high));
+        Format("element %s: %d is out of the range %d to %d", std::string(e.Name()), value, low, high));
   return value;
 }
 
@@ -47,17 +47,17 @@ bool Bool(const TXmlElement& e) {
   try {
     return e.AsBoolean();
   } catch (const EConvertError& error) {
-    throw EDefinitionError(Format("element %s: %s", e.Name, error.what()));
+    throw EDefinitionError(Format("element %s: %s", std::string(e.Name()), error.what()));
   }
 }
 
 // Reads NAME, ID and GUID; false for any other element.
 bool ReadBaseField(const TXmlElement& e, TBase& item) {
-  if (e.Name == "NAME") {
+  if (e.Name() == "NAME") {
     item.Name = Str(e);
-  } else if (e.Name == "ID") {
+  } else if (e.Name() == "ID") {
     item.ID = Int(e);
-  } else if (e.Name == "GUID") {
+  } else if (e.Name() == "GUID") {
     // An unreadable GUID keeps the fresh one given at construction.
     if (auto guid = StringToGuid(Trim(e.AsString()))) item.GUID = *guid;
   } else {
@@ -68,14 +68,14 @@ bool ReadBaseField(const TXmlElement& e, TBase& item) {
 
 template <class F>
 void ForEachElement(const TXmlElement& parent, F&& f) {
-  for (const TXmlElement& child : parent.Children)
-    if (child.Kind == TXmlKind::Element) f(child);
+  for (const TXmlElement& child : parent.Children())
+    if (child.Kind() == TXmlKind::Element) f(child);
 }
 
 void ReadTemplate(const TXmlElement& element, TTemplate& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "CAPTION") t.Caption = Str(e);
     else if (n == "PACKAGEGUID") t.PackageGUID = Str(e);
     else if (n == "ENABLED") t.Enabled = Bool(e);
@@ -101,7 +101,7 @@ void ReadTemplate(const TXmlElement& element, TTemplate& t) {
 void ReadUserEdit(const TXmlElement& element, TUserEdit& u) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, u)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "CAPTION") u.Caption = Str(e);
     else if (n == "PACKAGEGUID") u.PackageGUID = Str(e);
     else if (n == "TYPE") u.Type = Byte(e);
@@ -117,7 +117,7 @@ void ReadUserEdit(const TXmlElement& element, TUserEdit& u) {
 void ReadDataType(const TXmlElement& element, TDataType& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "PHNAME") t.PhysicalName = Str(e);
     else if (n == "LLENGTH") t.IsLength = Bool(e);
     else if (n == "LDECIMAL") t.IsDecimal = Bool(e);
@@ -138,15 +138,15 @@ void ReadDataType(const TXmlElement& element, TDataType& t) {
 void ReadTextObjectType(const TXmlElement& element, TTextObjectType& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
-    if (e.Name == "TEXTOBJECTTYPE") t.TextObjectType = Int(e);
-    else if (e.Name == "DEFAULTNAME") t.DefaultName = Str(e);
+    if (e.Name() == "TEXTOBJECTTYPE") t.TextObjectType = Int(e);
+    else if (e.Name() == "DEFAULTNAME") t.DefaultName = Str(e);
   });
 }
 
 void ReadPackage(const TXmlElement& element, TPackage& p) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, p)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "DATABASEID") p.DatabaseId = Int(e);
     else if (n == "ENABLED") p.Enabled = Bool(e);
     else if (n == "AUTHOR") p.Author = Str(e);
@@ -161,7 +161,7 @@ void ReadPackage(const TXmlElement& element, TPackage& p) {
 template <class TList, class F>
 void ReadList(const TXmlElement& element, const char* itemTag, TList& list, F&& readItem) {
   ForEachElement(element, [&](const TXmlElement& e) {
-    if (e.Name != itemTag) return;
+    if (e.Name() != itemTag) return;
     auto item = std::make_unique<typename TList::ItemType>(list.Model);
     readItem(e, *item);
     list.Append(std::move(item));
@@ -172,9 +172,9 @@ void ReadList(const TXmlElement& element, const char* itemTag, TList& list, F&& 
 // The fields every definition has; false for any other element.
 bool ReadAbsField(const TXmlElement& e, TModelDefAbs& def) {
   if (ReadBaseField(e, def)) return true;
-  if (e.Name == "TEMPLATES") ReadList(e, "TEMPLATE", def.Templates, ReadTemplate);
-  else if (e.Name == "VARIABLES") def.Variables.Lines = Lines(e);
-  else if (e.Name == "USEREDITS") ReadList(e, "USEREDIT", def.UserEdits, ReadUserEdit);
+  if (e.Name() == "TEMPLATES") ReadList(e, "TEMPLATE", def.Templates, ReadTemplate);
+  else if (e.Name() == "VARIABLES") def.Variables.Lines = Lines(e);
+  else if (e.Name() == "USEREDITS") ReadList(e, "USEREDIT", def.UserEdits, ReadUserEdit);
   else return false;
   return true;
 }
@@ -182,7 +182,7 @@ bool ReadAbsField(const TXmlElement& e, TModelDefAbs& def) {
 void ReadModelDef(const TXmlElement& element, TModelDef& d) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadAbsField(e, d)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "TYPELIST") ReadList(e, "TYPE", d.DataTypes, ReadDataType);
     else if (n == "TEXTOBJECTTYPES")
       ReadList(e, "TEXTOBJECTTYPE", d.TextObjectTypes, ReadTextObjectType);
@@ -212,7 +212,7 @@ void ReadModelDef(const TXmlElement& element, TModelDef& d) {
 void ReadCustomModelDef(const TXmlElement& element, TCustomModelDef& d) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadAbsField(e, d)) return;
-    const std::string& n = e.Name;
+    const std::string_view n = e.Name();
     if (n == "DISABLED") d.EnabledState = Int(e);
     else if (n == "DEFAULTTRIGGER") d.DefaultTrigger = Lines(e);
     else if (n == "DEFAULTSTOREDPROCEDURE") d.DefaultProcedure = Lines(e);
@@ -226,7 +226,7 @@ template <class TDefList, class F>
 void ReadServers(const TXmlElement& servers, TDefList& into, F&& read) {
   int index = 0;
   ForEachElement(servers, [&](const TXmlElement& e) {
-    if (e.Name != "SERVER") return;
+    if (e.Name() != "SERVER") return;
     ++index;
     auto def = std::make_unique<typename TDefList::ItemType>(nullptr);
     try {
@@ -242,11 +242,11 @@ void ReadServers(const TXmlElement& servers, TDefList& into, F&& read) {
 template <class TDefList>
 void ReadSystemAndPackages(const TXmlElement& servers, TDefList& into) {
   ForEachElement(servers, [&](const TXmlElement& e) {
-    if (e.Name == "SYSTEM") {
+    if (e.Name() == "SYSTEM") {
       ForEachElement(e, [&](const TXmlElement& t) {
-        if (t.Name == "TEMPLATES") ReadList(t, "TEMPLATE", into.SystemTemplates, ReadTemplate);
+        if (t.Name() == "TEMPLATES") ReadList(t, "TEMPLATE", into.SystemTemplates, ReadTemplate);
       });
-    } else if (e.Name == "PACKAGES") {
+    } else if (e.Name() == "PACKAGES") {
       ReadList(e, "PACKAGE", into.Packages, ReadPackage);
     }
   });
@@ -459,28 +459,28 @@ std::string UserDefinitionFileText(const TCustomList_Sady& users) {
 
 void AppendElementLines(const TXmlElement& element, TStrings& lines) {
   bool container = false;
-  for (const TXmlElement& child : element.Children)
-    if (child.Kind == TXmlKind::Element) container = true;
+  for (const TXmlElement& child : element.Children())
+    if (child.Kind() == TXmlKind::Element) container = true;
   auto content = [](const TXmlElement& node) {
-    return node.Kind == TXmlKind::CData ? XmlCData(node.Value) : XmlEscape(node.Value);
+    return node.Kind() == TXmlKind::CData ? XmlCData(std::string(node.Value())) : XmlEscape(std::string(node.Value()));
   };
   if (!container) {
-    std::string line = "<" + element.Name + ">";
-    for (const TXmlElement& child : element.Children) line += content(child);
-    lines.push_back(line + "</" + element.Name + ">");
+    std::string line = "<" + std::string(element.Name()) + ">";
+    for (const TXmlElement& child : element.Children()) line += content(child);
+    lines.push_back(line + "</" + std::string(element.Name()) + ">");
     return;
   }
-  lines.push_back("<" + element.Name + ">");
-  for (const TXmlElement& child : element.Children) {
-    if (child.Kind == TXmlKind::Element) {
+  lines.push_back("<" + std::string(element.Name()) + ">");
+  for (const TXmlElement& child : element.Children()) {
+    if (child.Kind() == TXmlKind::Element) {
       AppendElementLines(child, lines);
-    } else if (child.Kind == TXmlKind::CData) {
+    } else if (child.Kind() == TXmlKind::CData) {
       lines.push_back(content(child));
     } else {
       // Text between elements: blanks around it are not kept by the reader.
-      std::string text = Trim(child.Value);
+      std::string text = Trim(child.Value());
       if (!text.empty()) lines.push_back(XmlEscape(text));
     }
   }
-  lines.push_back("</" + element.Name + ">");
+  lines.push_back("</" + std::string(element.Name()) + ">");
 }

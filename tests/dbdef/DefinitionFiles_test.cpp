@@ -246,19 +246,19 @@ TEST_F(DefinitionFiles, UserFileElementsAreWrittenInFileOrder) {
   const TXmlElement* servers = parser.Root().FindChild("SERVERS");
   ASSERT_NE(nullptr, servers);
   std::vector<std::string> top;
-  for (const auto& e : servers->Children) top.push_back(e.Name);
+  for (const auto& e : servers->Children()) top.emplace_back(e.Name());
   EXPECT_EQ((std::vector<std::string>{"SERVER", "SERVER", "SERVER", "SERVER", "SYSTEM", "PACKAGES",
                                       "DTMU"}),
             top);
   std::vector<std::string> fields;
-  for (const auto& e : servers->Children[0].Children) fields.push_back(e.Name);
+  for (const auto& e : servers->Children()[0].Children()) fields.emplace_back(e.Name());
   EXPECT_EQ((std::vector<std::string>{"NAME", "ID", "GUID", "TEMPLATES", "VARIABLES", "USEREDITS",
                                       "DISABLED", "DEFAULTTRIGGER", "DEFAULTSTOREDPROCEDURE",
                                       "DEFAULTVIEW", "DEFAULTTYPEID"}),
             fields);
   std::vector<std::string> templateFields;
-  for (const auto& e : servers->Children[0].FindChild("TEMPLATES")->Children[0].Children)
-    templateFields.push_back(e.Name);
+  for (const auto& e : servers->Children()[0].FindChild("TEMPLATES")->Children()[0].Children())
+    templateFields.emplace_back(e.Name());
   EXPECT_EQ((std::vector<std::string>{"NAME", "ID", "GUID", "CAPTION", "PACKAGEGUID", "ENABLED",
                                       "LEVEL", "IDPARENT", "VALUE", "LANGUAGE", "LANGUAGEWIN",
                                       "CATEGORY", "MAINSCRIPT", "EVENTSCRIPTTYPE", "DESCRIPTION",
