@@ -1,5 +1,9 @@
 #include "app/config/glob.h"
 
+#include "dbdef/DefinitionFiles.h"
+#include "dbdef/DefinitionError.h"
+#include "platform/UserInteraction.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -212,4 +216,22 @@ void TGlobal::SetPageSize(int width, int height) {
 
 std::string TGlobal::DefinitionLoadError(const std::string& file) {
   return Format(kMsgUnableToLoadDefinition, file);
+}
+
+bool TGlobal::LoadDefinitions() {
+  TDefinitionLoadOptions options;
+  options.DefinitionFile = m_Config.FileDef();
+  options.ProgramFolder = m_Folders.ProgramFolder().string();
+  options.ReadAdditionalFiles = m_Config.AlterDefFiles();
+  options.UserDefinitionFile = m_Config.FileDefsAlter();
+  options.UserDefinitionFolder = m_Folders.DataRoot().string();
+  try {
+    LoadAllDefinitions(options, m_Definitions, m_UserDefinitions);
+    return true;
+  } catch (const std::exception& e) {
+    m_Failed = true;
+    std::string file = ResolveDefinitionFile(options.DefinitionFile, options.ProgramFolder);
+    ShowErrorMessage(DefinitionLoadError(file) + "\r\n" + e.what());
+    return false;
+  }
 }

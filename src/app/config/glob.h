@@ -19,6 +19,10 @@
 #include "app/config/ListScriptLang.h"
 #include "app/config/SettingsStore.h"
 #include "app/config/config.h"
+#include "dbdef/CustomListSady.h"
+#include "dbdef/ListSady.h"
+
+class TModel;
 
 class TGlobal {
  public:
@@ -87,6 +91,17 @@ class TGlobal {
   int PageHeight() const { return m_PageHeight; }
   void SetPageSize(int width, int height);
 
+  // Loads the database definitions and the user definitions named by the configuration.
+  // On failure the lists stay as they were, Failed is set, the user is shown
+  // DefinitionLoadError with the cause on a second line, and the result is false.
+  bool LoadDefinitions();
+  tlist_sady& Definitions() { return m_Definitions; }
+  const tlist_sady& Definitions() const { return m_Definitions; }
+  TCustomList_Sady& UserDefinitions() { return m_UserDefinitions; }
+  const TCustomList_Sady& UserDefinitions() const { return m_UserDefinitions; }
+  // The open models; each model adds itself when created with this list.
+  std::vector<TModel*>& OpenModels() { return m_OpenModels; }
+
   // Set when the definition file cannot be loaded.
   bool Failed() const { return m_Failed; }
   void SetFailed(bool failed) { m_Failed = failed; }
@@ -108,8 +123,7 @@ class TGlobal {
   int m_PageWidth = kDefaultPageWidth;
   int m_PageHeight = kDefaultPageHeight;
   bool m_Failed = false;
-
-  // Database definitions and user definitions: owned here once their loading is in
-  // place. The definition loading runs after Load, when the main window starts, and
-  // sets Failed (with DefinitionLoadError) when the definition file cannot be read.
+  tlist_sady m_Definitions;
+  TCustomList_Sady m_UserDefinitions;
+  std::vector<TModel*> m_OpenModels;
 };

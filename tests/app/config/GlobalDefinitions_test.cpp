@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/config/ConfigTestFolder.h"
+#include "app/config/glob.h"
+#include "core/model.h"
+#include "support/ScriptedUserInteraction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GlobalDefinitions : public ::testing::Test {
+ protected:
+  void InstallShippedDefinitions() {
+    fs::create_directories(m_Folder.ProgramFolder());
+    fs::copy_file(fs::path(VELTRAND_SOURCE_DATA_DIR) / "Veltrand.QDF",
+                  m_Folder.ProgramFolder() / "Veltrand.QDF");
+  }
+
+  TConfigTestFolder m_Folder;
+  TScriptedUserInteraction m_Ui;
+};
+
+}  // namespace
+
+TEST_F(GlobalDefinitions, LoadsTheProgramFoldersDefinitionsAndEmptyUserDefinitions) {
+  InstallShippedDefinitions();
+  TGlobal global;
+  global.Load();
+  ASSERT_TRUE(global.LoadDefinitions());
+  EXPECT_FALSE(global.Failed());
+  EXPECT_GT(global.Definitions().Count(), 0);
+  // Every database gets a user definition, even without a user definition file.
+  EXPECT_EQ(global.Definitions().Count(), global.UserDefinitions().Count());
+  EXPECT_TRUE(m_Ui.Messages.empty());
+}
+
+TEST_F(GlobalDefinitions, MissingDefinitionFileSetsTheFailureFlagAndTellsTheUser) {
+  fs::create_directories(m_Folder.ProgramFolder());
+  TGlobal global;
+  global.Load();
+  EXPECT_FALSE(global.LoadDefinitions());
+  EXPECT_TRUE(global.Failed());
+  EXPECT_EQ(0, global.Definitions().Count());
+  ASSERT_EQ(1u, m_Ui.Messages.size());
+  std::string expected =
+      "Unable to load definition file " + (m_Folder.ProgramFolder() / "Veltrand.QDF").string() + "\r\n";
+  EXPECT_EQ(expected, m_Ui.Messages[0].Text.substr(0, expected.size()));
+  EXPECT_EQ(TMessageKind::Error, m_Ui.Messages[0].Kind);
+}
+
+TEST_F(GlobalDefinitions, ModelsRegisterInTheOpenModelsList) {
+  TGlobal global;
+  {
+    TModel model(&global.OpenModels());
+    EXPECT_EQ(1u, global.OpenModels().size());
+  }
+  EXPECT_TRUE(global.OpenModels().empty());
+}
