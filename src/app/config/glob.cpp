@@ -47,14 +47,15 @@ void CreateFolder(const fs::path& folder) {
 
 // A blank file setting becomes the default file in its default folder; the folder of
 // the file is created when missing.
-void ResolveFile(std::string& setting, const fs::path& defaultFolder, const char* defaultName) {
+void ResolveFile(std::string& setting, const fs::path& defaultFolder, const char* defaultName,
+                 bool create) {
   if (IsBlankText(setting)) setting = (defaultFolder / defaultName).string();
-  CreateFolder(fs::path(setting).parent_path());
+  if (create) CreateFolder(fs::path(setting).parent_path());
 }
 
-void ResolveFolder(std::string& setting, const fs::path& defaultFolder) {
+void ResolveFolder(std::string& setting, const fs::path& defaultFolder, bool create) {
   if (IsBlankText(setting)) setting = defaultFolder.string();
-  CreateFolder(fs::path(setting));
+  if (create) CreateFolder(fs::path(setting));
 }
 
 }  // namespace
@@ -151,31 +152,31 @@ void TGlobal::ResolveFileSettings() {
   std::string v;
 
   v = c.FileGaller();
-  ResolveFile(v, m_Folders.GalleriesFolder(), kDefaultGalleryFile);
+  ResolveFile(v, m_Folders.GalleriesFolder(), kDefaultGalleryFile, m_CreateFolders);
   c.SetFileGaller(v);
 
   v = c.FileScript();
-  ResolveFile(v, m_Folders.ScriptsFolder(), kDefaultScriptFile);
+  ResolveFile(v, m_Folders.ScriptsFolder(), kDefaultScriptFile, m_CreateFolders);
   c.SetFileScript(v);
 
   v = c.FileHtml();
-  ResolveFile(v, m_Folders.HtmlFolder(), kDefaultHtmlFile);
+  ResolveFile(v, m_Folders.HtmlFolder(), kDefaultHtmlFile, m_CreateFolders);
   c.SetFileHtml(v);
 
   v = c.FileDefsAlter();
-  ResolveFile(v, m_Folders.UserTemplatesFolder(), kDefaultUserDefinitionFile);
+  ResolveFile(v, m_Folders.UserTemplatesFolder(), kDefaultUserDefinitionFile, m_CreateFolders);
   c.SetFileDefsAlter(v);
 
   v = c.Rtf();
-  ResolveFolder(v, m_Folders.RtfFolder());
+  ResolveFolder(v, m_Folders.RtfFolder(), m_CreateFolders);
   c.SetRtf(v);
 
   v = c.Bitmaps();
-  ResolveFolder(v, m_Folders.PicturesFolder());
+  ResolveFolder(v, m_Folders.PicturesFolder(), m_CreateFolders);
   c.SetBitmaps(v);
 
   v = c.Files();
-  ResolveFolder(v, m_Folders.ModelsFolder());
+  ResolveFolder(v, m_Folders.ModelsFolder(), m_CreateFolders);
   c.SetFiles(v);
 }
 

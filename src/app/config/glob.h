@@ -55,6 +55,10 @@ class TGlobal {
   // creates their folders. Missing or damaged sources leave defaults; never throws for
   // them.
   void Load();
+  // Whether Load creates the folders of the resolved file settings (on by default; a
+  // command-line run that must write nowhere else turns it off).
+  void SetCreateFolders(bool create) { m_CreateFolders = create; }
+
   // Writes the user part (with the recent-files list), then the machine values the
   // user may change. A part that cannot be written is reported through the user
   // interaction: the user part with kMsgNoPermissionUser, the machine part with
@@ -123,6 +127,7 @@ class TGlobal {
   int m_PageWidth = kDefaultPageWidth;
   int m_PageHeight = kDefaultPageHeight;
   bool m_Failed = false;
+  bool m_CreateFolders = true;
   tlist_sady m_Definitions;
   TCustomList_Sady m_UserDefinitions;
   std::vector<TModel*> m_OpenModels;
