@@ -60,7 +60,7 @@ std::unique_ptr<TModel> BuildModel() {
 // usual case after an edit of one entity).
 void BM_SynchronizeAll(benchmark::State& state) {
   auto model = BuildModel();
-  SynchronizeAll(*model);
+  if (!SynchronizeAll(*model)) state.SkipWithError("the model did not synchronise");
   for (auto _ : state) benchmark::DoNotOptimize(SynchronizeAll(*model));
   state.counters["entities"] = model->Entities.Count();
   state.counters["attributes"] = model->Attributes.Count();

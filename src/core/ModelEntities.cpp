@@ -31,14 +31,14 @@ TEntity* AddEntity(TModel& model) {
   return entity;
 }
 
-TAttribute* AddAttributeFor(TModel& model, const TEntity& entity) {
+TAttribute* AddAttributeFor(TModel& model, TEntity& entity) {
   std::unique_ptr<TBase> item = model.Attributes.NewItem();
   auto* attribute = static_cast<TAttribute*>(item.get());
   attribute->EntityId = entity.ID;
   attribute->DataTypeId = model.Definition ? model.Definition->DefaultTypeId() : 0;
   model.Attributes.TListCleared::Append(std::move(item));
   // The new attribute is last in the list, so the cache stays in list order.
-  const_cast<TEntity&>(entity).CacheAttributes.push_back(attribute);
+  entity.CacheAttributes.push_back(attribute);
   return attribute;
 }
 

@@ -116,18 +116,20 @@ TEST_F(ModelEntitiesTest, DeletingAParentOfTwoChildrenLeavesNoSourceNamingIt) {
   otherGrant->ObjectId = a->ID;
   otherGrant->ObjectType = 3;
 
-  DeleteEntity(model, a->ID);
+  const std::int32_t aId = a->ID;
+  const std::vector<std::int32_t> relationIds{ab->ID, ac->ID, self->ID};
+  DeleteEntity(model, aId);
 
-  EXPECT_EQ(nullptr, model.Entities.FindById(a->ID));
+  EXPECT_EQ(nullptr, model.Entities.FindById(aId));
   for (TAttribute* x : model.Attributes) {
-    EXPECT_NE(a->ID, x->EntityId);
-    for (const TFkSource& s : x->Sources()) EXPECT_NE(a->ID, s.EntityId) << x->Name;
+    EXPECT_NE(aId, x->EntityId);
+    for (const TFkSource& s : x->Sources()) EXPECT_NE(aId, s.EntityId) << x->Name;
   }
   EXPECT_EQ((std::vector<TAttribute*>{b1}), AttributesOf(model, b->ID));
   EXPECT_EQ((std::vector<TAttribute*>{own}), AttributesOf(model, c->ID));
   EXPECT_FALSE(own->PK);
   EXPECT_FALSE(b->Dependent);
-  for (auto id : {ab->ID, ac->ID, self->ID}) EXPECT_EQ(nullptr, model.Relations.FindById(id));
+  for (auto id : relationIds) EXPECT_EQ(nullptr, model.Relations.FindById(id));
   EXPECT_EQ(0, model.Indexes.Count());
   EXPECT_EQ(0, model.IndexItems.Count());
   EXPECT_EQ(0, model.AlterKeys.Count());
@@ -139,7 +141,7 @@ TEST_F(ModelEntitiesTest, DeletingAParentOfTwoChildrenLeavesNoSourceNamingIt) {
   ASSERT_EQ(1, model.UserPermissions.Count());
   EXPECT_EQ(otherGrant, model.UserPermissions[0]);
   for (Tsubmod_item* s : model.SubmodItems)
-    EXPECT_FALSE(s->ObjectType == otEntity && s->ObjectId == a->ID);
+    EXPECT_FALSE(s->ObjectType == otEntity && s->ObjectId == aId);
   EXPECT_TRUE(model.Modified);
   EXPECT_TRUE(b->CacheIncoming.empty());
   EXPECT_TRUE(ui.Messages.empty());
@@ -158,8 +160,9 @@ TEST_F(ModelEntitiesTest, DeleteAttributeRemovesItsKeyItemsAndItsForeignKeys) {
   RebuildCaches(model);
   ASSERT_EQ("a1", index->Caption);
 
-  DeleteAttribute(model, a1->ID);
-  EXPECT_EQ(nullptr, model.Attributes.FindById(a1->ID));
+  const std::int32_t a1Id = a1->ID;
+  DeleteAttribute(model, a1Id);
+  EXPECT_EQ(nullptr, model.Attributes.FindById(a1Id));
   EXPECT_TRUE(AttributesOf(model, b->ID).empty());
   EXPECT_EQ(0, CountIndexItems(model, index->ID));
   EXPECT_NE(nullptr, model.Indexes.FindById(index->ID));

@@ -89,8 +89,9 @@ TEST_F(ModelKeysTest, DeletingAnIndexOrKeyDeletesOnlyItsOwnItems) {
   TIndex* kept = AddIndex(model, *e);
   AddIndexItem(index, x);
   TIndex_Item* keptItem = AddIndexItem(kept, x);
-  DeleteIndex(model, index->ID);
-  EXPECT_EQ(nullptr, model.Indexes.FindById(index->ID));
+  const std::int32_t indexId = index->ID;
+  DeleteIndex(model, indexId);
+  EXPECT_EQ(nullptr, model.Indexes.FindById(indexId));
   ASSERT_EQ(1, model.IndexItems.Count());
   EXPECT_EQ(keptItem, model.IndexItems[0]);
 
@@ -98,8 +99,9 @@ TEST_F(ModelKeysTest, DeletingAnIndexOrKeyDeletesOnlyItsOwnItems) {
   TAlterKey* keptKey = AddAlterKey(model, *e);
   AddKeyItem(key, x);
   TAlterKeyItem* keptKeyItem = AddKeyItem(keptKey, y);
-  DeleteAlterKey(model, key->ID);
-  EXPECT_EQ(nullptr, model.AlterKeys.FindById(key->ID));
+  const std::int32_t keyId = key->ID;
+  DeleteAlterKey(model, keyId);
+  EXPECT_EQ(nullptr, model.AlterKeys.FindById(keyId));
   ASSERT_EQ(1, model.AlterKeyItems.Count());
   EXPECT_EQ(keptKeyItem, model.AlterKeyItems[0]);
 }

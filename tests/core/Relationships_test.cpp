@@ -156,9 +156,10 @@ TEST_F(RelationshipsTest, SubmodelsHoldingBothEntitiesGetAPlacementOfTheLine) {
     }
   EXPECT_EQ((std::vector<std::int32_t>{both->ID}), submodelsWithLine);
 
-  DeleteRelationship(model, r->ID);
+  const std::int32_t relationId = r->ID;
+  DeleteRelationship(model, relationId);
   for (Tsubmod_item* s : model.SubmodItems) EXPECT_NE(otRelationship, s->ObjectType);
-  EXPECT_EQ(nullptr, model.Relations.FindById(r->ID));
+  EXPECT_EQ(nullptr, model.Relations.FindById(relationId));
 }
 
 TEST_F(RelationshipsTest, DeletingARelationshipKeepsAUserMappedColumnWithoutKeyMarks) {
