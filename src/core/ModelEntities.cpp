@@ -134,10 +134,8 @@ void DeleteEntity(TModel& model, std::int32_t entityId) {
 void RebuildCaches(TModel& model) {
   for (TEntity* e : model.Entities) e->ClearCaches();
   for (TAttribute* a : model.Attributes) {
-    for (int i = a->CountFurtherSources() - 1; i >= 0; --i) {
-      TFkSource s = a->FurtherSource(i);
-      if (!model.Attributes.FindById(s.AttrId)) a->RemoveSource(s);
-    }
+    for (int i = a->CountFurtherSources() - 1; i >= 0; --i)
+      if (!model.Attributes.FindById(a->FurtherSource(i).AttrId)) a->DeleteFurtherSource(i);
     if (TEntity* owner = model.Entities.FindById(a->EntityId)) owner->CacheAttributes.push_back(a);
     if (a->AttrFkId != 0)
       if (TEntity* parent = model.Entities.FindById(a->EntityFkId))

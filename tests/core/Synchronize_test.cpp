@@ -142,6 +142,62 @@ INSTANTIATE_TEST_SUITE_P(
                       TRenameCase{1, false, "a1x", "1", "0"}, TRenameCase{1, true, "b_a1", "7", "0"},
                       TRenameCase{2, false, "a1x", "", ""}, TRenameCase{2, true, "b_a1", "7", ""}));
 
+// The fields a new foreign key takes from its parent key in each synchronisation mode.
+class CopiedFieldsByMode : public SynchronizeTest,
+                           public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(CopiedFieldsByMode, NewForeignKeyTakesTheFieldsOfItsMode) {
+  const std::uint8_t mode = GetParam();
+  model.Synchronization = mode;
+  a1->Default = "d";
+  a1->UniqueConstraint = "uc";
+  a1->DefaultConstraint = "dc";
+  a1->Def = "1";
+  a1->Def2 = "2";
+  a1->Def3 = "3";
+  a1->IdCheck = 4;
+  a1->IdDefault = 5;
+  a1->Check = "k";
+  a1->CheckConstraint = "kc";
+  a1->Length = 9;
+  CreateRelationship(model, a->ID, b->ID, rtIdentifying);
+  TAttribute* fk = AttributesOf(model, b->ID).at(0);
+  const bool texts = mode != 2;
+  const bool ids = mode == 1;
+  EXPECT_EQ(texts ? "d" : "", fk->Default);
+  EXPECT_EQ(texts ? "uc" : "", fk->UniqueConstraint);
+  EXPECT_EQ(texts ? "dc" : "", fk->DefaultConstraint);
+  EXPECT_EQ(texts ? "1" : "", fk->Def);
+  EXPECT_EQ(texts ? "2" : "", fk->Def2);
+  EXPECT_EQ(texts ? "3" : "", fk->Def3);
+  EXPECT_EQ(ids ? 4 : 0, fk->IdCheck);
+  EXPECT_EQ(ids ? 5 : 0, fk->IdDefault);
+  EXPECT_EQ("", fk->Check);
+  EXPECT_EQ("", fk->CheckConstraint);
+  EXPECT_EQ(9, fk->Length);
+
+  // Customised in the foreign key, then changed in the parent: only the partial mode
+  // keeps every customised field.
+  fk->UniqueConstraint = "own";
+  fk->Def3 = "own";
+  fk->IdDefault = 50;
+  a1->UniqueConstraint = "uc2";
+  a1->Def3 = "32";
+  a1->IdDefault = 6;
+  ASSERT_TRUE(SynchronizeEntity(model, a->ID, true, true));
+  EXPECT_EQ(mode == 0 ? "uc2" : "own", fk->UniqueConstraint);
+  EXPECT_EQ(mode == 0 ? "32" : "own", fk->Def3);
+  EXPECT_EQ(50, fk->IdDefault);
+  // Fields left alone follow the parent in the partial mode.
+  a1->Def2 = "22";
+  a1->IdCheck = 44;
+  ASSERT_TRUE(SynchronizeEntity(model, a->ID, true, true));
+  EXPECT_EQ(mode == 2 ? "" : "22", fk->Def2);
+  EXPECT_EQ(mode == 1 ? 44 : 0, fk->IdCheck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CopiedFieldsByMode, ::testing::Values(0, 1, 2));
+
 TEST_F(SynchronizeTest, InformativeRelationshipAddsNothingAndDropsItsSources) {
   TRelace* r = CreateRelationship(model, a->ID, b->ID, rtInformative);
   EXPECT_TRUE(AttributesOf(model, b->ID).empty());
