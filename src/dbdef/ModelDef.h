@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/tools.h"
+#include "dbdef/DefinitionBinding.h"
 #include "dbdef/List_TextObjectTypes.h"
 #include "dbdef/List_typ.h"
 #include "dbdef/ModelDefAbs.h"
@@ -33,6 +34,8 @@ class TModelDef : public TModelDefAbs {
   bool Disabled = false;
   TStrings KeyWords;
   TStrings Description;
+  // This definition as a bound model sees it.
+  TDefinitionBinding Binding{*this};
 
   const char* XmlTag() const override { return "SERVER"; }
   void Assign(const TBase& source) override;

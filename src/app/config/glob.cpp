@@ -1,6 +1,7 @@
 #include "app/config/glob.h"
 
 #include "dbdef/DefinitionFiles.h"
+#include "dbdef/ModelDef.h"
 #include "dbdef/DefinitionError.h"
 #include "platform/UserInteraction.h"
 
@@ -228,6 +229,7 @@ bool TGlobal::LoadDefinitions() {
   options.UserDefinitionFolder = m_Folders.DataRoot().string();
   try {
     LoadAllDefinitions(options, m_Definitions, m_UserDefinitions);
+    for (TModelDef* def : m_Definitions) def->Binding.SetUserDefinitions(&m_UserDefinitions);
     return true;
   } catch (const std::exception& e) {
     m_Failed = true;
