@@ -6,6 +6,7 @@
 
 #include "core/ModelEntities.h"
 #include "core/Synchronize.h"
+#include "core/UserEditorDefaults.h"
 #include "core/model.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
@@ -23,17 +24,6 @@ bool IsPlaced(const TModel& model, std::int32_t submodelId, std::int32_t entityI
     if (s->SubmodelId == submodelId && s->ObjectType == otEntity && s->ObjectId == entityId)
       return true;
   return false;
-}
-
-// Gives the variables a variable of the editor's name when they have none.
-void ApplyEditorDefault(const TUserEdit& editor, TListVars& variables) {
-  if (variables.Exists(editor.Name)) return;
-  if (editor.Type == ueBoolean) {
-    std::string value = Trim(editor.Default);
-    variables.SetBoolean(editor.Name, !(value.empty() || value == "0"));
-  } else if (editor.Type == ueText || editor.Type == ueText2) {
-    variables.SetString(editor.Name, editor.Default);
-  }
 }
 
 std::string CutName(const std::string& name) { return std::string(Utf8Prefix(name, 255)); }
@@ -137,11 +127,7 @@ TRelace* CreateRelationship(TModel& model, std::int32_t parentId, std::int32_t c
 
   r->FKConstraint = model.DefaultPhRelName;
 
-  for (const TUserEdit* editor : model.UserEdits)
-    if (editor->Level == ueRelationship) ApplyEditorDefault(*editor, r->UserVariables);
-  if (model.Definition)
-    for (const TUserEdit* editor : model.Definition->UserEditors())
-      if (editor->Level == ueRelationship) ApplyEditorDefault(*editor, r->UserVariables);
+  ApplyEditorDefaultsOfKind(model, ueRelationship, r->UserVariables);
 
   std::vector<std::int32_t> submodels;
   for (const TSubmodel* s : model.Submodels)
