@@ -1,0 +1,871 @@
+#include "gen/compil4.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <random>
+
+#include "platform/UserInteraction.h"
+
+enum class TCalc::TOperator : std::uint8_t {
+  Add, Subtract, Multiply, Divide, Power,
+  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual,
+  And, Or, Not, Negate, Plus, Call
+};
+
+namespace {
+
+// Base priorities; each bracket level adds kDepthStep, so that anything inside brackets
+// outranks everything outside them.
+constexpr int kPrioCall = 8;
+constexpr int kPrioUnary = 7;
+constexpr int kPrioPower = 6;
+constexpr int kPrioNot = 5;
+constexpr int kPrioMultiply = 4;
+constexpr int kPrioAdd = 3;
+constexpr int kPrioCompare = 2;
+constexpr int kPrioComma = 1;
+constexpr int kDepthStep = 9;
+
+enum TFunctionCode : std::uint16_t {
+  fnRound = 1, fnTrunc, fnRoundUp, fnRnd, fnRand, fnMin, fnMax, fnSqr, fnSqrt, fnExp, fnDph,
+  fnRdph, fnDiv, fnMod, fnSin, fnCos, fnTan, fnCotan, fnArcSin, fnArcCos, fnArcTan, fnArcCotan,
+  fnAbs, fnInt, fnFakt, fnPi, fnLn,
+  fnUpper = 100, fnLower, fnCopy, fnDelete, fnInsert, fnLength, fnPos, fnIntToStr, fnStrToInt,
+  fnShowMessage, fnSp, fnEmpty, fnYesNo, fnTrim,
+  fnIf = 301, fnTrue, fnFalse,
+  fnFirstMacro = 400
+};
+
+struct TBuiltIn {
+  const char* Name;
+  std::uint16_t Code;
+  int Args;
+};
+
+constexpr TBuiltIn kFunctions[] = {
+    {"ROUND", fnRound, 2},       {"TRUNC", fnTrunc, 2},         {"ROUNDUP", fnRoundUp, 2},
+    {"RND", fnRnd, 0},           {"RAND", fnRand, 1},           {"MIN", fnMin, 2},
+    {"MAX", fnMax, 2},           {"SQR", fnSqr, 1},             {"SQRT", fnSqrt, 1},
+    {"EXP", fnExp, 1},           {"DPH", fnDph, 2},             {"RDPH", fnRdph, 2},
+    {"DIV", fnDiv, 2},           {"MOD", fnMod, 2},             {"SIN", fnSin, 1},
+    {"COS", fnCos, 1},           {"TAN", fnTan, 1},             {"COTAN", fnCotan, 1},
+    {"ARCSIN", fnArcSin, 1},     {"ARCCOS", fnArcCos, 1},       {"ARCTAN", fnArcTan, 1},
+    {"ARCCOTAN", fnArcCotan, 1}, {"ABS", fnAbs, 1},             {"INT", fnInt, 1},
+    {"FAKT", fnFakt, 1},         {"PI", fnPi, 0},               {"LN", fnLn, 1},
+    {"UPPER", fnUpper, 1},       {"LOWER", fnLower, 1},         {"COPY", fnCopy, 3},
+    {"DELETE", fnDelete, 3},     {"INSERT", fnInsert, 3},       {"LENGTH", fnLength, 1},
+    {"POS", fnPos, 2},           {"INTTOSTR", fnIntToStr, 1},   {"STRTOINT", fnStrToInt, 1},
+    {"SHOWMESSAGE", fnShowMessage, 1}, {"SP", fnSp, 1},         {"EMPTY", fnEmpty, 1},
+    {"YESNO", fnYesNo, 1},       {"TRIM", fnTrim, 1},           {"IF", fnIf, 3},
+    {"TRUE", fnTrue, 0},         {"FALSE", fnFalse, 0},
+};
+
+// Macro names in code order from 400. The calculator only recognises them; the macro hook
+// does the work. PERMISSPROCEDUR stands for both PERMISSPROCEDUREROLE and
+// PERMISSPROCEDUREUSER, which share their first 15 characters.
+constexpr const char* kMacros[] = {
+    "FORCOL",          "FORPKCOL",        "FORINDEX",        "FORINDEXCOL",     "FORTABLE",
+    "FORCHILD",        "FORPARENT",       "FORRELPK",        "FORPFKCOL",       "FORDICT",
+    "EVALCHECK2",      "SETFLAG",         "FORTRIGGER",      "FORPROCEDURE",    "FORVIEW",
+    "FORALTERKEY",     "IFF",             "FORTRIGGERR",     "FORPROCEDURER",   "FORVIEWR",
+    "FORROLE",         "FORUSER",         "PERMISSTABLEROL", "PERMISSTABLEUSE", "PERMISSPROCEDUR",
+    "PERMISSPROCEDUR", "PERMISSVIEWROLE", "PERMISSVIEWUSER", "USERROLEUSER",    "FORTABLER",
+    "FORALTERKEYCOL",  "FORTEXTOBJECT",   "MACRO",           "MACRO2",          "TEMPLATE",
+    "TEMPLATE2",       "VARIABLE",        "TEMPLATETOFILE",  "INCLUDEFROMFILE", "TEMPLATEFROMFIL",
+    "JSCRIPT",         "VBSCRIPT",        "SCRIPT",          "SCRIPTLANG",      "SCRIPTPROC",
+    "FORTABLETRIGGER",
+};
+
+const std::vector<TCalcFunction>& BuiltInTable() {
+  static const std::vector<TCalcFunction> table = [] {
+    std::vector<TCalcFunction> t;
+    for (const TBuiltIn& f : kFunctions) t.push_back({f.Name, f.Code, false, f.Args});
+    std::uint16_t code = fnFirstMacro;
+    for (const char* name : kMacros) t.push_back({name, code++, true, 0});
+    return t;
+  }();
+  return table;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The key a name is looked up by in the function table.
+std::string FunctionKey(const std::string& name) {
+  return AsciiUpper(name.substr(0, TCalc::kMaxFunctionName));
+}
+
+std::string Trim(const std::string& text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsBlankOrControl(text[first])) ++first;
+  while (last > first && IsBlankOrControl(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// --- UTF-8: string functions count characters, not bytes. A byte that starts no valid
+// sequence counts as one character of its own.
+
+std::size_t SequenceLength(const std::string& s, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                    : (lead >> 3) == 0x1E ? 4 : 1;
+  if (pos + len > s.size()) return 1;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
+  }
+  return len;
+}
+
+// Byte offsets of every character start, followed by the size of the text.
+std::vector<std::size_t> CharOffsets(const std::string& s) {
+  std::vector<std::size_t> offsets;
+  offsets.reserve(s.size() + 1);
+  for (std::size_t pos = 0; pos < s.size(); pos += SequenceLength(s, pos)) offsets.push_back(pos);
+  offsets.push_back(s.size());
+  return offsets;
+}
+
+std::size_t CharCount(const std::string& s) { return CharOffsets(s).size() - 1; }
+
+char32_t DecodeAt(const std::string& s, std::size_t pos, std::size_t len) {
+  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[pos + k])); };
+  switch (len) {
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default: return b(0);
+  }
+}
+
+void Encode(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Upper or lower case by the Unicode rules of the C.UTF-8 locale, whatever the process's
+// own locale is; bytes outside valid sequences are kept.
+std::string ChangeCase(const std::string& s, bool upper) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t len = SequenceLength(s, pos);
+    const char32_t cp = DecodeAt(s, pos, len);
+    if (len == 1 && cp >= 0x80) {
+      out += s[pos];
+    } else if (utf8 != static_cast<locale_t>(nullptr)) {
+      const auto wc = static_cast<wint_t>(cp);
+      Encode(static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8)), out);
+    } else {
+      std::string one = s.substr(pos, len);
+      out += upper ? AsciiUpper(one) : one;
+    }
+    pos += len;
+  }
+  return out;
+}
+
+// --- Numbers
+
+// No infinity or NaN ever reaches the stack: they end the evaluation as the platform's
+// floating-point errors do.
+double Checked(double value) {
+  if (std::isnan(value)) throw ECalcError("Invalid floating point operation");
+  if (std::isinf(value)) throw ECalcError("Floating point overflow");
+  return value;
+}
+
+// A real cut toward zero to a 64-bit integer.
+std::int64_t CutToInteger(double value) {
+  const double cut = std::trunc(value);
+  if (!(cut > -9223372036854775808.0 && cut < 9223372036854775808.0)) {
+    throw ECalcError("Invalid floating point operation");
+  }
+  return static_cast<std::int64_t>(cut);
+}
+
+// Decimal places, cut to an integer and kept where powers of ten stay finite.
+int CutPlaces(double places) {
+  const std::int64_t cut = CutToInteger(places);
+  return static_cast<int>(std::clamp<std::int64_t>(cut, -300, 300));
+}
+
+long double PowerOfTen(int n) {
+  long double result = 1;
+  for (int k = 0; k < n; ++k) result *= 10;
+  return result;
+}
+
+// value · 10^places, computed in extended precision. When the product lies within a few
+// units in the last place of a multiple of one half, it is taken as that multiple: the
+// value was written in decimal (1.15 is stored as 1.1499999999999999) and rounding,
+// cutting and the tie rule must act on what was written.
+long double ScaleUp(double value, int places) {
+  const long double s = places >= 0 ? value * PowerOfTen(places) : value / PowerOfTen(-places);
+  const long double half = std::nearbyint(s * 2) / 2;
+  constexpr long double kTolerance = 32 * DBL_EPSILON;
+  return std::fabs(s - half) <= std::fabs(s) * kTolerance ? half : s;
+}
+
+// The inverse of ScaleUp for a whole scaled value; the division by an exact power of ten
+// gives the double nearest to the decimal number.
+double ScaleDown(long double scaled, int places) {
+  const double s = static_cast<double>(scaled);
+  return Checked(places >= 0 ? s / static_cast<double>(PowerOfTen(places))
+                             : s * static_cast<double>(PowerOfTen(-places)));
+}
+
+double RoundTo(double value, int places) {
+  return ScaleDown(std::nearbyint(ScaleUp(value, places)), places);  // ties to even
+}
+
+double TruncTo(double value, int places) {
+  return ScaleDown(std::trunc(ScaleUp(value, places)), places);
+}
+
+// With c = 10^-places and s = value / c: c·s when s is whole, else c·(s cut + 1).
+double RoundUpTo(double value, int places) {
+  const long double s = ScaleUp(Checked(value), places);
+  const long double cut = std::trunc(s);
+  return ScaleDown(s == cut ? s : cut + 1, places);
+}
+
+std::mt19937_64& RandomEngine() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return engine;
+}
+
+// Factorial in 32-bit integer arithmetic: it wraps like the original integer type, and
+// from 34! on every product is 0 modulo 2^32.
+double Factorial(std::int64_t n) {
+  std::uint32_t product = 1;
+  for (std::int64_t k = 2; k <= n && product != 0; ++k) product *= static_cast<std::uint32_t>(k);
+  return static_cast<double>(static_cast<std::int32_t>(product));
+}
+
+// A decimal integer in the 32-bit range, after optional leading blanks and a sign.
+double StrToInt(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  const bool negative = pos < text.size() && text[pos] == '-';
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
+  std::int64_t value = 0;
+  bool digits = pos < text.size();
+  for (; pos < text.size() && digits; ++pos) {
+    digits = IsDigit(text[pos]) && value <= std::numeric_limits<std::int32_t>::max();
+    value = value * 10 + (text[pos] - '0');
+  }
+  if (negative) value = -value;
+  if (!digits || value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    throw ECalcError(Format("'%s' is not a valid integer value", text));
+  }
+  return static_cast<double>(value);
+}
+
+}  // namespace
+
+// --- Table
+
+void TCalc::AddFunction(const std::string& name, int code, int args) {
+  m_UserFunctions.push_back({FunctionKey(name), static_cast<std::uint16_t>(code), false, args});
+}
+
+const TCalcFunction* TCalc::FindFunction(const std::string& name) const {
+  const std::string key = FunctionKey(name);
+  for (const TCalcFunction& f : BuiltInTable()) {
+    if (f.Name == key) return &f;
+  }
+  for (const TCalcFunction& f : m_UserFunctions) {
+    if (f.Name == key) return &f;
+  }
+  return nullptr;
+}
+
+std::vector<TCalcFunction> TCalc::Functions() const {
+  std::vector<TCalcFunction> all = BuiltInTable();
+  all.insert(all.end(), m_UserFunctions.begin(), m_UserFunctions.end());
+  return all;
+}
+
+// --- Result
+
+double TCalc::ResultReal() const { return m_Result.Kind == TValueKind::Real ? m_Result.Real : 0; }
+std::string TCalc::ResultString() const {
+  return m_Result.Kind == TValueKind::String ? m_Result.String : std::string();
+}
+bool TCalc::ResultBoolean() const {
+  return m_Result.Kind == TValueKind::Boolean && m_Result.Boolean;
+}
+IDispatch* TCalc::ResultObject() const {
+  return m_Result.Kind == TValueKind::Object ? m_Result.Object : nullptr;
+}
+
+// --- Evaluation
+
+bool TCalc::Evaluate() {
+  try {
+    Run();
+    return true;
+  } catch (const ECalcError& e) {
+    m_Result = tpromenna();
+    if (m_RaiseOnError) throw;
+    UserInteraction().ShowMessage(TMessageKind::Error, e.Message(), mbOK);
+    return false;
+  }
+}
+
+void TCalc::Run() {
+  m_Stack.Clear();
+  m_Operators.clear();
+  m_Depth = 0;
+  m_Result = tpromenna();
+
+  CheckBrackets();
+
+  const std::string& s = m_Expression;
+  bool operand = false;  // the last token yields a value, so + and - are binary
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const char c = s[pos];
+    if (c == ' ' || c == '\r' || c == '\n') {
+      ++pos;
+    } else if (c == m_Delimiter) {
+      pos = ReadString(pos);
+      operand = true;
+    } else if (IsDigit(c)) {
+      pos = ReadNumber(pos);
+      operand = true;
+    } else if (IsLetter(c)) {
+      pos = ReadName(pos, operand);
+    } else {
+      const char next = pos + 1 < s.size() ? s[pos + 1] : '\0';
+      ++pos;
+      switch (c) {
+        case '(': ++m_Depth; break;
+        case ')': --m_Depth; break;
+        case ',': ApplyPending(kPrioComma + kDepthStep * m_Depth); break;
+        case '*': PushOperator(TOperator::Multiply, kPrioMultiply); break;
+        case '/': PushOperator(TOperator::Divide, kPrioMultiply); break;
+        case '^': PushOperator(TOperator::Power, kPrioPower); break;
+        case '+':
+          if (operand) PushOperator(TOperator::Add, kPrioAdd);
+          else PushOperator(TOperator::Plus, kPrioUnary);
+          break;
+        case '-':
+          if (operand) PushOperator(TOperator::Subtract, kPrioAdd);
+          else PushOperator(TOperator::Negate, kPrioUnary);
+          break;
+        case '=': PushOperator(TOperator::Equal, kPrioCompare); break;
+        case '<':
+          if (next == '=') {
+            ++pos;
+            PushOperator(TOperator::LessEqual, kPrioCompare);
+          } else if (next == '>') {
+            ++pos;
+            PushOperator(TOperator::NotEqual, kPrioCompare);
+          } else {
+            PushOperator(TOperator::Less, kPrioCompare);
+          }
+          break;
+        case '>':
+          if (next == '=') {
+            ++pos;
+            PushOperator(TOperator::GreaterEqual, kPrioCompare);
+          } else {
+            PushOperator(TOperator::Greater, kPrioCompare);
+          }
+          break;
+        case '!':
+          if (next == '=') {
+            ++pos;
+            PushOperator(TOperator::NotEqual, kPrioCompare);
+          } else {
+            PushOperator(TOperator::Not, kPrioNot);
+          }
+          break;
+        default:
+          throw ECalcError("Error ");  // tabs included
+      }
+      operand = c == ')';
+    }
+  }
+
+  while (!m_Operators.empty()) {
+    const TPendingOperator entry = m_Operators.back();
+    m_Operators.pop_back();
+    Apply(entry);
+  }
+  if (m_Stack.IsEmpty()) throw ECalcError("Empty stack");
+  m_Result = m_Stack.Pop();
+  if (!m_Stack.IsEmpty()) throw ECalcError("Stack is not empty.");
+}
+
+// Counts the round brackets outside string literals. A ")" that closes nothing while the
+// counts agree (as in "1)+(2") is refused as unpaired as well: it would otherwise drive
+// the bracket depth below zero and scramble the priorities.
+void TCalc::CheckBrackets() const {
+  int open = 0;
+  int close = 0;
+  bool misordered = false;
+  bool inString = false;
+  for (const char c : m_Expression) {
+    if (c == m_Delimiter) {
+      inString = !inString;
+    } else if (!inString && c == '(') {
+      ++open;
+    } else if (!inString && c == ')') {
+      ++close;
+      misordered = misordered || close > open;
+    }
+  }
+  if (open > close) throw ECalcError("Right bracket is missing.");
+  if (close > open || misordered) throw ECalcError("Unpaired Brackets.");
+}
+
+std::size_t TCalc::ReadNumber(std::size_t pos) {
+  const std::string& s = m_Expression;
+  const std::size_t start = pos;
+  bool point = false;
+  while (pos < s.size() && (IsDigit(s[pos]) || s[pos] == '.')) {
+    if (s[pos] == '.') {
+      if (point) throw ECalcError("Mis-spelled number.");
+      point = true;
+    }
+    ++pos;
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + pos, value);
+  if (ec == std::errc::result_out_of_range) throw ECalcError("Floating point overflow");
+  (void)ptr;
+  m_Stack.PushReal(value);
+  return pos;
+}
+
+std::size_t TCalc::ReadString(std::size_t pos) {
+  const std::size_t end = m_Expression.find(m_Delimiter, pos + 1);
+  if (end == std::string::npos) throw ECalcError("Unclosed string");
+  std::string text = m_Expression.substr(pos + 1, end - pos - 1);
+  if (m_Hooks.OnString) {
+    m_Hooks.OnString(text);
+  } else {
+    UserInteraction().ShowMessage(TMessageKind::Error, "Error", mbOK);
+  }
+  m_Stack.PushString(std::move(text));
+  return end + 1;
+}
+
+std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
+  const std::string& s = m_Expression;
+  const std::size_t start = pos;
+  ++pos;
+  while (pos < s.size() && (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
+    ++pos;
+  }
+  const std::string name = AsciiUpper(s.substr(start, pos - start));
+
+  if (name == "AND" || name == "OR" || name == "NOT") {
+    if (name == "AND") PushOperator(TOperator::And, kPrioMultiply);
+    else if (name == "OR") PushOperator(TOperator::Or, kPrioAdd);
+    else PushOperator(TOperator::Not, kPrioNot);
+    operand = false;
+    return pos;
+  }
+
+  if (pos < s.size() && s[pos] == '(') {
+    const TCalcFunction* f = FindFunction(name);
+    if (f && !f->IsMacro) {
+      PushOperator(TOperator::Call, kPrioCall, f->Code);
+      operand = false;
+      return pos;  // the bracket is read as a bracket
+    }
+    if (!f || !m_Hooks.OnMacro) throw ECalcError("Macro " + name + " is unknown");
+    const std::size_t close = MatchingBracket(pos);
+    m_Stack.PushString(m_Hooks.OnMacro(s.substr(start, close + 1 - start)));
+    operand = true;
+    return close + 1;
+  }
+
+  if (name == "TRUE" || name == "FALSE") {
+    m_Stack.PushBoolean(name == "TRUE");
+  } else if (name == "CR") {
+    m_Stack.PushString("\r");
+  } else if (name == "TB") {
+    m_Stack.PushString("\t");
+  } else if (!m_Hooks.OnVariable || !m_Hooks.OnVariable(name, m_Stack)) {
+    throw ECalcError("Variable \"" + name + "\" not found");
+  }
+  operand = true;
+  return pos;
+}
+
+std::size_t TCalc::MatchingBracket(std::size_t open) const {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t pos = open; pos < m_Expression.size(); ++pos) {
+    const char c = m_Expression[pos];
+    if (c == m_Delimiter) {
+      inString = !inString;
+    } else if (!inString && c == '(') {
+      ++depth;
+    } else if (!inString && c == ')' && --depth == 0) {
+      return pos;
+    }
+  }
+  throw ECalcError("Right bracket is missing.");
+}
+
+// An incoming operator first applies every waiting operator of the same or a higher
+// priority, so that binary operators associate to the left; prefix operators take part
+// too, which is why two prefix operators in a row find no operand.
+void TCalc::PushOperator(TOperator op, int basePriority, int functionCode) {
+  const int priority = basePriority + kDepthStep * m_Depth;
+  ApplyPending(priority);
+  if (m_Operators.size() >= kMaxPendingOperators) {
+    throw ECalcError(Format("Expression too complex: more than %d operators pending",
+                            static_cast<int>(kMaxPendingOperators)));
+  }
+  m_Operators.push_back({op, priority, functionCode});
+}
+
+void TCalc::ApplyPending(int priority) {
+  while (!m_Operators.empty() && m_Operators.back().Priority >= priority) {
+    const TPendingOperator entry = m_Operators.back();
+    m_Operators.pop_back();
+    Apply(entry);
+  }
+}
+
+double TCalc::Divide(double a, double b) const {
+  if (b == 0) {
+    if (m_DivisionByZeroError) throw ECalcError("Division by zero");
+    return 0;
+  }
+  return Checked(a / b);
+}
+
+// The base multiplied by itself (whole exponent − 1) times; a whole exponent below 1
+// gives the reciprocal of the positive power, and 1 for 0.
+double TCalc::Power(double base, double exponent) {
+  const std::int64_t n = CutToInteger(exponent);
+  if (n == 0) return 1;
+  const std::int64_t count = n < 0 ? -n : n;
+  double result = base;
+  // Past a million factors the repeated product has long under- or overflowed or settled;
+  // pow gives the same value without the wait.
+  if (count > 1000000) {
+    result = std::pow(base, static_cast<double>(count));
+  } else {
+    for (std::int64_t k = 1; k < count; ++k) result = Checked(result * base);
+  }
+  Checked(result);
+  return n < 0 ? Divide(1, result) : result;
+}
+
+// Compares by the kind of the right operand, popping the left one as that kind.
+bool TCalc::PopEqual() {
+  switch (m_Stack.TopKind()) {
+    case TValueKind::String: {
+      const std::string b = m_Stack.PopString();
+      return m_Stack.PopString() == b;
+    }
+    case TValueKind::Boolean: {
+      const bool b = m_Stack.PopBoolean();
+      return m_Stack.PopBoolean() == b;
+    }
+    case TValueKind::Object: {
+      IDispatch* b = m_Stack.PopObject();
+      return m_Stack.PopObject() == b;
+    }
+    case TValueKind::Real:
+      break;
+  }
+  const double b = m_Stack.PopReal();
+  return m_Stack.PopReal() == b;
+}
+
+void TCalc::Apply(const TPendingOperator& entry) {
+  TZasobnik& st = m_Stack;
+  switch (entry.Op) {
+    case TOperator::Add:
+      if (!st.IsEmpty() && st.TopKind() == TValueKind::String) {
+        const std::string b = st.PopString();
+        st.PushString(st.PopString() + b);
+      } else {
+        const double b = st.PopReal();
+        st.PushReal(Checked(st.PopReal() + b));
+      }
+      break;
+    case TOperator::Subtract: {
+      const double b = st.PopReal();
+      st.PushReal(Checked(st.PopReal() - b));
+      break;
+    }
+    case TOperator::Multiply: {
+      const double b = st.PopReal();
+      st.PushReal(Checked(st.PopReal() * b));
+      break;
+    }
+    case TOperator::Divide: {
+      const double b = st.PopReal();
+      st.PushReal(Divide(st.PopReal(), b));
+      break;
+    }
+    case TOperator::Power: {
+      const double b = st.PopReal();
+      st.PushReal(Power(st.PopReal(), b));
+      break;
+    }
+    case TOperator::Equal:
+      st.PushBoolean(PopEqual());
+      break;
+    case TOperator::NotEqual:
+      st.PushBoolean(!PopEqual());
+      break;
+    case TOperator::Less:
+    case TOperator::Greater:
+    case TOperator::LessEqual:
+    case TOperator::GreaterEqual: {
+      const double b = st.PopReal();
+      const double a = st.PopReal();
+      const bool r = entry.Op == TOperator::Less      ? a < b
+                     : entry.Op == TOperator::Greater ? a > b
+                     : entry.Op == TOperator::LessEqual ? a <= b
+                                                        : a >= b;
+      st.PushBoolean(r);
+      break;
+    }
+    case TOperator::And: {
+      const bool b = st.PopBoolean();
+      const bool a = st.PopBoolean();
+      st.PushBoolean(a && b);
+      break;
+    }
+    case TOperator::Or: {
+      const bool b = st.PopBoolean();
+      const bool a = st.PopBoolean();
+      st.PushBoolean(a || b);
+      break;
+    }
+    case TOperator::Not:
+      st.PushBoolean(!st.PopBoolean());
+      break;
+    case TOperator::Negate:
+      st.PushReal(-st.PopReal());
+      break;
+    case TOperator::Plus:
+      st.PushReal(st.PopReal());
+      break;
+    case TOperator::Call:
+      CallFunction(entry.FunctionCode);
+      // The result goes on as a plain value of its kind.
+      if (!st.IsEmpty()) {
+        tpromenna result = st.Pop();
+        result.Convertible = false;
+        st.Push(std::move(result));
+      }
+      break;
+  }
+}
+
+void TCalc::CallFunction(int code) {
+  TZasobnik& st = m_Stack;
+  const auto real = [&](double value) { st.PushReal(Checked(value)); };
+  switch (code) {
+    case fnRound: {
+      const double value = st.PopReal();
+      real(RoundTo(value, CutPlaces(st.PopReal())));
+      break;
+    }
+    case fnTrunc: {
+      const int places = CutPlaces(st.PopReal());
+      real(TruncTo(st.PopReal(), places));
+      break;
+    }
+    case fnRoundUp: {
+      const int places = CutPlaces(st.PopReal());
+      real(RoundUpTo(st.PopReal(), places));
+      break;
+    }
+    case fnRnd:
+      real(std::uniform_real_distribution<double>(0.0, 1.0)(RandomEngine()));
+      break;
+    case fnRand: {
+      const std::int64_t n = CutToInteger(st.PopReal());
+      real(n <= 0 ? 0.0
+                  : static_cast<double>(
+                        std::uniform_int_distribution<std::int64_t>(0, n - 1)(RandomEngine())));
+      break;
+    }
+    case fnMin:
+    case fnMax: {
+      const double b = st.PopReal();
+      const double a = st.PopReal();
+      real(code == fnMin ? (b < a ? b : a) : (b > a ? b : a));
+      break;
+    }
+    case fnSqr: {
+      const double x = st.PopReal();
+      real(x * x);
+      break;
+    }
+    case fnSqrt: real(std::sqrt(st.PopReal())); break;
+    case fnExp: real(std::exp(st.PopReal())); break;
+    case fnDph:
+    case fnRdph: {
+      const double b = st.PopReal();
+      const double vat = Checked(st.PopReal() * b / 100);
+      real(code == fnDph ? vat : RoundUpTo(vat, 1));
+      break;
+    }
+    case fnDiv:
+    case fnMod: {
+      const std::int64_t b = CutToInteger(st.PopReal());
+      const std::int64_t a = CutToInteger(st.PopReal());
+      if (b == 0) {
+        real(Divide(0, 0));
+      } else {
+        real(static_cast<double>(code == fnDiv ? a / b : a % b));
+      }
+      break;
+    }
+    case fnSin: real(std::sin(st.PopReal())); break;
+    case fnCos: real(std::cos(st.PopReal())); break;
+    case fnTan: real(std::tan(st.PopReal())); break;
+    case fnCotan: {
+      const double t = std::tan(st.PopReal());
+      if (t == 0) throw ECalcError("Invalid floating point operation");
+      real(1 / t);
+      break;
+    }
+    case fnArcSin: real(std::asin(st.PopReal())); break;
+    case fnArcCos: real(std::acos(st.PopReal())); break;
+    case fnArcTan: real(std::atan(st.PopReal())); break;
+    case fnArcCotan: real(std::numbers::pi / 2 - std::atan(st.PopReal())); break;
+    case fnAbs: real(std::fabs(st.PopReal())); break;
+    case fnInt: real(std::trunc(st.PopReal())); break;
+    case fnFakt: real(Factorial(CutToInteger(st.PopReal()))); break;
+    case fnPi: real(3.141592653589793); break;
+    case fnLn: {
+      const double x = st.PopReal();
+      if (x <= 0) throw ECalcError("Invalid floating point operation");
+      real(std::log(x));
+      break;
+    }
+    case fnUpper: st.PushString(ChangeCase(st.PopString(), true)); break;
+    case fnLower: st.PushString(ChangeCase(st.PopString(), false)); break;
+    case fnCopy: {
+      // 1-based; a start before the text starts at its first character, the count is cut
+      // at its end.
+      const std::int64_t count = CutToInteger(st.PopReal());
+      const std::int64_t from = CutToInteger(st.PopReal());
+      const std::string text = st.PopString();
+      const std::vector<std::size_t> at = CharOffsets(text);
+      const auto length = static_cast<std::int64_t>(at.size() - 1);
+      const std::int64_t first = from < 1 ? 0 : std::min(from - 1, length);
+      const std::int64_t n = std::clamp<std::int64_t>(count, 0, length - first);
+      st.PushString(text.substr(at[first], at[first + n] - at[first]));
+      break;
+    }
+    case fnDelete: {
+      // Nothing happens for a start outside the text or a count below 1.
+      const std::int64_t count = CutToInteger(st.PopReal());
+      const std::int64_t from = CutToInteger(st.PopReal());
+      std::string text = st.PopString();
+      const std::vector<std::size_t> at = CharOffsets(text);
+      const auto length = static_cast<std::int64_t>(at.size() - 1);
+      if (from >= 1 && from <= length && count > 0) {
+        const std::int64_t first = from - 1;
+        const std::int64_t n = std::min(count, length - first);
+        text.erase(at[first], at[first + n] - at[first]);
+      }
+      st.PushString(std::move(text));
+      break;
+    }
+    case fnInsert: {
+      // A position before the text inserts at its start, one past its end appends.
+      const std::int64_t index = CutToInteger(st.PopReal());
+      const std::string sub = st.PopString();
+      std::string text = st.PopString();
+      const std::vector<std::size_t> at = CharOffsets(text);
+      const auto length = static_cast<std::int64_t>(at.size() - 1);
+      const std::int64_t before = std::clamp<std::int64_t>(index, 1, length + 1) - 1;
+      text.insert(at[before], sub);
+      st.PushString(std::move(text));
+      break;
+    }
+    case fnLength: real(static_cast<double>(CharCount(st.PopString()))); break;
+    case fnPos: {
+      const std::string text = st.PopString();
+      const std::string sub = st.PopString();
+      const std::size_t found = sub.empty() ? std::string::npos : text.find(sub);
+      real(found == std::string::npos ? 0.0
+                                      : static_cast<double>(CharCount(text.substr(0, found)) + 1));
+      break;
+    }
+    case fnIntToStr: st.PushString(std::to_string(CutToInteger(st.PopReal()))); break;
+    case fnStrToInt: real(StrToInt(st.PopString())); break;
+    case fnShowMessage: {
+      const std::string text = st.PopString();
+      if (m_Hooks.OnMessage) {
+        m_Hooks.OnMessage(text);
+      } else {
+        UserInteraction().ShowMessage(TMessageKind::Information, text, mbOK);
+      }
+      st.PushString("");
+      break;
+    }
+    case fnSp: {
+      const std::int64_t n = CutToInteger(st.PopReal());
+      st.PushString(std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '));
+      break;
+    }
+    case fnEmpty: st.PushBoolean(Trim(st.PopString()).empty()); break;
+    case fnYesNo: st.PushString(st.PopBoolean() ? "YES" : "NO"); break;
+    case fnTrim: st.PushString(Trim(st.PopString())); break;
+    case fnIf: {
+      tpromenna no = st.Pop();
+      tpromenna yes = st.Pop();
+      st.Push(st.PopBoolean() ? std::move(yes) : std::move(no));
+      break;
+    }
+    case fnTrue: st.PushBoolean(true); break;
+    case fnFalse: st.PushBoolean(false); break;
+    default:
+      if (!m_Hooks.OnUserFunction) {
+        throw ECalcError(Format("Function with code %d has no handler", code));
+      }
+      m_Hooks.OnUserFunction(code, st);
+      break;
+  }
+}

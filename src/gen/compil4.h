@@ -1,0 +1,132 @@
+#pragma once
+// TCalc: the expression calculator of the template language. It evaluates one
+// expression to a typed value (real, string, boolean or automation object) and reaches
+// the world outside only through its hooks.
+//
+//   TCalc calc;
+//   calc.SetRaiseOnError(true);
+//   calc.Hooks().OnVariable = [](const std::string& name, TZasobnik& stack) {
+//     if (name != "TABLENAME") return false;
+//     stack.PushConvertibleString("ORDERS");
+//     return true;
+//   };
+//   calc.SetExpression("COPY(TABLENAME, 1, 3) + '_pk'");
+//   calc.Evaluate();                       // calc.ResultString() == "ORD_pk"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gen/CalcError.h"
+#include "gen/Zasobnik.h"
+
+// The replaceable links of a calculator to its user; an empty hook is simply absent.
+struct TCalcHooks {
+  // A string literal's text, which the hook may replace before it is pushed.
+  std::function<void(std::string& text)> OnString;
+  // A variable by its upper-cased name: push its value and return true, or return false
+  // when the name is unknown.
+  std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
+  // A macro call: receives the whole call text "NAME(arguments)" as written and returns
+  // the string to push.
+  std::function<std::string(const std::string& callText)> OnMacro;
+  // The text of SHOWMESSAGE.
+  std::function<void(const std::string& text)> OnMessage;
+  // A user function (code 500 and up) whose arguments are on the stack, last on top: pop
+  // them and push the result.
+  std::function<void(int code, TZasobnik& stack)> OnUserFunction;
+};
+
+// One entry of the function table.
+struct TCalcFunction {
+  std::string Name;  // upper case, at most 15 characters
+  std::uint16_t Code = 0;
+  bool IsMacro = false;
+  int Args = 0;  // declared argument count, not enforced
+};
+
+class TCalc {
+ public:
+  // Names in the function table keep this many characters; longer names are compared on
+  // that prefix.
+  static constexpr std::size_t kMaxFunctionName = 15;
+  // Operators that may wait for their operands at one time.
+  static constexpr std::size_t kMaxPendingOperators = 1000;
+  // First code of user functions.
+  static constexpr int kFirstUserFunction = 500;
+
+  TCalc() = default;
+
+  void SetExpression(std::string text) { m_Expression = std::move(text); }
+  const std::string& Expression() const { return m_Expression; }
+
+  // The character that opens and closes a string literal (default the apostrophe).
+  void SetDelimiter(char delimiter) { m_Delimiter = delimiter; }
+  char Delimiter() const { return m_Delimiter; }
+
+  // On: Evaluate raises ECalcError. Off (the default): the message is shown as an error
+  // through the user interaction and Evaluate returns false.
+  void SetRaiseOnError(bool value) { m_RaiseOnError = value; }
+  bool RaiseOnError() const { return m_RaiseOnError; }
+
+  // On: division by zero raises "Division by zero". Off (the default): the result is 0.
+  void SetDivisionByZeroError(bool value) { m_DivisionByZeroError = value; }
+  bool DivisionByZeroError() const { return m_DivisionByZeroError; }
+
+  TCalcHooks& Hooks() { return m_Hooks; }
+  const TCalcHooks& Hooks() const { return m_Hooks; }
+
+  // Registers a user function after the built-in ones; it is served by OnUserFunction.
+  void AddFunction(const std::string& name, int code, int args);
+  // The entry a call name selects (upper-cased, first 15 characters), or nullptr.
+  const TCalcFunction* FindFunction(const std::string& name) const;
+  // The whole function table in registration order.
+  std::vector<TCalcFunction> Functions() const;
+
+  // Evaluates the expression. True on success; on error see SetRaiseOnError.
+  bool Evaluate();
+
+  // The result of the last successful evaluation. The typed readers give the value when
+  // the result is of their kind and "", 0, false or nullptr otherwise.
+  const tpromenna& Result() const { return m_Result; }
+  TValueKind ResultKind() const { return m_Result.Kind; }
+  double ResultReal() const;
+  std::string ResultString() const;
+  bool ResultBoolean() const;
+  IDispatch* ResultObject() const;
+
+ private:
+  enum class TOperator : std::uint8_t;
+  struct TPendingOperator {
+    TOperator Op;
+    int Priority;
+    int FunctionCode;
+  };
+
+  void Run();
+  void CheckBrackets() const;
+  std::size_t ReadNumber(std::size_t pos);
+  std::size_t ReadString(std::size_t pos);
+  std::size_t ReadName(std::size_t pos, bool& operand);
+  std::size_t MatchingBracket(std::size_t open) const;
+  void PushOperator(TOperator op, int basePriority, int functionCode = 0);
+  void ApplyPending(int priority);
+  void Apply(const TPendingOperator& entry);
+  void CallFunction(int code);
+  bool PopEqual();
+  double Power(double base, double exponent);
+  double Divide(double a, double b) const;
+
+  std::string m_Expression;
+  char m_Delimiter = '\'';
+  bool m_RaiseOnError = false;
+  bool m_DivisionByZeroError = false;
+  TCalcHooks m_Hooks;
+  std::vector<TCalcFunction> m_UserFunctions;
+
+  TZasobnik m_Stack;
+  std::vector<TPendingOperator> m_Operators;
+  int m_Depth = 0;
+  tpromenna m_Result;
+};
