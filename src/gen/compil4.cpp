@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 
 #include "platform/UserInteraction.h"
 
@@ -185,7 +186,9 @@ std::string ChangeCase(const std::string& s, bool upper) {
       out += s[pos];
     } else if (utf8 != static_cast<locale_t>(nullptr)) {
       const auto wc = static_cast<wint_t>(cp);
-      Encode(static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8)), out);
+      const auto mapped = static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8));
+      if (mapped == cp) out.append(s, pos, len);  // keeps the bytes exactly as they were
+      else Encode(mapped, out);
     } else {
       std::string one = s.substr(pos, len);
       out += upper ? AsciiUpper(one) : one;
@@ -245,17 +248,25 @@ double ScaleDown(long double scaled, int places) {
                              : s * static_cast<double>(PowerOfTen(-places)));
 }
 
+// From 2^53 on a scaled double has no digits left below the place being rounded at.
+constexpr long double kWholeFrom = 9007199254740992.0L;
+
 double RoundTo(double value, int places) {
-  return ScaleDown(std::nearbyint(ScaleUp(value, places)), places);  // ties to even
+  const long double s = ScaleUp(value, places);
+  if (std::fabs(s) >= kWholeFrom) return value;
+  return ScaleDown(std::nearbyint(s), places);  // ties to even
 }
 
 double TruncTo(double value, int places) {
-  return ScaleDown(std::trunc(ScaleUp(value, places)), places);
+  const long double s = ScaleUp(value, places);
+  if (std::fabs(s) >= kWholeFrom) return value;
+  return ScaleDown(std::trunc(s), places);
 }
 
 // With c = 10^-places and s = value / c: c·s when s is whole, else c·(s cut + 1).
 double RoundUpTo(double value, int places) {
-  const long double s = ScaleUp(Checked(value), places);
+  const long double s = ScaleUp(value, places);
+  if (std::fabs(s) >= kWholeFrom) return value;
   const long double cut = std::trunc(s);
   return ScaleDown(s == cut ? s : cut + 1, places);
 }
@@ -298,6 +309,9 @@ double StrToInt(const std::string& text) {
 // --- Table
 
 void TCalc::AddFunction(const std::string& name, int code, int args) {
+  if (code < kFirstUserFunction || code > std::numeric_limits<std::uint16_t>::max()) {
+    throw std::invalid_argument("User function codes run from 500 to 65535");
+  }
   m_UserFunctions.push_back({FunctionKey(name), static_cast<std::uint16_t>(code), false, args});
 }
 

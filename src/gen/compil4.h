@@ -77,7 +77,8 @@ class TCalc {
   TCalcHooks& Hooks() { return m_Hooks; }
   const TCalcHooks& Hooks() const { return m_Hooks; }
 
-  // Registers a user function after the built-in ones; it is served by OnUserFunction.
+  // Registers a user function (code 500 to 65535) after the built-in ones; it is served by
+  // OnUserFunction.
   void AddFunction(const std::string& name, int code, int args);
   // The entry a call name selects (upper-cased, first 15 characters), or nullptr.
   const TCalcFunction* FindFunction(const std::string& name) const;
