@@ -1,11 +1,27 @@
 #pragma once
-// An alternate key of an entity.
+// An alternate key of an entity: a named, ordered set of its attributes (its items, in
+// the model's alternate key item list). A relationship may migrate it (key type 2).
+
+#include <cstdint>
+#include <string>
 
 #include "core/Base.h"
 
 class TAlterKey : public TBase {
  public:
   using TBase::TBase;
+
+  std::int32_t EntityId = 0;
+  // Physical (constraint) name.
+  std::string AlterKeyName;
+  // Position among the entity's alternate keys (XML file only).
+  std::int32_t Ordinal = 0;
+  std::string Description;
+  std::string Notes;
+
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
+  std::string GetPhysicalName() const override { return AlterKeyName; }
   const char* XmlTag() const override { return "ALTERKEY"; }
   std::string GetInterfaceName() const override { return "IAlterKey"; }
 };

@@ -1,11 +1,21 @@
 #pragma once
 // One column of an alternate key.
 
+#include <cstdint>
+
 #include "core/Base.h"
 
 class TAlterKeyItem : public TBase {
  public:
   using TBase::TBase;
+
+  std::int32_t AlterKeyId = 0;
+  std::int32_t AttributeId = 0;
+  std::int32_t Ordinal = 0;
+  bool Descending = false;
+
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "ALTERKEYITEM"; }
   std::string GetInterfaceName() const override { return "IAlterKeyItem"; }
 };

@@ -12,6 +12,7 @@ std::unique_ptr<TBase> TList_entity::NewItem() {
     entity.Name = Format("Entity%d", entity.ID);
   }
   entity.TableName = entity.Name;
+  if (Model) entity.Color = Model->DefaultIndependentEntityColor;
   return item;
 }
 

@@ -47,6 +47,20 @@ void TModel::Assign(const TModel& other) {
   UserVariables.Assign(other.UserVariables);
   DatabaseId = other.DatabaseId;
   RuleRelName = other.RuleRelName;
+  Definition = other.Definition;
+  IdSubmod = other.IdSubmod;
+  DefaultIndependentEntityColor = other.DefaultIndependentEntityColor;
+  DefaultDependentEntityColor = other.DefaultDependentEntityColor;
+  DefaultIdentifyingRelationColor = other.DefaultIdentifyingRelationColor;
+  DefaultNonIdentifyingRelationColor = other.DefaultNonIdentifyingRelationColor;
+  RuleDictName = other.RuleDictName;
+  DefaultPhRelName = other.DefaultPhRelName;
+  DefaultParentUpdateRule = other.DefaultParentUpdateRule;
+  DefaultParentDeleteRule = other.DefaultParentDeleteRule;
+  DefaultChildInsertRule = other.DefaultChildInsertRule;
+  DefaultChildUpdateRule = other.DefaultChildUpdateRule;
+  Synchronization = other.Synchronization;
+  SynchParciality = other.SynchParciality;
 }
 
 void TModel::RecomputeLastIds() {

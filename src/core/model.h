@@ -17,6 +17,7 @@
 #include "core/Razitko.h"
 #include "core/VarsAutomation.h"
 #include "core/lists.h"
+#include "core/ModelDefinition.h"
 #include "platform/Guid.h"
 
 class TModel : public TVarsAutomation {
@@ -78,6 +79,30 @@ class TModel : public TVarsAutomation {
   std::string EntityNamePattern = "Entity%d";
   // Colour of new data-flow processes.
   std::uint32_t DefaultProcessColor = 0xFFFFFF;
+  // The model's database definition; not owned, set by whoever binds the model.
+  IModelDefinition* Definition = nullptr;
+  // The submodel shown and extended by new objects (0: the main submodel).
+  std::int32_t IdSubmod = 0;
+  // Default colours of independent and dependent entities and of new relationship lines.
+  std::uint32_t DefaultIndependentEntityColor = 0xFFFFFF;
+  std::uint32_t DefaultDependentEntityColor = 0xFFFFFF;
+  std::uint32_t DefaultIdentifyingRelationColor = 0;
+  std::uint32_t DefaultNonIdentifyingRelationColor = 0;
+  // Naming rule of user-defined types' physical names.
+  std::string RuleDictName = "%dictname%";
+  // FKConstraint of new relationships.
+  std::string DefaultPhRelName;
+  // Integrity rules of new relationships (rule codes, from the configuration).
+  std::uint8_t DefaultParentUpdateRule = 2;
+  std::uint8_t DefaultParentDeleteRule = 2;
+  std::uint8_t DefaultChildInsertRule = 0;
+  std::uint8_t DefaultChildUpdateRule = 0;
+  // Foreign-key synchronisation mode: 0 complete, 1 partial, 2 none.
+  std::uint8_t Synchronization = 1;
+  // Keep NOT NULL of non-key foreign keys in step with the relationship's partiality.
+  bool SynchParciality = true;
+  // Unsaved changes exist.
+  bool Modified = false;
   // Called first when the model is destroyed.
   std::function<void(TModel&)> OnDestroy;
 

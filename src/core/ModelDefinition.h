@@ -1,0 +1,32 @@
+#pragma once
+// IModelDefinition: what the model needs from its database definition (its data types,
+// default type, name conversion and user editors). The database definition layer
+// implements it; the model holds a non-owning pointer set by whoever binds the model.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DataType.h"
+#include "core/ListCleared.h"
+
+class TUserEdit;
+
+// Kinds of names the definition converts for its database.
+enum class TNameKind { Table, Column, Index, Constraint };
+
+class IModelDefinition {
+ public:
+  virtual ~IModelDefinition() = default;
+
+  // The definition's ID; 5000 and above is a user's own definition.
+  virtual std::int32_t DefinitionId() const = 0;
+  // The data types attributes may have.
+  virtual TListOf<TDataType>& DataTypes() = 0;
+  // The data type given to new attributes (the user definition's, when set).
+  virtual std::int32_t DefaultTypeId() const = 0;
+  // A name made valid for the database.
+  virtual std::string ConvertName(TNameKind kind, const std::string& name) const = 0;
+  // User editors of the user definition, then of the database definition.
+  virtual std::vector<const TUserEdit*> UserEditors() const = 0;
+};
