@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "files/XmlParser.h"
 #include "files/XmlTools.h"
@@ -15,7 +16,8 @@ std::string MakeModelText(std::size_t targetBytes) {
   text.reserve(targetBytes + 4096);
   text += XmlStringElement("NAME", "Benchmark model & co") + "\r\n";
   text += XmlFontElement(TFont{}) + "\r\n</PROPERTIES>\r\n<ERD>\r\n<ENTITIES>\r\n";
-  const std::string notes = XmlCData("Stores one row per order line.\r\nKeyed by <ORDER_ID>, LINE_NO.\r\n");
+  const std::string notes =
+      XmlCData("Stores one row per order line.\r\nKeyed by <ORDER_ID>, LINE_NO.\r\n");
   for (int id = 1; text.size() < targetBytes; ++id) {
     const std::string name = "ENTITY_" + std::to_string(id);
     text += "<ENTITY>\r\n";
@@ -41,6 +43,18 @@ std::string MakeModelText(std::size_t targetBytes) {
   return text;
 }
 
+std::size_t CountNodes(const TXmlElement& root) {
+  std::size_t count = 0;
+  std::vector<const TXmlElement*> pending{&root};
+  while (!pending.empty()) {
+    const TXmlElement* node = pending.back();
+    pending.pop_back();
+    count += node->ChildCount();
+    for (const TXmlElement& child : node->Children()) pending.push_back(&child);
+  }
+  return count;
+}
+
 const std::string& ModelText() {
   static const std::string text = MakeModelText(50u << 20);
   return text;
@@ -53,9 +67,16 @@ void BM_ParseModelText(benchmark::State& state) {
     parser.Parse(text);
     benchmark::DoNotOptimize(parser.Root().ChildCount());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  TXmlParser parser;
+  parser.Parse(text);
+  state.counters["nodes"] = static_cast<double>(CountNodes(parser.Root()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
+// Rates from wall-clock time and from process CPU time: the second is steadier when other
+// work shares the machine.
 BENCHMARK(BM_ParseModelText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseModelText)->Unit(benchmark::kMillisecond);
 
 void BM_TokenizeModelText(benchmark::State& state) {
   const std::string& text = ModelText();
@@ -63,9 +84,13 @@ void BM_TokenizeModelText(benchmark::State& state) {
     TWorkList tokens = TokenizeXml(text);
     benchmark::DoNotOptimize(tokens.size());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["tokens"] = static_cast<double>(TokenizeXml(text).size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_TokenizeModelText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TokenizeModelText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,5 +4,6 @@
 struct TPoint {
   int X = 0;
   int Y = 0;
+
   bool operator==(const TPoint&) const = default;
 };

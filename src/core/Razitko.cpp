@@ -11,6 +11,7 @@ void TRazitko::Assign(const TBase& source) {
     Created = s->Created;
     Modified = s->Modified;
     Description = s->Description;
+    Storage = s->Storage;
   }
 }
 
@@ -18,5 +19,5 @@ bool TRazitko::SameAs(const TBase& other) const {
   auto o = dynamic_cast<const TRazitko*>(&other);
   return o && TBase2::SameAs(other) && ProjectName == o->ProjectName && ModelName == o->ModelName &&
          Author == o->Author && Company == o->Company && Version == o->Version &&
-         Created == o->Created && Modified == o->Modified && Description == o->Description;
+         Created == o->Created && Modified == o->Modified && Description == o->Description && Storage == o->Storage;
 }

@@ -17,6 +17,7 @@ class TRazitko : public TBase2 {
   TDateTime Created = 0;
   TDateTime Modified = 0;
   TStrings Description;
+  TStrings Storage;
 
   const char* XmlTag() const override { return "TITLESTAMP"; }
   void Assign(const TBase& source) override;

@@ -1,11 +1,29 @@
 #pragma once
 // A database role.
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+
 #include "core/Base.h"
+#include "core/FieldCopy.h"
 
 class TUserRole : public TBase2 {
  public:
+  using Inherited = TBase2;
   using TBase2::TBase2;
+
+  std::string UserRoleName;
+  bool Generate = true;
+  std::string Description;
+  std::string Notes;
+
   const char* XmlTag() const override { return "USERROLE"; }
   std::string GetInterfaceName() const override { return "IUserRole"; }
+  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
+  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
+  template <class Self>
+  static auto Fields(Self& s) {
+    return std::tie(s.UserRoleName, s.Generate, s.Description, s.Notes);
+  }
 };

@@ -5,6 +5,7 @@
 TModel::TModel(std::vector<TModel*>* openModels)
     : ModelGuid(NewGuid()), SecondGuid(NewGuid()), m_OpenModels(openModels) {
   RootProcess.Name = "Main process";
+  Stamp.Created = Stamp.Modified = Now();
   if (m_OpenModels) m_OpenModels->push_back(this);
 }
 

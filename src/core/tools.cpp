@@ -270,6 +270,21 @@ std::string_view Utf8Prefix(std::string_view s, std::size_t maxBytes) {
   return s.substr(0, end);
 }
 
+std::vector<std::size_t> Utf8CharOffsets(std::string_view s) {
+  std::vector<std::size_t> offsets;
+  offsets.reserve(s.size() + 1);
+  for (std::size_t pos = 0; pos < s.size();) {
+    offsets.push_back(pos);
+    std::size_t next = pos;
+    Decode(s, next);  // an invalid byte advances by one
+    pos = next;
+  }
+  offsets.push_back(s.size());
+  return offsets;
+}
+
+std::size_t Utf8CharCount(std::string_view s) { return Utf8CharOffsets(s).size() - 1; }
+
 bool TryStrToInt(std::string_view s, long long& value) {
   std::string t = Trim(s);
   if (t.empty()) return false;

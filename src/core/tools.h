@@ -48,6 +48,12 @@ std::string EnsureUtf8(std::string_view s);
 // The longest prefix of at most maxBytes bytes that does not cut a UTF-8 sequence.
 std::string_view Utf8Prefix(std::string_view s, std::size_t maxBytes);
 
+// Byte offsets of every character start of a UTF-8 text, followed by its size; a byte
+// that starts no valid sequence counts as one character.
+std::vector<std::size_t> Utf8CharOffsets(std::string_view s);
+// The number of characters of a UTF-8 text, counted as Utf8CharOffsets does.
+std::size_t Utf8CharCount(std::string_view s);
+
 // Integer conversion of a trimmed decimal text; false when it is not an integer.
 bool TryStrToInt(std::string_view s, long long& value);
 

@@ -63,7 +63,8 @@ std::optional<long long> ParseDate(std::string_view text) {
   if (!day || !TakeChar(text, '/')) return std::nullopt;
   auto year = TakeNumber(text, 4);
   if (!year || !text.empty() || *year < 1) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+  std::chrono::year_month_day date{std::chrono::year{*year},
+                                   std::chrono::month{static_cast<unsigned>(*month)},
                                    std::chrono::day{static_cast<unsigned>(*day)}};
   if (!date.ok()) return std::nullopt;
   return (std::chrono::sys_days{date} - kDayZero).count();
@@ -98,7 +99,9 @@ std::string XmlIntegerElement(std::string_view name, long long value) {
   return XmlElement(name, std::to_string(value));
 }
 
-std::string XmlBooleanElement(std::string_view name, bool value) { return XmlElement(name, value ? "1" : "0"); }
+std::string XmlBooleanElement(std::string_view name, bool value) {
+  return XmlElement(name, value ? "1" : "0");
+}
 
 std::string XmlCData(std::string_view text) {
   static constexpr std::string_view kEnd = "]]>";
@@ -212,21 +215,21 @@ std::string XmlStringsElement(std::string_view name, const std::vector<std::stri
 
 void ReadXmlFont(const TXmlElement& element, TFont& font) {
   font.Style = 0;
-  for (const TXmlElement& child : element.Children) {
-    if (child.Kind != TXmlKind::Element) continue;
-    if (child.Name == "NAME")
+  for (const TXmlElement& child : element.Children()) {
+    if (child.Kind() != TXmlKind::Element) continue;
+    if (child.Name() == "NAME")
       font.Name = child.AsString();
-    else if (child.Name == "SIZE")
+    else if (child.Name() == "SIZE")
       font.Size = child.AsInteger();
-    else if (child.Name == "CHARSET")
+    else if (child.Name() == "CHARSET")
       font.Charset = child.AsInteger();
-    else if (child.Name == "BOLD")
+    else if (child.Name() == "BOLD")
       font.Set(fsBold, font.Has(fsBold) || child.AsBoolean());
-    else if (child.Name == "ITALIC")
+    else if (child.Name() == "ITALIC")
       font.Set(fsItalic, font.Has(fsItalic) || child.AsBoolean());
-    else if (child.Name == "UNDERLINE")
+    else if (child.Name() == "UNDERLINE")
       font.Set(fsUnderline, font.Has(fsUnderline) || child.AsBoolean());
-    else if (child.Name == "STRIKEOUT")
+    else if (child.Name() == "STRIKEOUT")
       font.Set(fsStrikeOut, font.Has(fsStrikeOut) || child.AsBoolean());
   }
 }

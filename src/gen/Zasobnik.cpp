@@ -2,22 +2,8 @@
 
 #include <utility>
 
+#include "core/tools.h"
 #include "gen/CalcError.h"
-
-namespace {
-
-// Blanks and control characters count as surrounding white space.
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-bool ConvertibleStringIsTrue(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlankOrControl(text[first])) ++first;
-  while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return last > first && !(last - first == 1 && text[first] == '0');
-}
-
-}  // namespace
 
 tpromenna tpromenna::MakeReal(double value) {
   tpromenna v;
@@ -49,26 +35,36 @@ tpromenna tpromenna::MakeObject(IDispatch* value) {
   return v;
 }
 
-void TZasobnik::PushReal(double value) { m_Items.push_back(tpromenna::MakeReal(value)); }
+void TZasobnik::PushReal(double value) {
+  m_Items.push_back(tpromenna::MakeReal(value));
+}
 void TZasobnik::PushString(std::string value) {
   m_Items.push_back(tpromenna::MakeString(std::move(value)));
 }
-void TZasobnik::PushBoolean(bool value) { m_Items.push_back(tpromenna::MakeBoolean(value)); }
-void TZasobnik::PushObject(IDispatch* value) { m_Items.push_back(tpromenna::MakeObject(value)); }
+void TZasobnik::PushBoolean(bool value) {
+  m_Items.push_back(tpromenna::MakeBoolean(value));
+}
+void TZasobnik::PushObject(IDispatch* value) {
+  m_Items.push_back(tpromenna::MakeObject(value));
+}
 void TZasobnik::PushConvertibleString(std::string value) {
   m_Items.push_back(tpromenna::MakeString(std::move(value), true));
 }
 void TZasobnik::PushConvertibleBoolean(bool value) {
   m_Items.push_back(tpromenna::MakeBoolean(value, true));
 }
-void TZasobnik::Push(tpromenna value) { m_Items.push_back(std::move(value)); }
+void TZasobnik::Push(tpromenna value) {
+  m_Items.push_back(std::move(value));
+}
 
 const tpromenna& TZasobnik::Top() const {
   if (m_Items.empty()) throw ECalcError("prazdny zasobnik");
   return m_Items.back();
 }
 
-TValueKind TZasobnik::TopKind() const { return Top().Kind; }
+TValueKind TZasobnik::TopKind() const {
+  return Top().Kind;
+}
 
 tpromenna TZasobnik::Pop() {
   Top();
@@ -92,7 +88,8 @@ std::string TZasobnik::PopString() {
 bool TZasobnik::PopBoolean() {
   const tpromenna& top = Top();
   if (top.Kind == TValueKind::String && top.Convertible) {
-    return ConvertibleStringIsTrue(Pop().String);
+    const std::string trimmed = Trim(Pop().String);
+    return !trimmed.empty() && trimmed != "0";
   }
   if (top.Kind != TValueKind::Boolean) throw ECalcError("chybny typ, mel byt boolean");
   return Pop().Boolean;

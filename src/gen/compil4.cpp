@@ -1,7 +1,5 @@
 #include "gen/compil4.h"
 
-#include <locale.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,12 +11,27 @@
 #include <random>
 #include <stdexcept>
 
+#include "core/tools.h"
 #include "platform/UserInteraction.h"
 
 enum class TCalc::TOperator : std::uint8_t {
-  Add, Subtract, Multiply, Divide, Power,
-  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual,
-  And, Or, Not, Negate, Plus, Call
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Power,
+  Equal,
+  NotEqual,
+  Less,
+  Greater,
+  LessEqual,
+  GreaterEqual,
+  And,
+  Or,
+  Not,
+  Negate,
+  Plus,
+  Call
 };
 
 namespace {
@@ -36,12 +49,50 @@ constexpr int kPrioComma = 1;
 constexpr int kDepthStep = 9;
 
 enum TFunctionCode : std::uint16_t {
-  fnRound = 1, fnTrunc, fnRoundUp, fnRnd, fnRand, fnMin, fnMax, fnSqr, fnSqrt, fnExp, fnDph,
-  fnRdph, fnDiv, fnMod, fnSin, fnCos, fnTan, fnCotan, fnArcSin, fnArcCos, fnArcTan, fnArcCotan,
-  fnAbs, fnInt, fnFakt, fnPi, fnLn,
-  fnUpper = 100, fnLower, fnCopy, fnDelete, fnInsert, fnLength, fnPos, fnIntToStr, fnStrToInt,
-  fnShowMessage, fnSp, fnEmpty, fnYesNo, fnTrim,
-  fnIf = 301, fnTrue, fnFalse,
+  fnRound = 1,
+  fnTrunc,
+  fnRoundUp,
+  fnRnd,
+  fnRand,
+  fnMin,
+  fnMax,
+  fnSqr,
+  fnSqrt,
+  fnExp,
+  fnDph,
+  fnRdph,
+  fnDiv,
+  fnMod,
+  fnSin,
+  fnCos,
+  fnTan,
+  fnCotan,
+  fnArcSin,
+  fnArcCos,
+  fnArcTan,
+  fnArcCotan,
+  fnAbs,
+  fnInt,
+  fnFakt,
+  fnPi,
+  fnLn,
+  fnUpper = 100,
+  fnLower,
+  fnCopy,
+  fnDelete,
+  fnInsert,
+  fnLength,
+  fnPos,
+  fnIntToStr,
+  fnStrToInt,
+  fnShowMessage,
+  fnSp,
+  fnEmpty,
+  fnYesNo,
+  fnTrim,
+  fnIf = 301,
+  fnTrue,
+  fnFalse,
   fnFirstMacro = 400
 };
 
@@ -52,36 +103,101 @@ struct TBuiltIn {
 };
 
 constexpr TBuiltIn kFunctions[] = {
-    {"ROUND", fnRound, 2},       {"TRUNC", fnTrunc, 2},         {"ROUNDUP", fnRoundUp, 2},
-    {"RND", fnRnd, 0},           {"RAND", fnRand, 1},           {"MIN", fnMin, 2},
-    {"MAX", fnMax, 2},           {"SQR", fnSqr, 1},             {"SQRT", fnSqrt, 1},
-    {"EXP", fnExp, 1},           {"DPH", fnDph, 2},             {"RDPH", fnRdph, 2},
-    {"DIV", fnDiv, 2},           {"MOD", fnMod, 2},             {"SIN", fnSin, 1},
-    {"COS", fnCos, 1},           {"TAN", fnTan, 1},             {"COTAN", fnCotan, 1},
-    {"ARCSIN", fnArcSin, 1},     {"ARCCOS", fnArcCos, 1},       {"ARCTAN", fnArcTan, 1},
-    {"ARCCOTAN", fnArcCotan, 1}, {"ABS", fnAbs, 1},             {"INT", fnInt, 1},
-    {"FAKT", fnFakt, 1},         {"PI", fnPi, 0},               {"LN", fnLn, 1},
-    {"UPPER", fnUpper, 1},       {"LOWER", fnLower, 1},         {"COPY", fnCopy, 3},
-    {"DELETE", fnDelete, 3},     {"INSERT", fnInsert, 3},       {"LENGTH", fnLength, 1},
-    {"POS", fnPos, 2},           {"INTTOSTR", fnIntToStr, 1},   {"STRTOINT", fnStrToInt, 1},
-    {"SHOWMESSAGE", fnShowMessage, 1}, {"SP", fnSp, 1},         {"EMPTY", fnEmpty, 1},
-    {"YESNO", fnYesNo, 1},       {"TRIM", fnTrim, 1},           {"IF", fnIf, 3},
-    {"TRUE", fnTrue, 0},         {"FALSE", fnFalse, 0},
+    {"ROUND", fnRound, 2},
+    {"TRUNC", fnTrunc, 2},
+    {"ROUNDUP", fnRoundUp, 2},
+    {"RND", fnRnd, 0},
+    {"RAND", fnRand, 1},
+    {"MIN", fnMin, 2},
+    {"MAX", fnMax, 2},
+    {"SQR", fnSqr, 1},
+    {"SQRT", fnSqrt, 1},
+    {"EXP", fnExp, 1},
+    {"DPH", fnDph, 2},
+    {"RDPH", fnRdph, 2},
+    {"DIV", fnDiv, 2},
+    {"MOD", fnMod, 2},
+    {"SIN", fnSin, 1},
+    {"COS", fnCos, 1},
+    {"TAN", fnTan, 1},
+    {"COTAN", fnCotan, 1},
+    {"ARCSIN", fnArcSin, 1},
+    {"ARCCOS", fnArcCos, 1},
+    {"ARCTAN", fnArcTan, 1},
+    {"ARCCOTAN", fnArcCotan, 1},
+    {"ABS", fnAbs, 1},
+    {"INT", fnInt, 1},
+    {"FAKT", fnFakt, 1},
+    {"PI", fnPi, 0},
+    {"LN", fnLn, 1},
+    {"UPPER", fnUpper, 1},
+    {"LOWER", fnLower, 1},
+    {"COPY", fnCopy, 3},
+    {"DELETE", fnDelete, 3},
+    {"INSERT", fnInsert, 3},
+    {"LENGTH", fnLength, 1},
+    {"POS", fnPos, 2},
+    {"INTTOSTR", fnIntToStr, 1},
+    {"STRTOINT", fnStrToInt, 1},
+    {"SHOWMESSAGE", fnShowMessage, 1},
+    {"SP", fnSp, 1},
+    {"EMPTY", fnEmpty, 1},
+    {"YESNO", fnYesNo, 1},
+    {"TRIM", fnTrim, 1},
+    {"IF", fnIf, 3},
+    {"TRUE", fnTrue, 0},
+    {"FALSE", fnFalse, 0},
 };
 
 // Macro names in code order from 400. The calculator only recognises them; the macro hook
 // does the work. PERMISSPROCEDUR stands for both PERMISSPROCEDUREROLE and
 // PERMISSPROCEDUREUSER, which share their first 15 characters.
 constexpr const char* kMacros[] = {
-    "FORCOL",          "FORPKCOL",        "FORINDEX",        "FORINDEXCOL",     "FORTABLE",
-    "FORCHILD",        "FORPARENT",       "FORRELPK",        "FORPFKCOL",       "FORDICT",
-    "EVALCHECK2",      "SETFLAG",         "FORTRIGGER",      "FORPROCEDURE",    "FORVIEW",
-    "FORALTERKEY",     "IFF",             "FORTRIGGERR",     "FORPROCEDURER",   "FORVIEWR",
-    "FORROLE",         "FORUSER",         "PERMISSTABLEROL", "PERMISSTABLEUSE", "PERMISSPROCEDUR",
-    "PERMISSPROCEDUR", "PERMISSVIEWROLE", "PERMISSVIEWUSER", "USERROLEUSER",    "FORTABLER",
-    "FORALTERKEYCOL",  "FORTEXTOBJECT",   "MACRO",           "MACRO2",          "TEMPLATE",
-    "TEMPLATE2",       "VARIABLE",        "TEMPLATETOFILE",  "INCLUDEFROMFILE", "TEMPLATEFROMFIL",
-    "JSCRIPT",         "VBSCRIPT",        "SCRIPT",          "SCRIPTLANG",      "SCRIPTPROC",
+    "FORCOL",
+    "FORPKCOL",
+    "FORINDEX",
+    "FORINDEXCOL",
+    "FORTABLE",
+    "FORCHILD",
+    "FORPARENT",
+    "FORRELPK",
+    "FORPFKCOL",
+    "FORDICT",
+    "EVALCHECK2",
+    "SETFLAG",
+    "FORTRIGGER",
+    "FORPROCEDURE",
+    "FORVIEW",
+    "FORALTERKEY",
+    "IFF",
+    "FORTRIGGERR",
+    "FORPROCEDURER",
+    "FORVIEWR",
+    "FORROLE",
+    "FORUSER",
+    "PERMISSTABLEROL",
+    "PERMISSTABLEUSE",
+    "PERMISSPROCEDUR",
+    "PERMISSPROCEDUR",
+    "PERMISSVIEWROLE",
+    "PERMISSVIEWUSER",
+    "USERROLEUSER",
+    "FORTABLER",
+    "FORALTERKEYCOL",
+    "FORTEXTOBJECT",
+    "MACRO",
+    "MACRO2",
+    "TEMPLATE",
+    "TEMPLATE2",
+    "VARIABLE",
+    "TEMPLATETOFILE",
+    "INCLUDEFROMFILE",
+    "TEMPLATEFROMFIL",
+    "JSCRIPT",
+    "VBSCRIPT",
+    "SCRIPT",
+    "SCRIPTLANG",
+    "SCRIPTPROC",
     "FORTABLETRIGGER",
 };
 
@@ -96,106 +212,16 @@ const std::vector<TCalcFunction>& BuiltInTable() {
   return table;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The key a name is looked up by in the function table.
 std::string FunctionKey(const std::string& name) {
-  return AsciiUpper(name.substr(0, TCalc::kMaxFunctionName));
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlankOrControl(text[first])) ++first;
-  while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-// --- UTF-8: string functions count characters, not bytes. A byte that starts no valid
-// sequence counts as one character of its own.
-
-std::size_t SequenceLength(const std::string& s, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(s[pos]);
-  std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                    : (lead >> 3) == 0x1E ? 4 : 1;
-  if (pos + len > s.size()) return 1;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;
-  }
-  return len;
-}
-
-// Byte offsets of every character start, followed by the size of the text.
-std::vector<std::size_t> CharOffsets(const std::string& s) {
-  std::vector<std::size_t> offsets;
-  offsets.reserve(s.size() + 1);
-  for (std::size_t pos = 0; pos < s.size(); pos += SequenceLength(s, pos)) offsets.push_back(pos);
-  offsets.push_back(s.size());
-  return offsets;
-}
-
-std::size_t CharCount(const std::string& s) { return CharOffsets(s).size() - 1; }
-
-char32_t DecodeAt(const std::string& s, std::size_t pos, std::size_t len) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[pos + k])); };
-  switch (len) {
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    default: return b(0);
-  }
-}
-
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Upper or lower case by the Unicode rules of the C.UTF-8 locale, whatever the process's
-// own locale is; bytes outside valid sequences are kept.
-std::string ChangeCase(const std::string& s, bool upper) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
-    const std::size_t len = SequenceLength(s, pos);
-    const char32_t cp = DecodeAt(s, pos, len);
-    if (len == 1 && cp >= 0x80) {
-      out += s[pos];
-    } else if (utf8 != static_cast<locale_t>(nullptr)) {
-      const auto wc = static_cast<wint_t>(cp);
-      const auto mapped = static_cast<char32_t>(upper ? towupper_l(wc, utf8) : towlower_l(wc, utf8));
-      if (mapped == cp) out.append(s, pos, len);  // keeps the bytes exactly as they were
-      else Encode(mapped, out);
-    } else {
-      std::string one = s.substr(pos, len);
-      out += upper ? AsciiUpper(one) : one;
-    }
-    pos += len;
-  }
-  return out;
+  return UpperAscii(name.substr(0, TCalc::kMaxFunctionName));
 }
 
 // --- Numbers
@@ -334,7 +360,9 @@ std::vector<TCalcFunction> TCalc::Functions() const {
 
 // --- Result
 
-double TCalc::ResultReal() const { return m_Result.Kind == TValueKind::Real ? m_Result.Real : 0; }
+double TCalc::ResultReal() const {
+  return m_Result.Kind == TValueKind::Real ? m_Result.Real : 0;
+}
 std::string TCalc::ResultString() const {
   return m_Result.Kind == TValueKind::String ? m_Result.String : std::string();
 }
@@ -386,21 +414,39 @@ void TCalc::Run() {
       const char next = pos + 1 < s.size() ? s[pos + 1] : '\0';
       ++pos;
       switch (c) {
-        case '(': ++m_Depth; break;
-        case ')': --m_Depth; break;
-        case ',': ApplyPending(kPrioComma + kDepthStep * m_Depth); break;
-        case '*': PushOperator(TOperator::Multiply, kPrioMultiply); break;
-        case '/': PushOperator(TOperator::Divide, kPrioMultiply); break;
-        case '^': PushOperator(TOperator::Power, kPrioPower); break;
+        case '(':
+          ++m_Depth;
+          break;
+        case ')':
+          --m_Depth;
+          break;
+        case ',':
+          ApplyPending(kPrioComma + kDepthStep * m_Depth);
+          break;
+        case '*':
+          PushOperator(TOperator::Multiply, kPrioMultiply);
+          break;
+        case '/':
+          PushOperator(TOperator::Divide, kPrioMultiply);
+          break;
+        case '^':
+          PushOperator(TOperator::Power, kPrioPower);
+          break;
         case '+':
-          if (operand) PushOperator(TOperator::Add, kPrioAdd);
-          else PushOperator(TOperator::Plus, kPrioUnary);
+          if (operand)
+            PushOperator(TOperator::Add, kPrioAdd);
+          else
+            PushOperator(TOperator::Plus, kPrioUnary);
           break;
         case '-':
-          if (operand) PushOperator(TOperator::Subtract, kPrioAdd);
-          else PushOperator(TOperator::Negate, kPrioUnary);
+          if (operand)
+            PushOperator(TOperator::Subtract, kPrioAdd);
+          else
+            PushOperator(TOperator::Negate, kPrioUnary);
           break;
-        case '=': PushOperator(TOperator::Equal, kPrioCompare); break;
+        case '=':
+          PushOperator(TOperator::Equal, kPrioCompare);
+          break;
         case '<':
           if (next == '=') {
             ++pos;
@@ -479,9 +525,10 @@ std::size_t TCalc::ReadNumber(std::size_t pos) {
     ++pos;
   }
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + pos, value);
-  if (ec == std::errc::result_out_of_range) throw ECalcError("Floating point overflow");
-  (void)ptr;
+  if (std::from_chars(s.data() + start, s.data() + pos, value).ec ==
+      std::errc::result_out_of_range) {
+    throw ECalcError("Floating point overflow");
+  }
   m_Stack.PushReal(value);
   return pos;
 }
@@ -503,15 +550,19 @@ std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
   const std::string& s = m_Expression;
   const std::size_t start = pos;
   ++pos;
-  while (pos < s.size() && (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
+  while (pos < s.size() &&
+         (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
     ++pos;
   }
-  const std::string name = AsciiUpper(s.substr(start, pos - start));
+  const std::string name = UpperAscii(s.substr(start, pos - start));
 
   if (name == "AND" || name == "OR" || name == "NOT") {
-    if (name == "AND") PushOperator(TOperator::And, kPrioMultiply);
-    else if (name == "OR") PushOperator(TOperator::Or, kPrioAdd);
-    else PushOperator(TOperator::Not, kPrioNot);
+    if (name == "AND")
+      PushOperator(TOperator::And, kPrioMultiply);
+    else if (name == "OR")
+      PushOperator(TOperator::Or, kPrioAdd);
+    else
+      PushOperator(TOperator::Not, kPrioNot);
     operand = false;
     return pos;
   }
@@ -672,8 +723,8 @@ void TCalc::Apply(const TPendingOperator& entry) {
     case TOperator::GreaterEqual: {
       const double b = st.PopReal();
       const double a = st.PopReal();
-      const bool r = entry.Op == TOperator::Less      ? a < b
-                     : entry.Op == TOperator::Greater ? a > b
+      const bool r = entry.Op == TOperator::Less        ? a < b
+                     : entry.Op == TOperator::Greater   ? a > b
                      : entry.Op == TOperator::LessEqual ? a <= b
                                                         : a >= b;
       st.PushBoolean(r);
@@ -753,8 +804,12 @@ void TCalc::CallFunction(int code) {
       real(x * x);
       break;
     }
-    case fnSqrt: real(std::sqrt(st.PopReal())); break;
-    case fnExp: real(std::exp(st.PopReal())); break;
+    case fnSqrt:
+      real(std::sqrt(st.PopReal()));
+      break;
+    case fnExp:
+      real(std::exp(st.PopReal()));
+      break;
     case fnDph:
     case fnRdph: {
       const double b = st.PopReal();
@@ -773,38 +828,64 @@ void TCalc::CallFunction(int code) {
       }
       break;
     }
-    case fnSin: real(std::sin(st.PopReal())); break;
-    case fnCos: real(std::cos(st.PopReal())); break;
-    case fnTan: real(std::tan(st.PopReal())); break;
+    case fnSin:
+      real(std::sin(st.PopReal()));
+      break;
+    case fnCos:
+      real(std::cos(st.PopReal()));
+      break;
+    case fnTan:
+      real(std::tan(st.PopReal()));
+      break;
     case fnCotan: {
       const double t = std::tan(st.PopReal());
       if (t == 0) throw ECalcError("Invalid floating point operation");
       real(1 / t);
       break;
     }
-    case fnArcSin: real(std::asin(st.PopReal())); break;
-    case fnArcCos: real(std::acos(st.PopReal())); break;
-    case fnArcTan: real(std::atan(st.PopReal())); break;
-    case fnArcCotan: real(std::numbers::pi / 2 - std::atan(st.PopReal())); break;
-    case fnAbs: real(std::fabs(st.PopReal())); break;
-    case fnInt: real(std::trunc(st.PopReal())); break;
-    case fnFakt: real(Factorial(CutToInteger(st.PopReal()))); break;
-    case fnPi: real(3.141592653589793); break;
+    case fnArcSin:
+      real(std::asin(st.PopReal()));
+      break;
+    case fnArcCos:
+      real(std::acos(st.PopReal()));
+      break;
+    case fnArcTan:
+      real(std::atan(st.PopReal()));
+      break;
+    case fnArcCotan:
+      real(std::numbers::pi / 2 - std::atan(st.PopReal()));
+      break;
+    case fnAbs:
+      real(std::fabs(st.PopReal()));
+      break;
+    case fnInt:
+      real(std::trunc(st.PopReal()));
+      break;
+    case fnFakt:
+      real(Factorial(CutToInteger(st.PopReal())));
+      break;
+    case fnPi:
+      real(3.141592653589793);
+      break;
     case fnLn: {
       const double x = st.PopReal();
       if (x <= 0) throw ECalcError("Invalid floating point operation");
       real(std::log(x));
       break;
     }
-    case fnUpper: st.PushString(ChangeCase(st.PopString(), true)); break;
-    case fnLower: st.PushString(ChangeCase(st.PopString(), false)); break;
+    case fnUpper:
+      st.PushString(UpperCase(st.PopString()));
+      break;
+    case fnLower:
+      st.PushString(LowerCase(st.PopString()));
+      break;
     case fnCopy: {
       // 1-based; a start before the text starts at its first character, the count is cut
       // at its end.
       const std::int64_t count = CutToInteger(st.PopReal());
       const std::int64_t from = CutToInteger(st.PopReal());
       const std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       const std::int64_t first = from < 1 ? 0 : std::min(from - 1, length);
       const std::int64_t n = std::clamp<std::int64_t>(count, 0, length - first);
@@ -816,7 +897,7 @@ void TCalc::CallFunction(int code) {
       const std::int64_t count = CutToInteger(st.PopReal());
       const std::int64_t from = CutToInteger(st.PopReal());
       std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       if (from >= 1 && from <= length && count > 0) {
         const std::int64_t first = from - 1;
@@ -831,24 +912,30 @@ void TCalc::CallFunction(int code) {
       const std::int64_t index = CutToInteger(st.PopReal());
       const std::string sub = st.PopString();
       std::string text = st.PopString();
-      const std::vector<std::size_t> at = CharOffsets(text);
+      const std::vector<std::size_t> at = Utf8CharOffsets(text);
       const auto length = static_cast<std::int64_t>(at.size() - 1);
       const std::int64_t before = std::clamp<std::int64_t>(index, 1, length + 1) - 1;
       text.insert(at[before], sub);
       st.PushString(std::move(text));
       break;
     }
-    case fnLength: real(static_cast<double>(CharCount(st.PopString()))); break;
+    case fnLength:
+      real(static_cast<double>(Utf8CharCount(st.PopString())));
+      break;
     case fnPos: {
       const std::string text = st.PopString();
       const std::string sub = st.PopString();
       const std::size_t found = sub.empty() ? std::string::npos : text.find(sub);
       real(found == std::string::npos ? 0.0
-                                      : static_cast<double>(CharCount(text.substr(0, found)) + 1));
+                                      : static_cast<double>(Utf8CharCount(text.substr(0, found)) + 1));
       break;
     }
-    case fnIntToStr: st.PushString(std::to_string(CutToInteger(st.PopReal()))); break;
-    case fnStrToInt: real(StrToInt(st.PopString())); break;
+    case fnIntToStr:
+      st.PushString(std::to_string(CutToInteger(st.PopReal())));
+      break;
+    case fnStrToInt:
+      real(StrToInt(st.PopString()));
+      break;
     case fnShowMessage: {
       const std::string text = st.PopString();
       if (m_Hooks.OnMessage) {
@@ -864,17 +951,27 @@ void TCalc::CallFunction(int code) {
       st.PushString(std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '));
       break;
     }
-    case fnEmpty: st.PushBoolean(Trim(st.PopString()).empty()); break;
-    case fnYesNo: st.PushString(st.PopBoolean() ? "YES" : "NO"); break;
-    case fnTrim: st.PushString(Trim(st.PopString())); break;
+    case fnEmpty:
+      st.PushBoolean(Trim(st.PopString()).empty());
+      break;
+    case fnYesNo:
+      st.PushString(st.PopBoolean() ? "YES" : "NO");
+      break;
+    case fnTrim:
+      st.PushString(Trim(st.PopString()));
+      break;
     case fnIf: {
       tpromenna no = st.Pop();
       tpromenna yes = st.Pop();
       st.Push(st.PopBoolean() ? std::move(yes) : std::move(no));
       break;
     }
-    case fnTrue: st.PushBoolean(true); break;
-    case fnFalse: st.PushBoolean(false); break;
+    case fnTrue:
+      st.PushBoolean(true);
+      break;
+    case fnFalse:
+      st.PushBoolean(false);
+      break;
     default:
       if (!m_Hooks.OnUserFunction) {
         throw ECalcError(Format("Function with code %d has no handler", code));

@@ -16,14 +16,26 @@ std::string DescribeTokens(std::string_view text) {
   for (const TElemWrk& token : TokenizeXml(text)) {
     if (!out.empty()) out += '|';
     switch (token.Kind) {
-      case TElemKind::StartTag: out += "S:"; break;
-      case TElemKind::EndTag: out += "E:"; break;
-      case TElemKind::EmptyTag: out += "M:"; break;
-      case TElemKind::Text: out += "T:"; break;
-      case TElemKind::CData: out += "C:"; break;
-      case TElemKind::ProcessingInstruction: out += "P:"; break;
+      case TElemKind::StartTag:
+        out += "S:";
+        break;
+      case TElemKind::EndTag:
+        out += "E:";
+        break;
+      case TElemKind::EmptyTag:
+        out += "M:";
+        break;
+      case TElemKind::Text:
+        out += "T:";
+        break;
+      case TElemKind::CData:
+        out += "C:";
+        break;
+      case TElemKind::ProcessingInstruction:
+        out += "P:";
+        break;
     }
-    out += token.Value();
+    out += token.Value(text);
   }
   return out;
 }
@@ -44,7 +56,9 @@ struct TTextCase {
   std::string Expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TTextCase& c) { return os << '"' << c.Input << '"'; }
+std::ostream& operator<<(std::ostream& os, const TTextCase& c) {
+  return os << '"' << c.Input << '"';
+}
 
 }  // namespace
 
@@ -52,38 +66,42 @@ std::ostream& operator<<(std::ostream& os, const TTextCase& c) { return os << '"
 
 class XmlTokenizerTable : public ::testing::TestWithParam<TTextCase> {};
 
-TEST_P(XmlTokenizerTable, SplitsIntoTokens) { EXPECT_EQ(GetParam().Expected, DescribeTokens(GetParam().Input)); }
+TEST_P(XmlTokenizerTable, SplitsIntoTokens) {
+  EXPECT_EQ(GetParam().Expected, DescribeTokens(GetParam().Input));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, XmlTokenizerTable,
     ::testing::Values(
         TTextCase{"", ""}, TTextCase{" \r\n\t ", ""},
         TTextCase{"<?xml version=\"1.0\"?>\r\n<A>x</A>\r\n", "P:xml version=\"1.0\"|S:A|T:x|E:A"},
-        TTextCase{"< A >x</ A\t>", "S:A|T:x|E:A"},                    // blanks around the name
-        TTextCase{"<A/><B />", "M:A|M:B"},                              // empty-element tags
-        TTextCase{"<A9b1></A9b1>", "S:A9b1|E:A9b1"},                    // digits after the first letter
-        TTextCase{"<A>  word  </A>", "S:A|T:word  |E:A"},               // leading blanks dropped, trailing kept
-        TTextCase{"<A>\r\n  </A>", "S:A|E:A"},                          // blank-only content is no token
+        TTextCase{"< A >x</ A\t>", "S:A|T:x|E:A"},         // blanks around the name
+        TTextCase{"<A/><B />", "M:A|M:B"},                 // empty-element tags
+        TTextCase{"<A9b1></A9b1>", "S:A9b1|E:A9b1"},       // digits after the first letter
+        TTextCase{"<A>  word  </A>", "S:A|T:word  |E:A"},  // leading blanks dropped, trailing kept
+        TTextCase{"<A>\r\n  </A>", "S:A|E:A"},             // blank-only content is no token
         TTextCase{"<A><![CDATA[ <b>&amp;\r\n ]]></A>", "S:A|C: <b>&amp;\r\n |E:A"},  // CDATA is raw
         TTextCase{"<A><![CDATA[]]></A>", "S:A|C:|E:A"},
-        TTextCase{"<A><![CDATA[a]]b]]></A>", "S:A|C:a]]b|E:A"},         // up to the first "]]>"
-        TTextCase{"<A>x &amp;lt; y</A>", "S:A|T:x &lt; y|E:A"},         // one decoding pass
-        TTextCase{"<A>a>b</A>", "S:A|T:a>b|E:A"},                       // ">" in text is plain
-        TTextCase{"<A>< 1>x</A>", "S:A|S:|T:1>x|E:A"},                  // a start tag not led by a letter
+        TTextCase{"<A><![CDATA[a]]b]]></A>", "S:A|C:a]]b|E:A"},  // up to the first "]]>"
+        TTextCase{"<A>x &amp;lt; y</A>", "S:A|T:x &lt; y|E:A"},  // one decoding pass
+        TTextCase{"<A>a>b</A>", "S:A|T:a>b|E:A"},                // ">" in text is plain
+        TTextCase{"<A>< 1>x</A>", "S:A|S:|T:1>x|E:A"},           // a start tag not led by a letter
         TTextCase{"</>", "E:"}, TTextCase{"<?a?b ?><A/>", "P:a?b |M:A"}));
 
 class XmlDecodeTable : public ::testing::TestWithParam<TTextCase> {};
 
-TEST_P(XmlDecodeTable, Decodes) { EXPECT_EQ(GetParam().Expected, XmlDecode(GetParam().Input)); }
+TEST_P(XmlDecodeTable, Decodes) {
+  EXPECT_EQ(GetParam().Expected, XmlDecode(GetParam().Input));
+}
 
-INSTANTIATE_TEST_SUITE_P(Entities, XmlDecodeTable,
-                         ::testing::Values(TTextCase{"x &amp;lt; y", "x &lt; y"}, TTextCase{"&AMP;", "&"},
-                                           TTextCase{"&Lt;&gT;", "<>"},
-                                           TTextCase{"&apos;&quot;&QUOTE;", "'\"\""},
-                                           TTextCase{"a&amp;&amp;b", "a&&b"},
-                                           TTextCase{"&nbsp; & &am &#65; &amp", "&nbsp; & &am &#65; &amp"},
-                                           TTextCase{"&&lt;", "&<"}, TTextCase{"", ""},
-                                           TTextCase{"caf\xC3\xA9 &gt; t\xC3\xA9", "caf\xC3\xA9 > t\xC3\xA9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Entities, XmlDecodeTable,
+    ::testing::Values(TTextCase{"x &amp;lt; y", "x &lt; y"}, TTextCase{"&AMP;", "&"},
+                      TTextCase{"&Lt;&gT;", "<>"}, TTextCase{"&apos;&quot;&QUOTE;", "'\"\""},
+                      TTextCase{"a&amp;&amp;b", "a&&b"},
+                      TTextCase{"&nbsp; & &am &#65; &amp", "&nbsp; & &am &#65; &amp"},
+                      TTextCase{"&&lt;", "&<"}, TTextCase{"", ""},
+                      TTextCase{"caf\xC3\xA9 &gt; t\xC3\xA9", "caf\xC3\xA9 > t\xC3\xA9"}));
 
 // ---- tree building
 
@@ -101,17 +119,18 @@ class XmlParserTest : public ::testing::Test {
 
 TEST_F(XmlParserTest, BuildsNestedTreeInDocumentOrder) {
   const TXmlElement& model = ParseTop(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MODEL>\r\n  <A>1</A>\r\n  <B><C>x</C><D>y</D></B>\r\n</MODEL>\r\n",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MODEL>\r\n  <A>1</A>\r\n  "
+      "<B><C>x</C><D>y</D></B>\r\n</MODEL>\r\n",
       "MODEL");
   EXPECT_EQ(1u, m_Parser.Root().ChildCount());
-  EXPECT_EQ("", m_Parser.Root().Name);
+  EXPECT_EQ("", m_Parser.Root().Name());
   ASSERT_EQ(2u, model.ChildCount());
-  EXPECT_EQ("A", model.Child(0).Name);
-  EXPECT_EQ(TXmlKind::Element, model.Child(0).Kind);
+  EXPECT_EQ("A", model.Child(0).Name());
+  EXPECT_EQ(TXmlKind::Element, model.Child(0).Kind());
   const TXmlElement& b = model.Child(1);
   ASSERT_EQ(2u, b.ChildCount());
-  EXPECT_EQ("C", b.Child(0).Name);
-  EXPECT_EQ("D", b.Child(1).Name);
+  EXPECT_EQ("C", b.Child(0).Name());
+  EXPECT_EQ("D", b.Child(1).Name());
   EXPECT_EQ("y", b.Child(1).AsString());
   EXPECT_THROW(b.Child(2), std::out_of_range);
 }
@@ -119,12 +138,12 @@ TEST_F(XmlParserTest, BuildsNestedTreeInDocumentOrder) {
 TEST_F(XmlParserTest, TextAndCDataNodesKeepTheirKindAndOrder) {
   const TXmlElement& a = ParseTop("<A>t &amp; u<![CDATA[c &amp; d]]><B/>v</A>");
   ASSERT_EQ(3u, a.ChildCount());  // the empty-element tag is dropped
-  EXPECT_EQ(TXmlKind::Text, a.Child(0).Kind);
-  EXPECT_EQ("t & u", a.Child(0).Value);
-  EXPECT_EQ(TXmlKind::CData, a.Child(1).Kind);
-  EXPECT_EQ("c &amp; d", a.Child(1).Value);
-  EXPECT_EQ(TXmlKind::Text, a.Child(2).Kind);
-  EXPECT_EQ("v", a.Child(2).Value);
+  EXPECT_EQ(TXmlKind::Text, a.Child(0).Kind());
+  EXPECT_EQ("t & u", a.Child(0).Value());
+  EXPECT_EQ(TXmlKind::CData, a.Child(1).Kind());
+  EXPECT_EQ("c &amp; d", a.Child(1).Value());
+  EXPECT_EQ(TXmlKind::Text, a.Child(2).Kind());
+  EXPECT_EQ("v", a.Child(2).Value());
   EXPECT_EQ(&a.Child(0), a.TextNode());
   EXPECT_EQ("t & u", a.AsString());  // the first text node only
 }
@@ -171,7 +190,7 @@ TEST_F(XmlParserTest, ParsingAgainReplacesTheTree) {
 TEST_F(XmlParserTest, EndTagWithoutNameClosesTheRootAndEndsTheParse) {
   m_Parser.Parse("<A></A></><B><C>never read</D>");
   ASSERT_EQ(1u, m_Parser.Root().ChildCount());
-  EXPECT_EQ("A", m_Parser.Root().Child(0).Name);
+  EXPECT_EQ("A", m_Parser.Root().Child(0).Name());
 }
 
 TEST_F(XmlParserTest, NulByteIsOrdinaryText) {
@@ -200,7 +219,9 @@ struct TIntegerCase {
   bool Boolean;
 };
 
-std::ostream& operator<<(std::ostream& os, const TIntegerCase& c) { return os << '"' << c.Content << '"'; }
+std::ostream& operator<<(std::ostream& os, const TIntegerCase& c) {
+  return os << '"' << c.Content << '"';
+}
 
 class XmlIntegerTable : public ::testing::TestWithParam<TIntegerCase> {};
 
@@ -212,15 +233,15 @@ TEST_P(XmlIntegerTable, Converts) {
   EXPECT_EQ(GetParam().Boolean, a.AsBoolean());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, XmlIntegerTable,
-                         ::testing::Values(TIntegerCase{"", 0, false}, TIntegerCase{"<B>5</B>", 0, false},
-                                           TIntegerCase{"0", 0, false}, TIntegerCase{"2", 2, true},
-                                           TIntegerCase{"1", 1, true}, TIntegerCase{"-17", -17, true},
-                                           TIntegerCase{"+8", 8, true}, TIntegerCase{"007", 7, true},
-                                           TIntegerCase{"12  ", 12, true},
-                                           TIntegerCase{"<![CDATA[ 42\r\n]]>", 42, true},
-                                           TIntegerCase{"2147483647", 2147483647, true},
-                                           TIntegerCase{"-2147483648", -2147483647 - 1, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, XmlIntegerTable,
+    ::testing::Values(TIntegerCase{"", 0, false}, TIntegerCase{"<B>5</B>", 0, false},
+                      TIntegerCase{"0", 0, false}, TIntegerCase{"2", 2, true},
+                      TIntegerCase{"1", 1, true}, TIntegerCase{"-17", -17, true},
+                      TIntegerCase{"+8", 8, true}, TIntegerCase{"007", 7, true},
+                      TIntegerCase{"12  ", 12, true}, TIntegerCase{"<![CDATA[ 42\r\n]]>", 42, true},
+                      TIntegerCase{"2147483647", 2147483647, true},
+                      TIntegerCase{"-2147483648", -2147483647 - 1, true}));
 
 class XmlNotIntegerTable : public ::testing::TestWithParam<std::string> {};
 
@@ -238,14 +259,17 @@ TEST_P(XmlNotIntegerTable, RaisesConversionError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, XmlNotIntegerTable,
-                         ::testing::Values("abc", "1.5", "12x", "1 2", "-", "0x10", "2147483648", "-2147483649",
-                                           "99999999999999999999", "<![CDATA[]]>", "&amp;"));
+                         ::testing::Values("abc", "1.5", "12x", "1 2", "-", "0x10", "2147483648",
+                                           "-2147483649", "99999999999999999999", "<![CDATA[]]>",
+                                           "&amp;"));
 
 // ---- errors
 
 class XmlParserErrorTable : public ::testing::TestWithParam<TTextCase> {};
 
-TEST_P(XmlParserErrorTable, RaisesWithMessage) { EXPECT_EQ(GetParam().Expected, ParseError(GetParam().Input)); }
+TEST_P(XmlParserErrorTable, RaisesWithMessage) {
+  EXPECT_EQ(GetParam().Expected, ParseError(GetParam().Input));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     WrongEndTag, XmlParserErrorTable,
@@ -255,11 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextCase{"<A><B>x</B>", "Abnormally terminated"},  // cut off between tokens
                       TTextCase{"<A>x</A><B>", "Abnormally terminated"}));
 
-INSTANTIATE_TEST_SUITE_P(NotCData, XmlParserErrorTable,
-                         ::testing::Values(TTextCase{"<A><!-- note --></A>", "This element isn't CDATA"},
-                                           TTextCase{"<!DOCTYPE A><A/>", "This element isn't CDATA"},
-                                           TTextCase{"<A><![cdata[x]]></A>", "This element isn't CDATA"},
-                                           TTextCase{"<A>< ! [CDATA[x]]></A>", "This element isn't CDATA"}));
+INSTANTIATE_TEST_SUITE_P(
+    NotCData, XmlParserErrorTable,
+    ::testing::Values(TTextCase{"<A><!-- note --></A>", "This element isn't CDATA"},
+                      TTextCase{"<!DOCTYPE A><A/>", "This element isn't CDATA"},
+                      TTextCase{"<A><![cdata[x]]></A>", "This element isn't CDATA"},
+                      TTextCase{"<A>< ! [CDATA[x]]></A>", "This element isn't CDATA"}));
 
 INSTANTIATE_TEST_SUITE_P(MissingGreaterThan, XmlParserErrorTable,
                          ::testing::Values(TTextCase{"<A><B x=\"1\">t</B></A>", "Missing >"},
@@ -271,17 +296,18 @@ INSTANTIATE_TEST_SUITE_P(MissingGreaterThan, XmlParserErrorTable,
 
 INSTANTIATE_TEST_SUITE_P(
     Truncated, XmlParserErrorTable,
-    ::testing::Values(TTextCase{"<", "Abnormally terminated"}, TTextCase{"< \r\n", "Abnormally terminated"},
-                      TTextCase{"<A", "Abnormally terminated"}, TTextCase{"<A ", "Abnormally terminated"},
-                      TTextCase{"<A/", "Abnormally terminated"}, TTextCase{"<A>x", "Abnormally terminated"},
-                      TTextCase{"<A></", "Abnormally terminated"}, TTextCase{"<A></A", "Abnormally terminated"},
-                      TTextCase{"<A><![CDA", "Abnormally terminated"},
-                      TTextCase{"<A><![CDATA[abc]]", "Abnormally terminated"},
-                      TTextCase{"<A><![CDATA[abc]]></A", "Abnormally terminated"},
-                      TTextCase{"<?xml version=\"1.0\"", "Abnormally terminated"},
-                      TTextCase{"<?xml version=\"1.0\"?", "Abnormally terminated"},
-                      TTextCase{"<A>x</A>trailing text", "Abnormally terminated"},
-                      TTextCase{"<A>", "Abnormally terminated"}));
+    ::testing::Values(
+        TTextCase{"<", "Abnormally terminated"}, TTextCase{"< \r\n", "Abnormally terminated"},
+        TTextCase{"<A", "Abnormally terminated"}, TTextCase{"<A ", "Abnormally terminated"},
+        TTextCase{"<A/", "Abnormally terminated"}, TTextCase{"<A>x", "Abnormally terminated"},
+        TTextCase{"<A></", "Abnormally terminated"}, TTextCase{"<A></A", "Abnormally terminated"},
+        TTextCase{"<A><![CDA", "Abnormally terminated"},
+        TTextCase{"<A><![CDATA[abc]]", "Abnormally terminated"},
+        TTextCase{"<A><![CDATA[abc]]></A", "Abnormally terminated"},
+        TTextCase{"<?xml version=\"1.0\"", "Abnormally terminated"},
+        TTextCase{"<?xml version=\"1.0\"?", "Abnormally terminated"},
+        TTextCase{"<A>x</A>trailing text", "Abnormally terminated"},
+        TTextCase{"<A>", "Abnormally terminated"}));
 
 // ---- hostile input
 

@@ -12,8 +12,7 @@ class CalcErrorCategory : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(CalcErrorCategory, PrefixesTheLevelNameAndAFullStop) {
   const ECalcError error(GetParam().category, "Macro %s has %d parameters, should have %d",
                          "FORCOL", 3, 5);
-  EXPECT_EQ(GetParam().expected + ".Macro FORCOL has 3 parameters, should have 5",
-            error.Message());
+  EXPECT_EQ(GetParam().expected + ".Macro FORCOL has 3 parameters, should have 5", error.Message());
   EXPECT_STREQ(error.Message().c_str(), error.what());
 }
 
@@ -24,8 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CalcErrorCategory,
                                            CategoryCase{3, "User-defined database templates"},
                                            CategoryCase{4, "Model templates"},
                                            CategoryCase{5, "Entity templates"},
-                                           CategoryCase{6, "Error"},
-                                           CategoryCase{7, "Error"},
+                                           CategoryCase{6, "Error"}, CategoryCase{7, "Error"},
                                            CategoryCase{-1, "Error"}));
 
 TEST(CalcError, PlainMessageAndAppendedTrace) {

@@ -5,19 +5,9 @@
 #include <functional>
 
 #include "gen/CalcError.h"
-#include "script/kvao/Variant.h"
+#include "gen/StubDispatch.h"
 
 namespace {
-
-class TNoDispatch final : public IDispatch {
- public:
-  HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<DISPID>&) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Invoke(DISPID, std::uint16_t, DispParams&, Variant*, ExcepInfo*) override {
-    return E_NOTIMPL;
-  }
-};
 
 std::string PopError(const std::function<void(TZasobnik&)>& push,
                      const std::function<void(TZasobnik&)>& pop) {
@@ -96,16 +86,13 @@ TEST_P(ZasobnikConvertibleString, PopsAsBoolean) {
   EXPECT_TRUE(stack.IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ZasobnikConvertibleString,
-                         ::testing::Values(ConvertibleStringCase{"1", true},
-                                           ConvertibleStringCase{"0", false},
-                                           ConvertibleStringCase{" 0\r\n", false},
-                                           ConvertibleStringCase{"", false},
-                                           ConvertibleStringCase{" \t ", false},
-                                           ConvertibleStringCase{"00", true},
-                                           ConvertibleStringCase{"-1", true},
-                                           ConvertibleStringCase{"yes", true},
-                                           ConvertibleStringCase{"FALSE", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ZasobnikConvertibleString,
+    ::testing::Values(ConvertibleStringCase{"1", true}, ConvertibleStringCase{"0", false},
+                      ConvertibleStringCase{" 0\r\n", false}, ConvertibleStringCase{"", false},
+                      ConvertibleStringCase{" \t ", false}, ConvertibleStringCase{"00", true},
+                      ConvertibleStringCase{"-1", true}, ConvertibleStringCase{"yes", true},
+                      ConvertibleStringCase{"FALSE", true}));
 
 TEST(Zasobnik, ConvertibleBooleanPopsAsOneOrZero) {
   TZasobnik stack;
@@ -126,7 +113,7 @@ TEST(Zasobnik, ConvertibleValuesStillPopAsTheirOwnKind) {
 }
 
 TEST(Zasobnik, NewestOnTopWithKindsAndFlags) {
-  TNoDispatch object;
+  TStubDispatch object;
   TZasobnik stack;
   stack.PushReal(2.5);
   stack.PushString("s");

@@ -5,37 +5,37 @@
 #include <charconv>
 #include <map>
 
-#include "script/kvao/Variant.h"
+#include "gen/StubDispatch.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
 
-class TNoDispatch final : public IDispatch {
- public:
-  HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<DISPID>&) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Invoke(DISPID, std::uint16_t, DispParams&, Variant*, ExcepInfo*) override {
-    return E_NOTIMPL;
-  }
-};
-
-TNoDispatch g_ObjA;
-TNoDispatch g_ObjB;
+TStubDispatch g_ObjA;
+TStubDispatch g_ObjB;
 
 // The variables every table case can read: plain values and the convertible kinds that
 // user variables arrive as.
 bool TestVariables(const std::string& name, TZasobnik& stack) {
-  if (name == "X") stack.PushReal(10);
-  else if (name == "NAME") stack.PushString("Orders");
-  else if (name == "LYES") stack.PushConvertibleString("yes");
-  else if (name == "LZERO") stack.PushConvertibleString(" 0 ");
-  else if (name == "LBLANK") stack.PushConvertibleString("  ");
-  else if (name == "LON") stack.PushConvertibleBoolean(true);
-  else if (name == "LOFF") stack.PushConvertibleBoolean(false);
-  else if (name == "OBJA") stack.PushObject(&g_ObjA);
-  else if (name == "OBJB") stack.PushObject(&g_ObjB);
-  else return false;
+  if (name == "X")
+    stack.PushReal(10);
+  else if (name == "NAME")
+    stack.PushString("Orders");
+  else if (name == "LYES")
+    stack.PushConvertibleString("yes");
+  else if (name == "LZERO")
+    stack.PushConvertibleString(" 0 ");
+  else if (name == "LBLANK")
+    stack.PushConvertibleString("  ");
+  else if (name == "LON")
+    stack.PushConvertibleBoolean(true);
+  else if (name == "LOFF")
+    stack.PushConvertibleBoolean(false);
+  else if (name == "OBJA")
+    stack.PushObject(&g_ObjA);
+  else if (name == "OBJB")
+    stack.PushObject(&g_ObjB);
+  else
+    return false;
   return true;
 }
 
@@ -88,12 +88,15 @@ struct CalcCase {
   bool divisionByZeroError = false;
 };
 
-void PrintTo(const CalcCase& c, std::ostream* os) { *os << '"' << c.expression << '"'; }
+void PrintTo(const CalcCase& c, std::ostream* os) {
+  *os << '"' << c.expression << '"';
+}
 
 class CalcTable : public ::testing::TestWithParam<CalcCase> {};
 
 TEST_P(CalcTable, Evaluates) {
-  EXPECT_EQ(GetParam().expected, EvaluateText(GetParam().expression, GetParam().divisionByZeroError));
+  EXPECT_EQ(GetParam().expected,
+            EvaluateText(GetParam().expression, GetParam().divisionByZeroError));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,9 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CalcCase{"2+3*4", "real:14"}, CalcCase{"(2+3)*4", "real:20"},
         CalcCase{"2*(3+4)", "real:14"}, CalcCase{"10-4-3", "real:3"},
-        CalcCase{"100/10/5", "real:2"}, CalcCase{"-2^2", "real:4"},
-        CalcCase{"2^3^2", "real:64"}, CalcCase{"2*3^2", "real:18"},
-        CalcCase{"-(2+3)*2", "real:-10"}, CalcCase{"2*-3", "real:-6"},
+        CalcCase{"100/10/5", "real:2"}, CalcCase{"-2^2", "real:4"}, CalcCase{"2^3^2", "real:64"},
+        CalcCase{"2*3^2", "real:18"}, CalcCase{"-(2+3)*2", "real:-10"}, CalcCase{"2*-3", "real:-6"},
         CalcCase{"2--3", "real:5"}, CalcCase{"+5", "real:5"},
         CalcCase{"- -3", "error:prazdny zasobnik"}, CalcCase{"--3", "error:prazdny zasobnik"},
         CalcCase{"NOT NOT TRUE", "error:prazdny zasobnik"},
@@ -131,21 +133,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, CalcTable,
-    ::testing::Values(
-        CalcCase{"1<2", "boolean:true"}, CalcCase{"2<=2", "boolean:true"},
-        CalcCase{"3>=4", "boolean:false"}, CalcCase{"2>1", "boolean:true"},
-        CalcCase{"1<>2", "boolean:true"}, CalcCase{"1!=1", "boolean:false"},
-        CalcCase{"!TRUE", "boolean:false"}, CalcCase{"!(1=2)", "boolean:true"},
-        CalcCase{"'abc'='abc'", "boolean:true"}, CalcCase{"'abc'='ABC'", "boolean:false"},
-        CalcCase{"'a'<>'b'", "boolean:true"}, CalcCase{"TRUE=TRUE", "boolean:true"},
-        CalcCase{"TRUE!=FALSE", "boolean:true"}, CalcCase{"OBJA=OBJA", "boolean:true"},
-        CalcCase{"OBJA=OBJB", "boolean:false"}, CalcCase{"OBJA<>OBJB", "boolean:true"},
-        CalcCase{"'a'<'b'", "error:chybny typ, mel byt real"},
-        CalcCase{"1='1'", "error:chybny typ, mel byt string"},
-        CalcCase{"'1'=1", "error:chybny typ, mel byt real"},
-        CalcCase{"OBJA=TRUE", "error:chybny typ, mel byt boolean"},
-        CalcCase{"TRUE=OBJA", "error:chybny typ, mel byt objekt"},
-        CalcCase{"TRUE AND 1", "error:chybny typ, mel byt boolean"}));
+    ::testing::Values(CalcCase{"1<2", "boolean:true"}, CalcCase{"2<=2", "boolean:true"},
+                      CalcCase{"3>=4", "boolean:false"}, CalcCase{"2>1", "boolean:true"},
+                      CalcCase{"1<>2", "boolean:true"}, CalcCase{"1!=1", "boolean:false"},
+                      CalcCase{"!TRUE", "boolean:false"}, CalcCase{"!(1=2)", "boolean:true"},
+                      CalcCase{"'abc'='abc'", "boolean:true"},
+                      CalcCase{"'abc'='ABC'", "boolean:false"},
+                      CalcCase{"'a'<>'b'", "boolean:true"}, CalcCase{"TRUE=TRUE", "boolean:true"},
+                      CalcCase{"TRUE!=FALSE", "boolean:true"},
+                      CalcCase{"OBJA=OBJA", "boolean:true"}, CalcCase{"OBJA=OBJB", "boolean:false"},
+                      CalcCase{"OBJA<>OBJB", "boolean:true"},
+                      CalcCase{"'a'<'b'", "error:chybny typ, mel byt real"},
+                      CalcCase{"1='1'", "error:chybny typ, mel byt string"},
+                      CalcCase{"'1'=1", "error:chybny typ, mel byt real"},
+                      CalcCase{"OBJA=TRUE", "error:chybny typ, mel byt boolean"},
+                      CalcCase{"TRUE=OBJA", "error:chybny typ, mel byt objekt"},
+                      CalcCase{"TRUE AND 1", "error:chybny typ, mel byt boolean"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Arithmetic, CalcTable,
@@ -177,34 +180,34 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"   ", "error:Empty stack"}, CalcCase{" \r\n ", "error:Empty stack"},
         CalcCase{"()", "error:Empty stack"}, CalcCase{"X (1)", "error:Stack is not empty."},
         CalcCase{"SIN (0)", "error:Variable \"SIN\" not found"}, CalcCase{"SIN(0)", "real:0"},
-        CalcCase{"1.5e3", "error:Variable \"E3\" not found"},
-        CalcCase{"_X", "error:Error "}, CalcCase{"1+", "error:prazdny zasobnik"}));
+        CalcCase{"1.5e3", "error:Variable \"E3\" not found"}, CalcCase{"_X", "error:Error "},
+        CalcCase{"1+", "error:prazdny zasobnik"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CalcTable,
-    ::testing::Values(
-        CalcCase{"TRUE", "boolean:true"}, CalcCase{"false", "boolean:false"},
-        CalcCase{"cr + 'x'", "string:\rx"}, CalcCase{"TB", "string:\t"},
-        CalcCase{"x * 2", "real:20"}, CalcCase{"NAME + '_pk'", "string:Orders_pk"},
-        CalcCase{"nosuchvar", "error:Variable \"NOSUCHVAR\" not found"},
-        CalcCase{"Table.Name", "error:Variable \"TABLE.NAME\" not found"},
-        CalcCase{"NoSuch(1)", "error:Macro NOSUCH is unknown"},
-        CalcCase{"CR(1)", "error:Macro CR is unknown"},
-        CalcCase{"true and not false", "boolean:true"}, CalcCase{"TRUE Or FALSE", "boolean:true"},
-        CalcCase{"NOT(FALSE)", "boolean:true"}, CalcCase{"IF(TRUE, OBJA, 1)", "object:OBJA"}));
+    ::testing::Values(CalcCase{"TRUE", "boolean:true"}, CalcCase{"false", "boolean:false"},
+                      CalcCase{"cr + 'x'", "string:\rx"}, CalcCase{"TB", "string:\t"},
+                      CalcCase{"x * 2", "real:20"}, CalcCase{"NAME + '_pk'", "string:Orders_pk"},
+                      CalcCase{"nosuchvar", "error:Variable \"NOSUCHVAR\" not found"},
+                      CalcCase{"Table.Name", "error:Variable \"TABLE.NAME\" not found"},
+                      CalcCase{"NoSuch(1)", "error:Macro NOSUCH is unknown"},
+                      CalcCase{"CR(1)", "error:Macro CR is unknown"},
+                      CalcCase{"true and not false", "boolean:true"},
+                      CalcCase{"TRUE Or FALSE", "boolean:true"},
+                      CalcCase{"NOT(FALSE)", "boolean:true"},
+                      CalcCase{"IF(TRUE, OBJA, 1)", "object:OBJA"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Macros, CalcTable,
-    ::testing::Values(
-        CalcCase{"FORCOL('(', ',', x)", "string:<FORCOL('(', ',', x)>"},
-        CalcCase{"forcol(a) + 'x'", "string:<forcol(a)>x"},
-        CalcCase{"'x' + MACRO2(F(G(1)))", "string:x<MACRO2(F(G(1)))>"},
-        CalcCase{"PERMISSTABLEROLE(A)", "string:<PERMISSTABLEROLE(A)>"},
-        CalcCase{"PERMISSPROCEDUREUSER(A)", "string:<PERMISSPROCEDUREUSER(A)>"},
-        CalcCase{"TEMPLATEFROMFILE(a, b)", "string:<TEMPLATEFROMFILE(a, b)>"},
-        CalcCase{"IFF(X, '(', '')", "string:<IFF(X, '(', '')>"},
-        CalcCase{"IFF (X)", "error:Variable \"IFF\" not found"},
-        CalcCase{"TEMPLATE(a) TEMPLATE(b)", "error:Stack is not empty."}));
+    ::testing::Values(CalcCase{"FORCOL('(', ',', x)", "string:<FORCOL('(', ',', x)>"},
+                      CalcCase{"forcol(a) + 'x'", "string:<forcol(a)>x"},
+                      CalcCase{"'x' + MACRO2(F(G(1)))", "string:x<MACRO2(F(G(1)))>"},
+                      CalcCase{"PERMISSTABLEROLE(A)", "string:<PERMISSTABLEROLE(A)>"},
+                      CalcCase{"PERMISSPROCEDUREUSER(A)", "string:<PERMISSPROCEDUREUSER(A)>"},
+                      CalcCase{"TEMPLATEFROMFILE(a, b)", "string:<TEMPLATEFROMFILE(a, b)>"},
+                      CalcCase{"IFF(X, '(', '')", "string:<IFF(X, '(', '')>"},
+                      CalcCase{"IFF (X)", "error:Variable \"IFF\" not found"},
+                      CalcCase{"TEMPLATE(a) TEMPLATE(b)", "error:Stack is not empty."}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumericFunctions, CalcTable,
@@ -224,15 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"ROUNDUP(1234, -2)", "real:1300"}, CalcCase{"ROUNDUP(0.001, 2)", "real:0.01"},
         CalcCase{"MIN(3, 5)", "real:3"}, CalcCase{"MAX(3, 5)", "real:5"},
         CalcCase{"MIN(-1, -2)", "real:-2"}, CalcCase{"SQR(-4)", "real:16"},
-        CalcCase{"SQRT(16)", "real:4"}, CalcCase{"SQRT(-1)", "error:Invalid floating point operation"},
+        CalcCase{"SQRT(16)", "real:4"},
+        CalcCase{"SQRT(-1)", "error:Invalid floating point operation"},
         CalcCase{"EXP(0)", "real:1"}, CalcCase{"EXP(1000)", "error:Floating point overflow"},
         CalcCase{"DPH(200, 21)", "real:42"}, CalcCase{"RDPH(33, 21)", "real:7"},
         CalcCase{"RDPH(10, 21)", "real:2.1"}, CalcCase{"RDPH(123, 19)", "real:23.4"},
         CalcCase{"DIV(7, 2)", "real:3"}, CalcCase{"MOD(7, 2)", "real:1"},
         CalcCase{"DIV(-7, 2)", "real:-3"}, CalcCase{"MOD(-7, 2)", "real:-1"},
         CalcCase{"DIV(7.9, 2.9)", "real:3"}, CalcCase{"DIV(1, 0)", "real:0"},
-        CalcCase{"MOD(1, 0.5)", "error:Division by zero", true},
-        CalcCase{"SIN(0)", "real:0"}, CalcCase{"COS(0)", "real:1"}, CalcCase{"TAN(0)", "real:0"},
+        CalcCase{"MOD(1, 0.5)", "error:Division by zero", true}, CalcCase{"SIN(0)", "real:0"},
+        CalcCase{"COS(0)", "real:1"}, CalcCase{"TAN(0)", "real:0"},
         CalcCase{"COTAN(1)", "real:0.6420926159343306"},
         CalcCase{"COTAN(0)", "error:Invalid floating point operation"},
         CalcCase{"ARCTAN(1)*4", "real:3.141592653589793"},
@@ -240,27 +244,26 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"ARCCOS(-1)", "real:3.141592653589793"},
         CalcCase{"ARCSIN(2)", "error:Invalid floating point operation"},
         CalcCase{"ARCCOTAN(1)*4", "real:3.141592653589793"},
-        CalcCase{"ARCCOTAN(0)*2", "real:3.141592653589793"},
-        CalcCase{"LN(1)", "real:0"}, CalcCase{"ROUND(10, LN(EXP(2)))", "real:2"},
-        CalcCase{"LN(0)", "error:Invalid floating point operation"},
-        CalcCase{"ABS(-3)", "real:3"}, CalcCase{"INT(-3.7)", "real:-3"},
-        CalcCase{"INT(3.7)", "real:3"}, CalcCase{"FAKT(5)", "real:120"},
-        CalcCase{"FAKT(0)", "real:1"}, CalcCase{"FAKT(5.9)", "real:120"},
-        CalcCase{"FAKT(12)", "real:479001600"}, CalcCase{"FAKT(13)", "real:1932053504"},
-        CalcCase{"FAKT(17)", "real:-288522240"}, CalcCase{"FAKT(34)", "real:0"},
-        CalcCase{"FAKT(1000000000000)", "real:0"},
+        CalcCase{"ARCCOTAN(0)*2", "real:3.141592653589793"}, CalcCase{"LN(1)", "real:0"},
+        CalcCase{"ROUND(10, LN(EXP(2)))", "real:2"},
+        CalcCase{"LN(0)", "error:Invalid floating point operation"}, CalcCase{"ABS(-3)", "real:3"},
+        CalcCase{"INT(-3.7)", "real:-3"}, CalcCase{"INT(3.7)", "real:3"},
+        CalcCase{"FAKT(5)", "real:120"}, CalcCase{"FAKT(0)", "real:1"},
+        CalcCase{"FAKT(5.9)", "real:120"}, CalcCase{"FAKT(12)", "real:479001600"},
+        CalcCase{"FAKT(13)", "real:1932053504"}, CalcCase{"FAKT(17)", "real:-288522240"},
+        CalcCase{"FAKT(34)", "real:0"}, CalcCase{"FAKT(1000000000000)", "real:0"},
         CalcCase{"PI()", "real:3.141592653589793"},
-        CalcCase{"PI", "error:Variable \"PI\" not found"},
-        CalcCase{"RAND(1)", "real:0"}, CalcCase{"RAND(0)", "real:0"},
-        CalcCase{"RND() >= 0", "boolean:true"}, CalcCase{"RND() < 1", "boolean:true"}));
+        CalcCase{"PI", "error:Variable \"PI\" not found"}, CalcCase{"RAND(1)", "real:0"},
+        CalcCase{"RAND(0)", "real:0"}, CalcCase{"RND() >= 0", "boolean:true"},
+        CalcCase{"RND() < 1", "boolean:true"}));
 
 INSTANTIATE_TEST_SUITE_P(
     StringFunctions, CalcTable,
     ::testing::Values(
         CalcCase{"UPPER('abc')", "string:ABC"}, CalcCase{"LOWER('ABC')", "string:abc"},
         CalcCase{"UPPER('žluťoučký kůň')", "string:ŽLUŤOUČKÝ KŮŇ"},
-        CalcCase{"LOWER('ŽLUŤ')", "string:žluť"},
-        CalcCase{"COPY('abcdef', 2, 3)", "string:bcd"}, CalcCase{"COPY('abcdef', 0, 2)", "string:ab"},
+        CalcCase{"LOWER('ŽLUŤ')", "string:žluť"}, CalcCase{"COPY('abcdef', 2, 3)", "string:bcd"},
+        CalcCase{"COPY('abcdef', 0, 2)", "string:ab"},
         CalcCase{"COPY('abcdef', 5, 10)", "string:ef"}, CalcCase{"COPY('abcdef', 7, 1)", "string:"},
         CalcCase{"COPY('abcdef', 2, -1)", "string:"},
         CalcCase{"COPY('žluťoučký', 2, 3)", "string:luť"},
@@ -271,10 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"DELETE('abcdef', 7, 1)", "string:abcdef"},
         CalcCase{"DELETE('kůň', 2, 1)", "string:kň"},
         CalcCase{"INSERT('abef', 'cd', 3)", "string:abcdef"},
-        CalcCase{"INSERT('ab', 'x', 0)", "string:xab"}, CalcCase{"INSERT('ab', 'x', 9)", "string:abx"},
-        CalcCase{"INSERT('kůň', 'x', 3)", "string:kůxň"},
-        CalcCase{"LENGTH('abc')", "real:3"}, CalcCase{"LENGTH('')", "real:0"},
-        CalcCase{"LENGTH('žluť')", "real:4"},
+        CalcCase{"INSERT('ab', 'x', 0)", "string:xab"},
+        CalcCase{"INSERT('ab', 'x', 9)", "string:abx"},
+        CalcCase{"INSERT('kůň', 'x', 3)", "string:kůxň"}, CalcCase{"LENGTH('abc')", "real:3"},
+        CalcCase{"LENGTH('')", "real:0"}, CalcCase{"LENGTH('žluť')", "real:4"},
         CalcCase{"POS('cd', 'abcdef')", "real:3"}, CalcCase{"POS('x', 'abc')", "real:0"},
         CalcCase{"POS('', 'abc')", "real:0"}, CalcCase{"POS('ň', 'kůň')", "real:3"},
         CalcCase{"INTTOSTR(42.9)", "string:42"}, CalcCase{"INTTOSTR(-42.9)", "string:-42"},
@@ -293,29 +296,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     IfAndConstants, CalcTable,
-    ::testing::Values(
-        CalcCase{"IF(TRUE, 'text', 5)", "string:text"}, CalcCase{"IF(FALSE, 'text', 5)", "real:5"},
-        CalcCase{"IF(1<2, TRUE, 'x')", "boolean:true"},
-        CalcCase{"IF(1, 2, 3)", "error:chybny typ, mel byt boolean"},
-        CalcCase{"IF(FALSE, 1/0, 2)", "real:2"},
-        CalcCase{"IF(FALSE, 1/0, 2)", "error:Division by zero", true},
-        CalcCase{"IF(TRUE, 1, 2) + 1", "real:2"}, CalcCase{"TRUE()", "boolean:true"},
-        CalcCase{"FALSE()", "boolean:false"}));
+    ::testing::Values(CalcCase{"IF(TRUE, 'text', 5)", "string:text"},
+                      CalcCase{"IF(FALSE, 'text', 5)", "real:5"},
+                      CalcCase{"IF(1<2, TRUE, 'x')", "boolean:true"},
+                      CalcCase{"IF(1, 2, 3)", "error:chybny typ, mel byt boolean"},
+                      CalcCase{"IF(FALSE, 1/0, 2)", "real:2"},
+                      CalcCase{"IF(FALSE, 1/0, 2)", "error:Division by zero", true},
+                      CalcCase{"IF(TRUE, 1, 2) + 1", "real:2"}, CalcCase{"TRUE()", "boolean:true"},
+                      CalcCase{"FALSE()", "boolean:false"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Convertible, CalcTable,
-    ::testing::Values(
-        CalcCase{"LYES AND TRUE", "boolean:true"}, CalcCase{"NOT LZERO", "boolean:true"},
-        CalcCase{"NOT LBLANK", "boolean:true"}, CalcCase{"LON + 'x'", "string:1x"},
-        CalcCase{"'x' + LOFF", "error:chybny typ, mel byt real"},
-        CalcCase{"LOFF = '0'", "boolean:true"}, CalcCase{"LYES = TRUE", "boolean:true"},
-        CalcCase{"LON", "boolean:true"}, CalcCase{"LYES", "string:yes"},
-        CalcCase{"LENGTH(LON)", "real:1"}, CalcCase{"YESNO(LYES)", "string:YES"},
-        CalcCase{"LON - 1", "error:chybny typ, mel byt real"},
-        CalcCase{"NAME AND TRUE", "error:chybny typ, mel byt boolean"},
-        // A function result goes on plain, losing the flag.
-        CalcCase{"IF(TRUE, LYES, 'x') AND TRUE", "error:chybny typ, mel byt boolean"},
-        CalcCase{"IF(TRUE, LON, 'x') + 'y'", "error:chybny typ, mel byt string"}));
+    ::testing::Values(CalcCase{"LYES AND TRUE", "boolean:true"},
+                      CalcCase{"NOT LZERO", "boolean:true"}, CalcCase{"NOT LBLANK", "boolean:true"},
+                      CalcCase{"LON + 'x'", "string:1x"},
+                      CalcCase{"'x' + LOFF", "error:chybny typ, mel byt real"},
+                      CalcCase{"LOFF = '0'", "boolean:true"},
+                      CalcCase{"LYES = TRUE", "boolean:true"}, CalcCase{"LON", "boolean:true"},
+                      CalcCase{"LYES", "string:yes"}, CalcCase{"LENGTH(LON)", "real:1"},
+                      CalcCase{"YESNO(LYES)", "string:YES"},
+                      CalcCase{"LON - 1", "error:chybny typ, mel byt real"},
+                      CalcCase{"NAME AND TRUE", "error:chybny typ, mel byt boolean"},
+                      // A function result goes on plain, losing the flag.
+                      CalcCase{"IF(TRUE, LYES, 'x') AND TRUE", "error:chybny typ, mel byt boolean"},
+                      CalcCase{"IF(TRUE, LON, 'x') + 'y'", "error:chybny typ, mel byt string"}));
 
 // --- Hooks
 

@@ -10,10 +10,14 @@ TCalcHooks Hooks() {
   TCalcHooks hooks;
   hooks.OnString = [](std::string&) {};
   hooks.OnVariable = [](const std::string& name, TZasobnik& stack) {
-    if (name == "TABLENAME") stack.PushConvertibleString("CUSTOMER_ORDERS");
-    else if (name == "LPKGENER") stack.PushConvertibleBoolean(true);
-    else if (name == "LENGTH_LIMIT") stack.PushReal(30);
-    else return false;
+    if (name == "TABLENAME")
+      stack.PushConvertibleString("CUSTOMER_ORDERS");
+    else if (name == "LPKGENER")
+      stack.PushConvertibleBoolean(true);
+    else if (name == "LENGTH_LIMIT")
+      stack.PushReal(30);
+    else
+      return false;
     return true;
   };
   return hooks;
@@ -31,7 +35,9 @@ void EvaluateFresh(benchmark::State& state, const char* expression) {
   }
 }
 
-void BM_Variable(benchmark::State& state) { EvaluateFresh(state, "TABLENAME"); }
+void BM_Variable(benchmark::State& state) {
+  EvaluateFresh(state, "TABLENAME");
+}
 void BM_Condition(benchmark::State& state) {
   EvaluateFresh(state, "LPKGENER AND (LENGTH(TABLENAME) > 10)");
 }

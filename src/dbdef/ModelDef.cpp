@@ -1,0 +1,187 @@
+#include "dbdef/ModelDef.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/Format.h"
+
+namespace {
+
+// Length in bytes of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
+// The text split into its characters, each one UTF-8 sequence.
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> result;
+  result.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
+    if (i + n > text.size()) n = 1;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        n = 1;
+        break;
+      }
+    result.push_back(text.substr(i, n));
+    i += n;
+  }
+  return result;
+}
+
+bool Contains(const std::vector<std::string_view>& set, std::string_view c) {
+  for (auto s : set)
+    if (s == c) return true;
+  return false;
+}
+
+}  // namespace
+
+TModelDef::TModelDef(TModel* model)
+    : TModelDefAbs(model), DataTypes(model), TextObjectTypes(model) {}
+
+void TModelDef::Assign(const TBase& source) {
+  TModelDefAbs::Assign(source);
+  if (auto s = dynamic_cast<const TModelDef*>(&source)) {
+    DataTypes.Clear();
+    DataTypes.AppendCopiesOf(s->DataTypes);
+    DataTypes.LastId = s->DataTypes.LastId;
+    TextObjectTypes.Clear();
+    TextObjectTypes.AppendCopiesOf(s->TextObjectTypes);
+    TextObjectTypes.LastId = s->TextObjectTypes.LastId;
+    MaxLengthTableName = s->MaxLengthTableName;
+    MaxLengthColName = s->MaxLengthColName;
+    MaxLengthIndexName = s->MaxLengthIndexName;
+    DefaultChar = s->DefaultChar;
+    InvalidCharacters = s->InvalidCharacters;
+    DelimCharactersParser = s->DelimCharactersParser;
+    DelimCharactersScript = s->DelimCharactersScript;
+    DefaultForeignKeyName = s->DefaultForeignKeyName;
+    DefaultTypeId = s->DefaultTypeId;
+    Disabled = s->Disabled;
+    KeyWords = s->KeyWords;
+    Description = s->Description;
+  }
+}
+
+bool TModelDef::SameAs(const TBase& other) const {
+  auto o = dynamic_cast<const TModelDef*>(&other);
+  if (!o || !TModelDefAbs::SameAs(other)) return false;
+  if (DataTypes.Count() != o->DataTypes.Count() ||
+      TextObjectTypes.Count() != o->TextObjectTypes.Count())
+    return false;
+  for (int i = 0; i < DataTypes.Count(); ++i)
+    if (!DataTypes[i]->SameAs(*o->DataTypes[i])) return false;
+  for (int i = 0; i < TextObjectTypes.Count(); ++i)
+    if (!TextObjectTypes[i]->SameAs(*o->TextObjectTypes[i])) return false;
+  return MaxLengthTableName == o->MaxLengthTableName &&
+         MaxLengthColName == o->MaxLengthColName &&
+         MaxLengthIndexName == o->MaxLengthIndexName && DefaultChar == o->DefaultChar &&
+         InvalidCharacters == o->InvalidCharacters &&
+         DelimCharactersParser == o->DelimCharactersParser &&
+         DelimCharactersScript == o->DelimCharactersScript &&
+         DefaultForeignKeyName == o->DefaultForeignKeyName &&
+         DefaultTypeId == o->DefaultTypeId && Disabled == o->Disabled &&
+         KeyWords == o->KeyWords && Description == o->Description;
+}
+
+bool TModelDef::DefinitionSwitch(const std::string& name) {
+  const TVariable* v = Variables.Find(name);
+  return v && SwitchValueTrue(v->Value);
+}
+
+std::optional<long long> TModelDef::ConstraintLength() {
+  const TVariable* v = Variables.Find("ConstraintLength");
+  long long n = 0;
+  if (v && TryStrToInt(v->Value, n)) return n;
+  return std::nullopt;
+}
+
+std::string TModelDef::ConvertName(const std::string& name, int maxLength) const {
+  std::vector<std::string_view> set = Characters(InvalidCharacters);
+  set.push_back(" ");
+  const std::vector<std::string_view> chars = Characters(name);
+
+  std::vector<std::string_view> out;
+  out.reserve(chars.size());
+  std::size_t i = 0;
+  while (i < chars.size() && Contains(set, chars[i])) ++i;
+  bool inRun = false;
+  for (; i < chars.size(); ++i) {
+    if (Contains(set, chars[i])) {
+      if (!inRun && !DefaultChar.empty()) out.push_back(DefaultChar);
+      inRun = true;
+    } else {
+      out.push_back(chars[i]);
+      inRun = false;
+    }
+  }
+  while (!out.empty() && Contains(set, out.back())) out.pop_back();
+  if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
+    out.resize(static_cast<std::size_t>(maxLength));
+
+  std::string result;
+  result.reserve(name.size());
+  for (auto c : out) result.append(c);
+  return result;
+}
+
+std::string TModelDef::ConvertTableName(const std::string& name) const {
+  return ConvertName(name, MaxLengthTableName);
+}
+
+std::string TModelDef::ConvertColumnName(const std::string& name) const {
+  return ConvertName(name, MaxLengthColName);
+}
+
+std::string TModelDef::ConvertIndexName(const std::string& name) const {
+  return ConvertName(name, MaxLengthIndexName);
+}
+
+std::string TModelDef::ConvertConstraintName(const std::string& name) {
+  std::optional<long long> limit = ConstraintLength();
+  if (limit && *limit > 0) return ConvertName(name, static_cast<int>(std::min(*limit, 1LL << 30)));
+  return ConvertName(name, MaxLengthColName);
+}
+
+bool TModelDef::IsValidName(const std::string& name) const {
+  const std::vector<std::string_view> set = Characters(InvalidCharacters);
+  const std::string trimmed = Trim(name);  // the views below point into it
+  for (auto c : Characters(trimmed))
+    if (Contains(set, c)) return false;
+  return true;
+}
+
+bool TModelDef::CheckTableName(const std::string& name, std::string& message) const {
+  if (IsValidName(name)) return true;
+  message = Format("Invalid table name \"%s\"", Trim(name));
+  return false;
+}
+
+bool TModelDef::CheckAttributeName(const std::string& name, std::string& message) const {
+  if (IsValidName(name)) return true;
+  message = "Invalid attribute name \"" + Trim(name) + "\"";
+  return false;
+}
+
+bool TModelDef::CheckIndexName(const std::string& name, std::string& message) const {
+  if (IsValidName(name)) return true;
+  message = Format("Invalid index name \"%s\"", Trim(name));
+  return false;
+}
+
+bool TModelDef::CheckAlterKeyName(const std::string& name, std::string& message) const {
+  if (IsValidName(name)) return true;
+  message = "Invalid unique name";
+  return false;
+}
+
+void TModelDef::RepairDefaultType() {
+  if (ID >= 5000 && !DataTypes.FindById(DefaultTypeId) && !DataTypes.Empty())
+    DefaultTypeId = DataTypes[0]->ID;
+}
