@@ -27,6 +27,14 @@ bool ByTrigger(std::uint8_t relationChoice, bool modelDeclares) {
   return relationChoice == 2 || (relationChoice == 0 && !modelDeclares);
 }
 
+// Permission records name their object and owner by kind. Entities are 0; the other
+// codes follow the kinds of the trigger list (1 view, 2 procedure).
+constexpr std::uint8_t kPermissEntity = 0;
+constexpr std::uint8_t kPermissView = 1;
+constexpr std::uint8_t kPermissProcedure = 2;
+constexpr std::uint8_t kOwnerUser = 0;
+constexpr std::uint8_t kOwnerRole = 1;
+
 template <class T>
 std::vector<T*> Reversed(std::vector<T*> items) {
   std::reverse(items.begin(), items.end());
@@ -344,7 +352,7 @@ std::string TGenerator::MacroForRelPK(const std::vector<std::string>& a) {
   });
 }
 
-// --- User-defined types
+// --- User-defined types and text objects
 
 std::string TGenerator::MacroForDict(const std::vector<std::string>& a) {
   std::vector<TDictType*> types;
@@ -354,7 +362,25 @@ std::string TGenerator::MacroForDict(const std::vector<std::string>& a) {
   return out;
 }
 
-// --- Roles and users
+std::string TGenerator::MacroForTextObject(const std::vector<std::string>& a) {
+  const tpromenna kind = m_Sablona.Evaluate(a[0]);
+  long long type = 0;
+  if (kind.Kind == TValueKind::Real) {
+    type = std::fabs(kind.Real) < 1e15 ? static_cast<long long>(kind.Real) : -1;
+  } else if (kind.Kind != TValueKind::String || !TryStrToInt(kind.String, type)) {
+    throw ECalcError("Text object type must be of numerical type.");
+  }
+  std::vector<TTextObject*> items;
+  for (TTextObject* t : m_Model.TextObjects) {
+    if (t->Enabled && (type == 0 || t->Type == type)) items.push_back(t);
+  }
+  const std::string out =
+      Loop(items, a, 1, [this](TTextObject* t) { m_Context.TextObject = t; });
+  m_Context.TextObject = nullptr;
+  return out;
+}
+
+// --- Roles, users and permissions
 
 std::string TGenerator::MacroForRole(const std::vector<std::string>& a) {
   std::vector<TUserRole*> roles;
@@ -378,3 +404,53 @@ std::string TGenerator::MacroForUser(const std::vector<std::string>& a) {
   return out;
 }
 
+// The permission of the current role or user on the current table, procedure or view;
+// when there is one it becomes the current permission and the argument is expanded.
+std::string TGenerator::Permission(const std::string& argument, bool ofRole, int objectKind) {
+  const TBase* owner = ofRole ? static_cast<const TBase*>(m_Context.Role)
+                              : static_cast<const TBase*>(m_Context.User);
+  const TBase* object = objectKind == kPermissEntity ? static_cast<const TBase*>(m_Context.Table)
+                        : objectKind == kPermissView ? static_cast<const TBase*>(m_Context.View)
+                                                     : m_Context.Procedure;
+  if (!owner || !object) return {};
+  const std::uint8_t ownerType = ofRole ? kOwnerRole : kOwnerUser;
+  for (const TUserPermiss* p : m_Model.UserPermissions) {
+    if (p->OwnerId == owner->ID && p->OwnerType == ownerType && p->ObjectId == object->ID &&
+        p->ObjectType == objectKind) {
+      m_Context.Permission = p;
+      return Expand(argument);
+    }
+  }
+  return {};
+}
+
+std::string TGenerator::MacroPermissTableRole(const std::vector<std::string>& a) {
+  return Permission(a[0], true, kPermissEntity);
+}
+std::string TGenerator::MacroPermissTableUser(const std::vector<std::string>& a) {
+  return Permission(a[0], false, kPermissEntity);
+}
+std::string TGenerator::MacroPermissProcedureRole(const std::vector<std::string>& a) {
+  return Permission(a[0], true, kPermissProcedure);
+}
+std::string TGenerator::MacroPermissProcedureUser(const std::vector<std::string>& a) {
+  return Permission(a[0], false, kPermissProcedure);
+}
+std::string TGenerator::MacroPermissViewRole(const std::vector<std::string>& a) {
+  return Permission(a[0], true, kPermissView);
+}
+std::string TGenerator::MacroPermissViewUser(const std::vector<std::string>& a) {
+  return Permission(a[0], false, kPermissView);
+}
+
+std::string TGenerator::MacroUserRoleUser(const std::vector<std::string>& a) {
+  m_Context.UserRoleUser = false;
+  if (!m_Context.Role || !m_Context.User) return {};
+  for (const TUserRoleUser* m : m_Model.UserRoleUsers) {
+    if (m->RoleId == m_Context.Role->ID && m->UserId == m_Context.User->ID) {
+      m_Context.UserRoleUser = true;
+      return Expand(a[0]);
+    }
+  }
+  return {};
+}

@@ -146,8 +146,8 @@ std::string TGenerator::Macro(const std::string& callText) {
                      entry.Args);
   }
   if (!entry.Handler) {
-    // Triggers, views, procedures, text objects, permissions and role memberships do not
-    // carry the fields these macros filter on yet; failing loudly beats an empty script.
+    // Triggers, views and procedures do not carry the fields these macros filter on yet
+    // (kind, enabled switch, text); failing loudly beats an empty script.
     throw ECalcError(Format("Macro %s is not available in this version", name));
   }
   return (this->*entry.Handler)(call.Arguments);
@@ -175,16 +175,16 @@ const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::Macr
       {"FORPROCEDURER", {5, nullptr}},
       {"FORVIEW", {5, nullptr}},
       {"FORVIEWR", {5, nullptr}},
-      {"FORTEXTOBJECT", {6, nullptr}},
+      {"FORTEXTOBJECT", {6, &TGenerator::MacroForTextObject}},
       {"FORROLE", {5, &TGenerator::MacroForRole}},
       {"FORUSER", {5, &TGenerator::MacroForUser}},
-      {"PERMISSTABLEROLE", {1, nullptr}},
-      {"PERMISSTABLEUSER", {1, nullptr}},
-      {"PERMISSPROCEDUREROLE", {1, nullptr}},
-      {"PERMISSPROCEDUREUSER", {1, nullptr}},
-      {"PERMISSVIEWROLE", {1, nullptr}},
-      {"PERMISSVIEWUSER", {1, nullptr}},
-      {"USERROLEUSER", {1, nullptr}},
+      {"PERMISSTABLEROLE", {1, &TGenerator::MacroPermissTableRole}},
+      {"PERMISSTABLEUSER", {1, &TGenerator::MacroPermissTableUser}},
+      {"PERMISSPROCEDUREROLE", {1, &TGenerator::MacroPermissProcedureRole}},
+      {"PERMISSPROCEDUREUSER", {1, &TGenerator::MacroPermissProcedureUser}},
+      {"PERMISSVIEWROLE", {1, &TGenerator::MacroPermissViewRole}},
+      {"PERMISSVIEWUSER", {1, &TGenerator::MacroPermissViewUser}},
+      {"USERROLEUSER", {1, &TGenerator::MacroUserRoleUser}},
       {"IFF", {3, &TGenerator::MacroIff}},
       {"EVALCHECK2", {1, &TGenerator::MacroEvalCheck2}},
       {"SETFLAG", {2, &TGenerator::MacroSetFlag}},

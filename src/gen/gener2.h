@@ -150,6 +150,8 @@ class TGenerator {
   std::string ResolveFileName(const std::string& name) const;
   void RebuildIndexes();
 
+  std::string Permission(const std::string& argument, bool ofRole, int objectKind);
+
   // Loop driver: First/Next, Body, Between/Last for each of n objects.
   template <class T, class SetContext>
   std::string Loop(const std::vector<T*>& objects, const std::vector<std::string>& args,
@@ -171,6 +173,14 @@ class TGenerator {
   std::string MacroForDict(const std::vector<std::string>& a);
   std::string MacroForRole(const std::vector<std::string>& a);
   std::string MacroForUser(const std::vector<std::string>& a);
+  std::string MacroForTextObject(const std::vector<std::string>& a);
+  std::string MacroPermissTableRole(const std::vector<std::string>& a);
+  std::string MacroPermissTableUser(const std::vector<std::string>& a);
+  std::string MacroPermissProcedureRole(const std::vector<std::string>& a);
+  std::string MacroPermissProcedureUser(const std::vector<std::string>& a);
+  std::string MacroPermissViewRole(const std::vector<std::string>& a);
+  std::string MacroPermissViewUser(const std::vector<std::string>& a);
+  std::string MacroUserRoleUser(const std::vector<std::string>& a);
   std::string MacroIff(const std::vector<std::string>& a);
   std::string MacroEvalCheck2(const std::vector<std::string>& a);
   std::string MacroSetFlag(const std::vector<std::string>& a);

@@ -327,11 +327,79 @@ TEST(RoleUserLoopTest, VisitsInModelOrderAndRemembersTheLast) {
   EXPECT_EQ("joe[joe]", m.Gen.Expand("FORUSER('', '', USERNAME, ',', '') + '[' + USERORROLENAME + ']'"));
 }
 
+TEST(RoleUserLoopTest, PermissionsOfTheCurrentRoleOrUser) {
+  TLoopModel m;
+  TUserRole* admin = m.Model.UserRoles.AddNew();
+  admin->Name = "admin";
+  TUser* joe = m.Model.Users.AddNew();
+  joe->Name = "joe";
+  ASSERT_EQ(admin->ID, joe->ID);  // owners are told apart by their kind, not their ID
+  TUserPermiss* roleGrant = m.Model.UserPermissions.AddNew();
+  roleGrant->OwnerId = admin->ID;
+  roleGrant->OwnerType = 1;
+  roleGrant->ObjectId = m.Customer->ID;
+  roleGrant->Select = true;
+  TUserPermiss* userGrant = m.Model.UserPermissions.AddNew();
+  userGrant->OwnerId = joe->ID;
+  userGrant->OwnerType = 0;
+  userGrant->ObjectId = m.Orders->ID;
+  EXPECT_EQ("admin:CUSTOMER=YES ",
+            m.Gen.Expand("FORROLE('', '', FORTABLE('', '', PERMISSTABLEROLE(ROLENAME + ':' + "
+                         "TABLENAME + '=' + YESNO(LPERMISSSELECT) + ' '), '', ''), '', '')"));
+  EXPECT_EQ("joe:ORDERS=NO ",
+            m.Gen.Expand("FORUSER('', '', FORTABLE('', '', PERMISSTABLEUSER(USERNAME + ':' + "
+                         "TABLENAME + '=' + YESNO(LPERMISSSELECT) + ' '), '', ''), '', '')"));
+  // Without a current role nothing is found and nothing is expanded.
+  EXPECT_EQ("", m.Gen.Expand("FORTABLE('', '', PERMISSTABLEROLE(NOSUCH), '', '')"));
+}
+
+TEST(RoleUserLoopTest, UserRoleUserMembership) {
+  TLoopModel m;
+  TUserRole* admin = m.Model.UserRoles.AddNew();
+  admin->Name = "admin";
+  m.Model.UserRoles.AddNew()->Name = "reader";
+  TUser* joe = m.Model.Users.AddNew();
+  joe->Name = "joe";
+  m.Model.Users.AddNew()->Name = "ann";
+  TUserRoleUser* member = m.Model.UserRoleUsers.AddNew();
+  member->RoleId = admin->ID;
+  member->UserId = joe->ID;
+  EXPECT_EQ("admin>joe;",
+            m.Gen.Expand("FORROLE('', '', FORUSER('', '', USERROLEUSER(ROLENAME + '>' + USERNAME + "
+                         "';'), '', ''), '', '')"));
+  // The last call (reader, ann) found no membership.
+  EXPECT_EQ("NO", m.Gen.Expand("YESNO(LUSERROLEUSER)"));
+}
+
+TEST(TextObjectLoopTest, FiltersByTypeAndEnabled) {
+  TLoopModel m;
+  const auto add = [&](const char* name, int type, bool enabled) {
+    TTextObject* t = m.Model.TextObjects.AddNew();
+    t->Name = name;
+    t->Type = type;
+    t->Enabled = enabled;
+  };
+  add("seq1", 2, true);
+  add("syn1", 3, true);
+  add("seq2", 2, true);
+  add("seq3", 2, false);
+  EXPECT_EQ("[seq1,seq2]", m.Gen.Expand("FORTEXTOBJECT(1 + 1, '[', '', TEXTOBJECTNAME, ',', ']')"));
+  EXPECT_EQ("[seq1,syn1,seq2]", m.Gen.Expand("FORTEXTOBJECT('0', '[', '', TEXTOBJECTNAME, ',', ']')"));
+  EXPECT_EQ("", m.Gen.Expand("FORTEXTOBJECT(7, '[', '', TEXTOBJECTNAME, ',', ']')"));
+  EXPECT_EQ("[]", m.Gen.Expand("FORTEXTOBJECT(3, '', '', '', '', '') + '[' + TEXTOBJECTNAME + ']'"));
+  try {
+    m.Gen.Expand("FORTEXTOBJECT('x', '', '', '', '', '')");
+    ADD_FAILURE() << "no error";
+  } catch (const ECalcError& e) {
+    EXPECT_EQ("Text object type must be of numerical type.", e.Message());
+  }
+}
+
 // Macros whose objects lack the fields they filter on raise instead of generating nothing.
 TEST(PendingMacroTest, RaiseInsteadOfGeneratingNothing) {
   TLoopModel m;
   for (const char* call : {"FORVIEWR('', '', '', '', '')", "FORTRIGGER('', '', '', '', '')",
-                           "PERMISSTABLEROLE('x')", "FORTEXTOBJECT(0, '', '', '', '', '')"}) {
+                           "FORTABLETRIGGER('', '', '', '', '')", "FORPROCEDURE('', '', '', '', '')"}) {
     const std::string name = std::string(call).substr(0, std::string(call).find('('));
     try {
       m.Gen.Expand(call);

@@ -63,6 +63,9 @@ bool TGenTestBed::Variable(const std::string& name, TZasobnik& stack) {
     value = c.User ? c.User->Name : "";
   } else if (name == "USERORROLENAME") {
     value = c.LastRoleOrUser ? c.LastRoleOrUser->Name : "";
+  } else if (name == "LPERMISSSELECT") {
+    stack.PushConvertibleBoolean(c.Permission && c.Permission->Select);
+    return true;
   } else if (name == "LUSERROLEUSER") {
     stack.PushConvertibleBoolean(c.UserRoleUser);
     return true;
