@@ -1,5 +1,8 @@
 #include "gen/TemplateSource.h"
 
+#include "dbdef/CustomModelDef.h"
+#include "dbdef/ModelDef.h"
+
 void TTemplateLevels::SetLevel(int level, const TTemplateList* list) {
   if (level < 0 || level >= kLevels) return;
   m_Slots[static_cast<std::size_t>(level)] = {list, false};
@@ -20,4 +23,14 @@ const TTemplate* TTemplateLevels::Find(
     if (accept(*t)) return t;
   }
   return nullptr;
+}
+
+void TTemplateLevels::SetDefinitions(const TModelDef* definition,
+                                     const TCustomModelDef* userDefinition,
+                                     const TTemplateList* systemTemplates,
+                                     const TTemplateList* userSystemTemplates) {
+  SetLevel(tlDatabase, definition ? &definition->Templates : nullptr);
+  SetLevel(tlUserDatabase, userDefinition ? &userDefinition->Templates : nullptr);
+  SetLevel(tlSystem, systemTemplates);
+  SetLevel(tlUserSystem, userSystemTemplates);
 }

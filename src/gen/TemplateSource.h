@@ -7,13 +7,16 @@
 //
 //   TTemplateLevels levels;
 //   levels.SetModelTemplates(&model.Templates);       // levels 4 and 5
-//   levels.SetLevel(tlUserDatabase, &userDef.Templates);
+//   levels.SetDefinitions(&def, userDef, &defs.SystemTemplates, &userDefs.SystemTemplates);
 //   generator.SetTemplateSource(&levels);
 
 #include <array>
 #include <functional>
 
 #include "core/lists.h"
+
+class TModelDef;
+class TCustomModelDef;
 
 class ITemplateSource {
  public:
@@ -32,6 +35,12 @@ class TTemplateLevels : public ITemplateSource {
   void SetLevel(int level, const TTemplateList* list);
   // The model's list: its templates serve level 4 or 5 by their own Level field.
   void SetModelTemplates(const TTemplateList* list);
+  // The levels below the model: the database definition (2), the user definition of the
+  // same database (3), the system templates (0) and the user system templates (1). Any
+  // of them may be none.
+  void SetDefinitions(const TModelDef* definition, const TCustomModelDef* userDefinition,
+                      const TTemplateList* systemTemplates,
+                      const TTemplateList* userSystemTemplates);
 
   const TTemplate* Find(int level,
                         const std::function<bool(const TTemplate&)>& accept) const override;

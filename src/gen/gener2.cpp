@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/tools.h"
+#include "dbdef/ModelDef.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -38,6 +39,12 @@ void TGenerator::CopyModelLists() {
 
 void TGenerator::SetTemplateSource(const ITemplateSource* source) {
   m_Templates = source ? source : &m_ModelTemplates;
+}
+
+void TGenerator::SetDelimiterFrom(const TModelDef& definition) {
+  if (!definition.DelimCharactersParser.empty()) {
+    m_Sablona.Delimiter = definition.DelimCharactersParser[0];
+  }
 }
 
 void TGenerator::SetOutputFileName(const std::string& fileName) {

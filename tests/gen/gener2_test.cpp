@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "dbdef/CustomModelDef.h"
+#include "dbdef/ModelDef.h"
 #include "gen/GenTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -446,6 +448,53 @@ TEST_F(ScriptMacroTest, LanguageVersionIsMatchedBeforeAnyVersion) {
   EXPECT_EQ(czech, runner.Runs[0].Template);
   EXPECT_EQ(any, runner.Runs[1].Template);
   EXPECT_EQ(userSystem, runner.Runs[2].Template);
+}
+
+}  // namespace
+
+namespace {
+
+// The real definitions plug into the levels below the model.
+TEST(TemplateDefinitionsTest, DefinitionsServeTheLowerLevels) {
+  TModel model;
+  TModelDef definition(&model);
+  TCustomModelDef userDefinition(&model);
+  TTemplateList system(&model);
+  TTemplateList userSystem(&model);
+  const auto add = [](TTemplateList& list, const char* name, const char* text) {
+    TTemplate* t = list.AddNew();
+    t->Name = name;
+    t->Value = {text};
+  };
+  add(definition.Templates, "a", "database a");
+  add(definition.Templates, "b", "database b[@TEMPLATE(INHERITED)]");
+  add(userDefinition.Templates, "a", "user a[@TEMPLATE(INHERITED)]");
+  add(userSystem, "b", "user system b");
+  add(system, "c", "system c");
+  TTemplateLevels levels;
+  levels.SetModelTemplates(&model.Templates);
+  levels.SetDefinitions(&definition, &userDefinition, &system, &userSystem);
+  TGenerator gen(model);
+  gen.SetTemplateSource(&levels);
+  EXPECT_EQ("user a[database a\r       ]\r", gen.Expand("TEMPLATE(a)"));
+  EXPECT_EQ("database b[user system b\r           ]\r", gen.Expand("TEMPLATE(b)"));
+  EXPECT_EQ("system c\r", gen.Expand("TEMPLATE(c)"));
+  levels.SetDefinitions(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ("Template a doesn't exist", ErrorOf(gen, "TEMPLATE(a)"));
+}
+
+TEST(TemplateDefinitionsTest, DelimiterComesFromTheDefinition) {
+  TModel model;
+  TModelDef definition(&model);
+  TGenerator gen(model);
+  gen.SetDelimiterFrom(definition);
+  EXPECT_EQ('\'', gen.Delimiter());
+  definition.DelimCharactersParser = "\"'";
+  gen.SetDelimiterFrom(definition);
+  EXPECT_EQ('"', gen.Delimiter());
+  EXPECT_EQ("it's", gen.Expand("\"it's\""));
+  // Brackets inside the new delimiter are not counted when arguments are split.
+  EXPECT_EQ("(", gen.Expand("IFF(TRUE, \"(\", \"\")"));
 }
 
 }  // namespace
