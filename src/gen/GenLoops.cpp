@@ -135,8 +135,10 @@ TEntityIntegrityFlags IntegrityFlags(const TEntity& table, const std::vector<TRe
 
 }  // namespace
 
+// The selection is copied: a script run inside the loop may change it.
 std::string TGenerator::MacroForTable(const std::vector<std::string>& a) {
-  const std::string out = Loop(SelectedObjects, a, 0, [this](TEntity* e) {
+  const TGeneratorSelectedObjects selection = SelectedObjects;
+  const std::string out = Loop(selection, a, 0, [this](TEntity* e) {
     m_Context.Table = e;
     m_Context.TableFlags = IntegrityFlags(*e, m_Lists.Relations, IntegrityDeclared);
   });

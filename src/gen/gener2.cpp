@@ -142,6 +142,7 @@ void TGenerator::CheckAbort() {
 std::string TGenerator::Macro(const std::string& callText) {
   const TMacroCall call = SplitMacroCall(callText, m_Sablona.Delimiter);
   CheckAbort();
+  if (OnBeforeMacro) OnBeforeMacro();
   const std::string name = UpperAscii(call.Name);
   const auto& table = MacroTable();
   const auto it = table.find(name);

@@ -101,6 +101,9 @@ class TGenerator {
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
   // The text of SHOWMESSAGE.
   std::function<void(const std::string& text)> OnMessage;
+  // Called before every macro runs (after the abort check), so that values the variables
+  // read, such as the model's title data, can be brought up to date.
+  std::function<void()> OnBeforeMacro;
 
   TIntegrityChoices IntegrityDeclared;
 

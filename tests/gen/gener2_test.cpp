@@ -82,6 +82,19 @@ TEST(MacroDispatchTest, Template2AndVariableExpandOneLine) {
   EXPECT_EQ("xval!", bed.Gen.Expand("MACRO2(X + '!')"));
 }
 
+TEST(MacroDispatchTest, HooksForMessagesAndBeforeEveryMacro) {
+  TGenTestBed bed;
+  std::vector<std::string> messages;
+  int macros = 0;
+  bed.Gen.OnMessage = [&](const std::string& text) { messages.push_back(text); };
+  bed.Gen.OnBeforeMacro = [&] { ++macros; };
+  EXPECT_EQ("", bed.Gen.Expand("SHOWMESSAGE('hello ' + MACRO2('world'))"));
+  EXPECT_EQ(std::vector<std::string>{"hello world"}, messages);
+  EXPECT_EQ(1, macros);
+  bed.Gen.Expand("IFF(TRUE, MACRO2('a'), 'b') + UPPER('x')");
+  EXPECT_EQ(3, macros);
+}
+
 // --- SETFLAG
 
 TEST(SetFlagTest, StoresTheConditionAndAppendsNothing) {
