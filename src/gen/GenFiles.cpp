@@ -109,13 +109,13 @@ const TTemplate* TGenerator::LookupScriptTemplate(const std::string& name) {
                                    tlUserSystem, tlDatabase, tlSystem};
   TEntity* table = m_Context.Table;
   for (const std::string& languageWin : {m_LanguageWin, std::string(kAnyLanguageWin)}) {
-    const auto accept = [&](const TTemplate& t) {
-      if (!t.Enabled || t.Language == 0 || !SameText(t.Name, name)) return false;
-      if (!SameText(t.LanguageWin, languageWin)) return false;
-      return t.Level != tlEntity || (table && t.IdParent == table->ID);
-    };
     for (const int level : kOrder) {
       if (level == tlEntity && !table) continue;
+      const auto accept = [&](const TTemplate& t) {
+        if (!t.Enabled || t.Language == 0 || !SameText(t.Name, name)) return false;
+        if (!SameText(t.LanguageWin, languageWin)) return false;
+        return level != tlEntity || t.IdParent == table->ID;
+      };
       if (const TTemplate* t = m_Templates->Find(level, accept)) return t;
     }
   }

@@ -97,15 +97,14 @@ std::string TGenerator::ExpandTemplate(const std::string& name, TEntity* table) 
 TGenerator::TFound TGenerator::LookupTemplate(const std::string& name, TEntity* table) {
   const bool inherited = SameText(name, "INHERITED");
   const std::string wanted = inherited ? m_CurrentName : name;
-  const auto accept = [&](const TTemplate& t) {
-    if (!t.Enabled || !SameText(t.Name, wanted)) return false;
-    return t.Level != tlEntity || (table && t.IdParent == table->ID);
-  };
-
   TFound found;
   found.Name = Trim(wanted);
   const auto search = [&](int level) {
     if (level == tlEntity && !table) return false;
+    const auto accept = [&](const TTemplate& t) {
+      if (!t.Enabled || !SameText(t.Name, wanted)) return false;
+      return level != tlEntity || t.IdParent == table->ID;
+    };
     if (const TTemplate* t = m_Templates->Find(level, accept)) {
       found.Template = t;
       found.Level = level;

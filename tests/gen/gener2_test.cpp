@@ -404,6 +404,23 @@ TEST_F(ScriptMacroTest, RunsMainInTheTemplatesLanguage) {
   EXPECT_EQ("Gen", runner.NameDuringRun);
 }
 
+TEST_F(ScriptMacroTest, EntityScriptsBelongToTheCurrentTable) {
+  TRecordingRunner runner;
+  Bed.Gen.SetScriptRunner(&runner);
+  TEntity* a = Bed.Model.Entities.AddNew();
+  TEntity* b = Bed.Model.Entities.AddNew();
+  TTemplate* ofB = AddScript(tlEntity, "s", 1);
+  ofB->IdParent = b->ID;
+  const TTemplate* model = AddScript(tlModel, "s", 1);
+  Bed.Gen.Context().Table = a;
+  Bed.Gen.Expand("SCRIPT(s)");
+  Bed.Gen.Context().Table = b;
+  Bed.Gen.Expand("SCRIPT(s)");
+  ASSERT_EQ(2u, runner.Runs.size());
+  EXPECT_EQ(model, runner.Runs[0].Template);
+  EXPECT_EQ(ofB, runner.Runs[1].Template);
+}
+
 TEST_F(ScriptMacroTest, UnsupportedLanguageOfARunner) {
   TRecordingRunner runner;
   Bed.Gen.SetScriptRunner(&runner);
