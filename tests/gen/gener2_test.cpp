@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "dbdef/CustomModelDef.h"
 #include "dbdef/ModelDef.h"
 #include "gen/GenTestSupport.h"
@@ -268,8 +270,8 @@ class FileMacroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_Folder = std::filesystem::temp_directory_path() /
-               ("veltrand_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("veltrand_gen_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_Folder);
     std::filesystem::create_directories(m_Folder);
     Bed.Gen.SetOutputFileName((m_Folder / "script.sql").string());
@@ -285,7 +287,6 @@ class FileMacroTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  bool Exists(const std::string& name) { return std::filesystem::exists(m_Folder / name); }
 
   std::filesystem::path m_Folder;
   TGenTestBed Bed;
@@ -297,13 +298,27 @@ TEST_F(FileMacroTest, IncludeFromFileInsertsTheTextUnchanged) {
   EXPECT_EQ("<-- %NOT_EXPANDED%\r\n@NOMACRO(\r\n>", Bed.Gen.Expand("'<' + INCLUDEFROMFILE(PART + '.sql') + '>'"));
 }
 
+// Puts the process in another working folder for its lifetime.
+class TWorkingFolderGuard {
+ public:
+  explicit TWorkingFolderGuard(const std::filesystem::path& folder)
+      : m_Saved(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~TWorkingFolderGuard() { std::filesystem::current_path(m_Saved); }
+  TWorkingFolderGuard(const TWorkingFolderGuard&) = delete;
+  TWorkingFolderGuard& operator=(const TWorkingFolderGuard&) = delete;
+
+ private:
+  std::filesystem::path m_Saved;
+};
+
 TEST_F(FileMacroTest, RelativeNamesFollowTheGeneratorFolderNotTheWorkingDirectory) {
   Write("part.sql", "in folder");
-  const auto saved = std::filesystem::current_path();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  const std::string text = Bed.Gen.Expand("INCLUDEFROMFILE('part.sql')");
-  std::filesystem::current_path(saved);
-  EXPECT_EQ("in folder", text);
+  std::filesystem::create_directories(m_Folder / "elsewhere");
+  std::ofstream(m_Folder / "elsewhere" / "part.sql") << "in working folder";
+  TWorkingFolderGuard guard(m_Folder / "elsewhere");
+  EXPECT_EQ("in folder", Bed.Gen.Expand("INCLUDEFROMFILE('part.sql')"));
   EXPECT_EQ(m_Folder.string(), Bed.Gen.Folder());
 }
 
