@@ -122,6 +122,8 @@ class TAttribute : public TBase {
   // Removes every equal further source; a removed first source is replaced by the first
   // further source, if any.
   void RemoveSource(const TFkSource& s);
+  // Removes the further source at an index (0 .. CountFurtherSources() - 1) only.
+  void DeleteFurtherSource(int index) { RemoveFurtherAt(static_cast<std::size_t>(index)); }
   bool HasSource(const TFkSource& s) const;
   bool ComesFromRelationship(std::int32_t relationId) const;
 

@@ -31,14 +31,14 @@ TEntity* AddEntity(TModel& model) {
   return entity;
 }
 
-TAttribute* AddAttributeFor(TModel& model, const TEntity& entity) {
+TAttribute* AddAttributeFor(TModel& model, TEntity& entity) {
   std::unique_ptr<TBase> item = model.Attributes.NewItem();
   auto* attribute = static_cast<TAttribute*>(item.get());
   attribute->EntityId = entity.ID;
   attribute->DataTypeId = model.Definition ? model.Definition->DefaultTypeId() : 0;
   model.Attributes.TListCleared::Append(std::move(item));
   // The new attribute is last in the list, so the cache stays in list order.
-  const_cast<TEntity&>(entity).CacheAttributes.push_back(attribute);
+  entity.CacheAttributes.push_back(attribute);
   return attribute;
 }
 
@@ -134,10 +134,8 @@ void DeleteEntity(TModel& model, std::int32_t entityId) {
 void RebuildCaches(TModel& model) {
   for (TEntity* e : model.Entities) e->ClearCaches();
   for (TAttribute* a : model.Attributes) {
-    for (int i = a->CountFurtherSources() - 1; i >= 0; --i) {
-      TFkSource s = a->FurtherSource(i);
-      if (!model.Attributes.FindById(s.AttrId)) a->RemoveSource(s);
-    }
+    for (int i = a->CountFurtherSources() - 1; i >= 0; --i)
+      if (!model.Attributes.FindById(a->FurtherSource(i).AttrId)) a->DeleteFurtherSource(i);
     if (TEntity* owner = model.Entities.FindById(a->EntityId)) owner->CacheAttributes.push_back(a);
     if (a->AttrFkId != 0)
       if (TEntity* parent = model.Entities.FindById(a->EntityFkId))

@@ -16,7 +16,7 @@ class TAttribute;
 // A new entity (default name and table name) placed in the current submodel.
 TEntity* AddEntity(TModel& model);
 // A new attribute of the entity with the definition's default data type and no name.
-TAttribute* AddAttributeFor(TModel& model, const TEntity& entity);
+TAttribute* AddAttributeFor(TModel& model, TEntity& entity);
 // Deletes an entity with its attributes, keys, indexes, triggers, templates, permissions,
 // relationships and placements, removes the foreign-key sources naming it and
 // synchronises its former children.

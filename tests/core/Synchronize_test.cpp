@@ -142,6 +142,62 @@ INSTANTIATE_TEST_SUITE_P(
                       TRenameCase{1, false, "a1x", "1", "0"}, TRenameCase{1, true, "b_a1", "7", "0"},
                       TRenameCase{2, false, "a1x", "", ""}, TRenameCase{2, true, "b_a1", "7", ""}));
 
+// The fields a new foreign key takes from its parent key in each synchronisation mode.
+class CopiedFieldsByMode : public SynchronizeTest,
+                           public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(CopiedFieldsByMode, NewForeignKeyTakesTheFieldsOfItsMode) {
+  const std::uint8_t mode = GetParam();
+  model.Synchronization = mode;
+  a1->Default = "d";
+  a1->UniqueConstraint = "uc";
+  a1->DefaultConstraint = "dc";
+  a1->Def = "1";
+  a1->Def2 = "2";
+  a1->Def3 = "3";
+  a1->IdCheck = 4;
+  a1->IdDefault = 5;
+  a1->Check = "k";
+  a1->CheckConstraint = "kc";
+  a1->Length = 9;
+  CreateRelationship(model, a->ID, b->ID, rtIdentifying);
+  TAttribute* fk = AttributesOf(model, b->ID).at(0);
+  const bool texts = mode != 2;
+  const bool ids = mode == 1;
+  EXPECT_EQ(texts ? "d" : "", fk->Default);
+  EXPECT_EQ(texts ? "uc" : "", fk->UniqueConstraint);
+  EXPECT_EQ(texts ? "dc" : "", fk->DefaultConstraint);
+  EXPECT_EQ(texts ? "1" : "", fk->Def);
+  EXPECT_EQ(texts ? "2" : "", fk->Def2);
+  EXPECT_EQ(texts ? "3" : "", fk->Def3);
+  EXPECT_EQ(ids ? 4 : 0, fk->IdCheck);
+  EXPECT_EQ(ids ? 5 : 0, fk->IdDefault);
+  EXPECT_EQ("", fk->Check);
+  EXPECT_EQ("", fk->CheckConstraint);
+  EXPECT_EQ(9, fk->Length);
+
+  // Customised in the foreign key, then changed in the parent: only the partial mode
+  // keeps every customised field.
+  fk->UniqueConstraint = "own";
+  fk->Def3 = "own";
+  fk->IdDefault = 50;
+  a1->UniqueConstraint = "uc2";
+  a1->Def3 = "32";
+  a1->IdDefault = 6;
+  ASSERT_TRUE(SynchronizeEntity(model, a->ID, true, true));
+  EXPECT_EQ(mode == 0 ? "uc2" : "own", fk->UniqueConstraint);
+  EXPECT_EQ(mode == 0 ? "32" : "own", fk->Def3);
+  EXPECT_EQ(50, fk->IdDefault);
+  // Fields left alone follow the parent in the partial mode.
+  a1->Def2 = "22";
+  a1->IdCheck = 44;
+  ASSERT_TRUE(SynchronizeEntity(model, a->ID, true, true));
+  EXPECT_EQ(mode == 2 ? "" : "22", fk->Def2);
+  EXPECT_EQ(mode == 1 ? 44 : 0, fk->IdCheck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CopiedFieldsByMode, ::testing::Values(0, 1, 2));
+
 TEST_F(SynchronizeTest, InformativeRelationshipAddsNothingAndDropsItsSources) {
   TRelace* r = CreateRelationship(model, a->ID, b->ID, rtInformative);
   EXPECT_TRUE(AttributesOf(model, b->ID).empty());
@@ -359,5 +415,127 @@ TEST_F(SynchronizeTest, SynchronizeAllLeavesASynchronisedModelUnchanged) {
   EXPECT_EQ(before, after);
   EXPECT_EQ((std::vector<std::string>{"b1", "a1", "a1"}), NamesOf(AttributesOf(model, c->ID)));
 }
+
+}  // namespace
+
+namespace {
+
+// A model of a few dozen entities with identifying chains, random non-identifying links,
+// unique attributes, alternate keys and hand-made extra sources, built alike from a seed.
+std::unique_ptr<TModel> BuildRandomModel(std::uint32_t seed) {
+  auto model = std::make_unique<TModel>();
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  std::vector<TEntity*> entities;
+  for (int i = 0; i < 40; ++i) {
+    TEntity* e = MakeEntity(*model, "E" + std::to_string(i));
+    entities.push_back(e);
+    for (int k = 0; k < 4; ++k) {
+      TAttribute* a = MakeAttribute(*model, *e, e->Name + "_" + std::to_string(k), k < 1 + next(2));
+      a->Unique = k == 3;
+    }
+    if (next(3) == 0) {
+      TAlterKey* key = AddAlterKey(*model, *e);
+      for (TAttribute* a : AttributesOf(*model, e->ID))
+        if (!a->PK && next(2) == 0) {
+          TAlterKeyItem* item = model->AlterKeyItems.AddNew();
+          item->AlterKeyId = key->ID;
+          item->AttributeId = a->ID;
+        }
+    }
+  }
+  auto relate = [&](int p, int c, std::uint8_t type) {
+    TRelace* r = model->Relations.AddNew();
+    r->ParentEntityId = entities[static_cast<std::size_t>(p)]->ID;
+    r->ChildEntityId = entities[static_cast<std::size_t>(c)]->ID;
+    r->Type = type;
+    r->PartialityParent = static_cast<std::uint8_t>(next(2));
+    return r;
+  };
+  for (int i = 1; i < 40; ++i)
+    if (i % 5 != 0) relate(i - 1, i, rtIdentifying);
+  for (int n = 0; n < 50; ++n) {
+    int p = next(40), c = next(40);
+    TRelace* r = relate(p, c == p ? (c + 1) % 40 : c, next(6) == 0 ? rtInformative : rtNonIdentifying);
+    if (next(4) == 0) {
+      r->KeyType = ktUniqueAttribute;
+      r->AttributeKeyId = AttributesOf(*model, r->ParentEntityId).back()->ID;
+    } else if (next(4) == 0) {
+      for (TAlterKey* key : model->AlterKeys)
+        if (key->EntityId == r->ParentEntityId) {
+          r->KeyType = ktAlternateKey;
+          r->AttributeKeyId = key->ID;
+        }
+    }
+  }
+  return model;
+}
+
+// Edits that make the next synchronisation remove, promote, move and create sources.
+void Perturb(TModel& model, std::uint32_t seed) {
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (TAttribute* a : model.Attributes) {
+    if (!a->IsForeignKey() && next(5) == 0) a->SetPK(!a->PK);
+    if (!a->IsForeignKey() && next(9) == 0) a->Unique = !a->Unique;
+  }
+  for (TRelace* r : model.Relations)
+    if (next(6) == 0) r->Type = static_cast<std::uint8_t>(next(3));
+  std::vector<TAttribute*> fks;
+  for (TAttribute* a : model.Attributes)
+    if (a->IsForeignKey()) fks.push_back(a);
+  for (int n = 0; n < 15 && !fks.empty(); ++n) {
+    TAttribute* from = fks[static_cast<std::size_t>(next(static_cast<int>(fks.size())))];
+    TAttribute* to = fks[static_cast<std::size_t>(next(static_cast<int>(fks.size())))];
+    to->AddSource(from->FirstSource());
+  }
+}
+
+std::string Dump(const TModel& model) {
+  std::string out;
+  for (const TAttribute* a : model.Attributes) {
+    out += std::to_string(a->ID) + ":" + std::to_string(a->EntityId) + ":" + a->Name + ":" +
+           a->ColName + ":" + (a->PK ? "P" : "-") + (a->NotNull ? "N" : "-") +
+           (a->Migrated ? "M" : "-") + ":" + a->RoleName;
+    for (const TFkSource& s : a->Sources())
+      out += "(" + std::to_string(s.AttrId) + "," + std::to_string(s.RelationId) + "," +
+             std::to_string(s.EntityId) + ")";
+    out += "\n";
+  }
+  for (const TRelace* r : model.Relations)
+    out += "R" + std::to_string(r->ID) + ":" + std::to_string(r->KeyType) + ":" +
+           std::to_string(r->AttributeKeyId) + ":" + std::to_string(r->PartialityParent) + "\n";
+  for (const TEntity* e : model.Entities) out += e->Dependent ? "D" : "-";
+  return out;
+}
+
+class SynchronizeAllEquivalence : public ::testing::TestWithParam<std::uint32_t> {};
+
+// One run over all entities keeps its lookups across entities; synchronising entity by
+// entity starts afresh each time. Both must give the same model, attribute order included.
+TEST_P(SynchronizeAllEquivalence, OneRunMatchesEntityByEntitySynchronisation) {
+  TScriptedUserInteraction ui;
+  auto whole = BuildRandomModel(GetParam());
+  auto single = BuildRandomModel(GetParam());
+  ASSERT_EQ(Dump(*whole), Dump(*single));
+  for (int round = 0; round < 3; ++round) {
+    bool wholeOk = SynchronizeAll(*whole);
+    bool singleOk = true;
+    for (int i = 0; i < single->Entities.Count() && singleOk; ++i)
+      singleOk = SynchronizeEntity(*single, single->Entities[i]->ID, true, true);
+    ASSERT_EQ(singleOk, wholeOk) << "round " << round;
+    ASSERT_EQ(Dump(*single), Dump(*whole)) << "round " << round;
+    Perturb(*whole, GetParam() + static_cast<std::uint32_t>(round));
+    Perturb(*single, GetParam() + static_cast<std::uint32_t>(round));
+  }
+  EXPECT_GT(whole->Attributes.Count(), 160);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SynchronizeAllEquivalence,
+                         ::testing::Values(1u, 7u, 42u, 1234u, 99991u));
 
 }  // namespace

@@ -17,7 +17,7 @@ inline TEntity* MakeEntity(TModel& model, const std::string& name) {
 }
 
 // A named attribute whose column name equals its name.
-inline TAttribute* MakeAttribute(TModel& model, const TEntity& entity, const std::string& name,
+inline TAttribute* MakeAttribute(TModel& model, TEntity& entity, const std::string& name,
                                  bool pk = false) {
   TAttribute* a = AddAttributeFor(model, entity);
   a->Name = name;
