@@ -1,0 +1,69 @@
+#pragma once
+// tsablona: the evaluator of the template language. It creates one calculator per
+// evaluated text, lends it the string delimiter and the hooks, and expands texts in the
+// two modes of the language:
+//   - expression mode: the whole text is one calculator expression;
+//   - text mode: a template read line by line, where "%expr%" is replaced by its value,
+//     "@NAME(...)" by the macro's result, a line starting with "{" switches the following
+//     lines on or off, and "{...}" inside a line is evaluated and dropped.
+// Every string literal met by its calculators is expanded as one line of text mode.
+//
+//   tsablona s;
+//   s.OnVariable = ...; s.OnMacro = ...;
+//   s.ExpandText({"{TRUE}", "CREATE TABLE %TABLENAME% ("});   // "CREATE TABLE ORDERS (\r"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gen/CalcError.h"
+#include "gen/Zasobnik.h"
+
+// A stop of the whole run that shows no message: a "{" line without its "}", an "@" not
+// followed by a name and "(", or the user's answer Yes to the abort prompt. It is no
+// ECalcError, so no layer decorates or reports it.
+class EGeneratorStop : public std::exception {
+ public:
+  enum class TReason { Syntax, UserAbort };
+  explicit EGeneratorStop(TReason reason) : m_Reason(reason) {}
+  TReason Reason() const { return m_Reason; }
+  const char* what() const noexcept override {
+    return m_Reason == TReason::UserAbort ? "generation aborted by the user"
+                                          : "generation stopped";
+  }
+
+ private:
+  TReason m_Reason;
+};
+
+class tsablona {
+ public:
+  // The string delimiter of every calculator created (default the apostrophe).
+  char Delimiter = '\'';
+  // Variables: the upper-cased name and the stack; push and return true when known.
+  std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
+  // Macro calls: the whole call text "NAME(arguments)"; returns the text to push.
+  std::function<std::string(const std::string& callText)> OnMacro;
+  // The text of SHOWMESSAGE.
+  std::function<void(const std::string& text)> OnMessage;
+
+  // Expression mode: the string result of the text; a real or boolean result gives "".
+  std::string Expand(const std::string& text);
+  // Expression mode, the typed result.
+  tpromenna Evaluate(const std::string& text);
+  // A condition: true for a true boolean or the strings "TRUE" (any case), "1", "-1".
+  bool Condition(const std::string& text);
+
+  // One line of text mode with the condition state on. A condition line ("{...}") gives a
+  // single character of code 0.
+  std::string ExpandLine(std::string_view line);
+  // Text mode over lines; each produced line is followed by a carriage return.
+  std::string ExpandText(const std::vector<std::string>& lines);
+
+ private:
+  // Expands one line into out; false when it was a condition line (nothing produced).
+  // state is the condition state of the text, updated by condition lines.
+  bool ExpandLineInto(std::string_view line, bool& state, std::string& out);
+  void ExpandMacroAt(std::string_view line, std::size_t& pos, std::string& out);
+};

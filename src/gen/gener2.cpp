@@ -1,0 +1,257 @@
+#include "gen/gener2.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/tools.h"
+#include "dbdef/ModelDef.h"
+#include "platform/Format.h"
+#include "platform/UserInteraction.h"
+
+TGenerator::TGenerator(TModel& model) : m_Model(model) {
+  m_ModelTemplates.SetModelTemplates(&model.Templates);
+  m_Templates = &m_ModelTemplates;
+  m_Sablona.OnVariable = [this](const std::string& name, TZasobnik& stack) {
+    return OnVariable && OnVariable(name, stack);
+  };
+  m_Sablona.OnMacro = [this](const std::string& callText) { return Macro(callText); };
+  m_Sablona.OnMessage = [this](const std::string& text) {
+    if (OnMessage) OnMessage(text);
+  };
+}
+
+void TGenerator::SelectAllEntities() {
+  SelectedObjects.clear();
+  for (TEntity* e : m_Model.Entities) SelectedObjects.push_back(e);
+}
+
+void TGenerator::CopyModelLists() {
+  m_Lists = TGenWorkingLists();
+  for (TEntity* o : m_Model.Entities) m_Lists.Entities.push_back(o);
+  for (TAttribute* o : m_Model.Attributes) m_Lists.Attributes.push_back(o);
+  for (TAlterKey* o : m_Model.AlterKeys) m_Lists.AlterKeys.push_back(o);
+  for (TAlterKeyItem* o : m_Model.AlterKeyItems) m_Lists.AlterKeyItems.push_back(o);
+  for (TIndex* o : m_Model.Indexes) m_Lists.Indexes.push_back(o);
+  for (TIndex_Item* o : m_Model.IndexItems) m_Lists.IndexItems.push_back(o);
+  for (TRelace* o : m_Model.Relations) m_Lists.Relations.push_back(o);
+  RebuildIndexes();
+}
+
+void TGenerator::SetTemplateSource(const ITemplateSource* source) {
+  m_Templates = source ? source : &m_ModelTemplates;
+}
+
+void TGenerator::SetDelimiterFrom(const TModelDef& definition) {
+  if (!definition.DelimCharactersParser.empty()) {
+    m_Sablona.Delimiter = definition.DelimCharactersParser[0];
+  }
+}
+
+void TGenerator::SetOutputFileName(const std::string& fileName) {
+  m_OutputFileName = fileName;
+  m_Folder = std::filesystem::path(fileName).parent_path().string();
+}
+
+bool TGenerator::Flag(int index) const {
+  if (index < 1 || index > kFlagCount) return false;
+  return m_Flags[static_cast<std::size_t>(index - 1)];
+}
+
+void TGenerator::SetCurrentTemplate(int level, std::string name) {
+  m_CurrentLevel = level;
+  m_CurrentName = std::move(name);
+}
+
+// --- Expansion
+
+std::string TGenerator::Expand(const std::string& text) { return m_Sablona.Expand(text); }
+
+std::string TGenerator::ExpandLine(const std::string& text) { return m_Sablona.ExpandLine(text); }
+
+std::optional<std::string> TGenerator::Run(const std::string& text) {
+  try {
+    return Expand(text);
+  } catch (const EGeneratorStop&) {
+    return std::nullopt;
+  }
+}
+
+std::string TGenerator::ExpandTemplate(const std::string& name, TEntity* table) {
+  const TFound found = LookupTemplate(name, table);
+  if (!found.Template) throw ECalcError(Format("Template %s doesn't exist", found.Name));
+  try {
+    return m_Sablona.ExpandText(found.Template->Value);
+  } catch (ECalcError& e) {
+    e.SetMessage(e.Message() + "\r" +
+                 Format("Template: %s.%S", CalcCategoryName(found.Level), found.Template->Name));
+    throw;
+  }
+}
+
+// --- Template lookup
+
+// A plain name is searched from the entity templates of the table down to the system
+// templates. "INHERITED" searches the current template's name one level below the
+// current level only. The hit becomes the current template; nothing restores the
+// previous one when a nested expansion returns.
+TGenerator::TFound TGenerator::LookupTemplate(const std::string& name, TEntity* table) {
+  const bool inherited = SameText(name, "INHERITED");
+  const std::string wanted = inherited ? m_CurrentName : name;
+  TFound found;
+  found.Name = Trim(wanted);
+  const auto search = [&](int level) {
+    if (level == tlEntity && !table) return false;
+    const auto accept = [&](const TTemplate& t) {
+      if (!t.Enabled || !SameText(t.Name, wanted)) return false;
+      return level != tlEntity || t.IdParent == table->ID;
+    };
+    if (const TTemplate* t = m_Templates->Find(level, accept)) {
+      found.Template = t;
+      found.Level = level;
+      return true;
+    }
+    return false;
+  };
+  if (inherited) {
+    search(m_CurrentLevel - 1);
+  } else {
+    for (int level = tlEntity; level >= tlSystem; --level) {
+      if (search(level)) break;
+    }
+  }
+  if (found.Template) {
+    m_CurrentLevel = found.Level;
+    if (!inherited) m_CurrentName = found.Template->Name;
+  }
+  return found;
+}
+
+// --- Macro dispatch
+
+void TGenerator::CheckAbort() {
+  IUserInteraction& ui = UserInteraction();
+  if (!ui.AbortRequested()) return;
+  ui.SetAbortRequested(false);
+  if (ui.ShowMessage(TMessageKind::Confirmation, "Abort script generating ?", mbYes | mbNo) ==
+      TModalResult::Yes) {
+    throw EGeneratorStop(EGeneratorStop::TReason::UserAbort);
+  }
+}
+
+std::string TGenerator::Macro(const std::string& callText) {
+  const TMacroCall call = SplitMacroCall(callText, m_Sablona.Delimiter);
+  CheckAbort();
+  if (OnBeforeMacro) OnBeforeMacro();
+  const std::string name = UpperAscii(call.Name);
+  const auto& table = MacroTable();
+  const auto it = table.find(name);
+  if (it == table.end()) return {};  // registered with the calculator, handled nowhere
+  const TMacroEntry& entry = it->second;
+  const int given = static_cast<int>(call.Arguments.size());
+  if (entry.Args >= 0 && given != entry.Args) {
+    throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", name, given,
+                     entry.Args);
+  }
+  if (!entry.Handler) {
+    // Triggers, views and procedures do not carry the fields these macros filter on yet
+    // (kind, enabled switch, text); failing loudly beats an empty script.
+    throw ECalcError(Format("Macro %s is not available in this version", name));
+  }
+  return (this->*entry.Handler)(call.Arguments);
+}
+
+const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::MacroTable() {
+  static const std::unordered_map<std::string, TMacroEntry> kTable = {
+      {"FORTABLE", {5, &TGenerator::MacroForTable}},
+      {"FORTABLER", {5, &TGenerator::MacroForTableR}},
+      {"FORCOL", {5, &TGenerator::MacroForCol}},
+      {"FORPKCOL", {5, &TGenerator::MacroForPKCol}},
+      {"FORPFKCOL", {5, &TGenerator::MacroForPFKCol}},
+      {"FORALTERKEY", {5, &TGenerator::MacroForAlterKey}},
+      {"FORALTERKEYCOL", {5, &TGenerator::MacroForAlterKeyCol}},
+      {"FORINDEX", {5, &TGenerator::MacroForIndex}},
+      {"FORINDEXCOL", {5, &TGenerator::MacroForIndexCol}},
+      {"FORPARENT", {5, &TGenerator::MacroForParent}},
+      {"FORCHILD", {5, &TGenerator::MacroForChild}},
+      {"FORRELPK", {5, &TGenerator::MacroForRelPK}},
+      {"FORDICT", {5, &TGenerator::MacroForDict}},
+      {"FORTRIGGER", {5, nullptr}},
+      {"FORTRIGGERR", {5, nullptr}},
+      {"FORTABLETRIGGER", {5, nullptr}},
+      {"FORPROCEDURE", {5, nullptr}},
+      {"FORPROCEDURER", {5, nullptr}},
+      {"FORVIEW", {5, nullptr}},
+      {"FORVIEWR", {5, nullptr}},
+      {"FORTEXTOBJECT", {6, &TGenerator::MacroForTextObject}},
+      {"FORROLE", {5, &TGenerator::MacroForRole}},
+      {"FORUSER", {5, &TGenerator::MacroForUser}},
+      {"PERMISSTABLEROLE", {1, &TGenerator::MacroPermissTableRole}},
+      {"PERMISSTABLEUSER", {1, &TGenerator::MacroPermissTableUser}},
+      {"PERMISSPROCEDUREROLE", {1, &TGenerator::MacroPermissProcedureRole}},
+      {"PERMISSPROCEDUREUSER", {1, &TGenerator::MacroPermissProcedureUser}},
+      {"PERMISSVIEWROLE", {1, &TGenerator::MacroPermissViewRole}},
+      {"PERMISSVIEWUSER", {1, &TGenerator::MacroPermissViewUser}},
+      {"USERROLEUSER", {1, &TGenerator::MacroUserRoleUser}},
+      {"IFF", {3, &TGenerator::MacroIff}},
+      {"EVALCHECK2", {1, &TGenerator::MacroEvalCheck2}},
+      {"SETFLAG", {2, &TGenerator::MacroSetFlag}},
+      {"TEMPLATE", {1, &TGenerator::MacroTemplate}},
+      {"TEMPLATE2", {1, &TGenerator::MacroTemplate2}},
+      {"MACRO", {1, &TGenerator::MacroMacro}},
+      {"MACRO2", {1, &TGenerator::MacroMacro2}},
+      {"VARIABLE", {1, &TGenerator::MacroVariable}},
+      {"INCLUDEFROMFILE", {1, &TGenerator::MacroIncludeFromFile}},
+      {"TEMPLATEFROMFILE", {2, &TGenerator::MacroTemplateFromFile}},
+      {"TEMPLATETOFILE", {2, &TGenerator::MacroTemplateToFile}},
+      {"SCRIPT", {1, &TGenerator::MacroScript}},
+      {"VBSCRIPT", {1, &TGenerator::MacroVbScript}},
+      {"JSCRIPT", {1, &TGenerator::MacroJScript}},
+      {"SCRIPTLANG", {2, &TGenerator::MacroScriptLang}},
+      {"SCRIPTPROC", {-1, &TGenerator::MacroScriptProc}},
+  };
+  return kTable;
+}
+
+// --- Macros that include or evaluate texts
+
+std::string TGenerator::MacroIff(const std::vector<std::string>& a) {
+  return m_Sablona.Condition(a[0]) ? Expand(a[1]) : Expand(a[2]);
+}
+
+std::string TGenerator::MacroSetFlag(const std::vector<std::string>& a) {
+  const tpromenna number = m_Sablona.Evaluate(a[0]);
+  if (number.Kind != TValueKind::Real) throw ECalcError("Flag order must be of numerical type.");
+  const double index = std::trunc(number.Real);
+  if (!(index >= 1 && index <= kFlagCount)) {
+    // Far-out values are clamped only for the message's integer.
+    const long long shown = std::fabs(index) < 1e15 ? static_cast<long long>(index) : 0;
+    throw ECalcError(Format("Flag index %d out of bounds.", shown));
+  }
+  m_Flags[static_cast<std::size_t>(index) - 1] = m_Sablona.Condition(a[1]);
+  return {};
+}
+
+std::string TGenerator::MacroTemplate(const std::vector<std::string>& a) {
+  return ExpandTemplate(a[0], m_Context.Table);
+}
+
+std::string TGenerator::MacroTemplate2(const std::vector<std::string>& a) {
+  return ExpandLine(a[0]);
+}
+
+std::string TGenerator::MacroMacro(const std::vector<std::string>& a) {
+  const TFound found = LookupTemplate(a[0], m_Context.Table);
+  if (!found.Template) throw ECalcError(Format("Macro %s doesn't exist", found.Name));
+  try {
+    return Expand(JoinLines(found.Template->Value));
+  } catch (ECalcError& e) {
+    e.SetMessage(e.Message() + "\rMakro: " + found.Template->Name);
+    throw;
+  }
+}
+
+std::string TGenerator::MacroMacro2(const std::vector<std::string>& a) { return Expand(a[0]); }
+
+std::string TGenerator::MacroVariable(const std::vector<std::string>& a) {
+  return ExpandLine(Expand(a[0]));
+}

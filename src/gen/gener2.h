@@ -1,0 +1,225 @@
+#pragma once
+// TGenerator: the template engine. It turns a model into the text of a script by
+// expanding templates of the template language: text mode and expression mode (see
+// tsablona), macros that walk the model's objects (FORTABLE, FORCOL, ...), include other
+// templates with inheritance between the template levels, read and write files, and run
+// procedures of script templates.
+//
+//   TGenerator gen(model);
+//   gen.SetTemplateSource(&levels);          // the six template levels
+//   gen.OnVariable = contextVariables;       // variables of the template language
+//   gen.SetOutputFileName("/out/script.sql"); // also the folder of the file macros
+//   gen.SelectAllEntities();
+//   gen.CopyModelLists();
+//   std::string script = gen.Expand("template(createdatabase)");
+//
+// Errors raise ECalcError whose message grows by one line per template, MACRO and
+// INCLUDEFROMFILE it passes on its way out. Silent stops raise EGeneratorStop.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/model.h"
+#include "gen/GenContext.h"
+#include "gen/MacroCall.h"
+#include "gen/Sablona.h"
+#include "gen/ScriptRunner.h"
+#include "gen/TemplateSource.h"
+
+class TModelDef;
+
+// The entities chosen for generation, in selection order (FORTABLE walks them).
+using TGeneratorSelectedObjects = std::vector<TEntity*>;
+
+// Working copies of the model's lists, in model order, that the loop macros walk. They
+// hold the model's objects without owning them.
+struct TGenWorkingLists {
+  std::vector<TEntity*> Entities;
+  std::vector<TAttribute*> Attributes;
+  std::vector<TAlterKey*> AlterKeys;
+  std::vector<TAlterKeyItem*> AlterKeyItems;
+  std::vector<TIndex*> Indexes;
+  std::vector<TIndex_Item*> IndexItems;
+  std::vector<TRelace*> Relations;
+};
+
+// The model-level choice for each integrity rule: true when declared, false when it is
+// implemented by trigger (set from the generation dialog).
+struct TIntegrityChoices {
+  bool ParUpdRest = true, ParUpdCasc = true, ParUpdSetNull = true, ParUpdSetDefault = true;
+  bool ParDelRest = true, ParDelCasc = true, ParDelSetNull = true, ParDelSetDefault = true;
+  bool ChildInsRest = true, ChildUpdRest = true;
+};
+
+class TGenerator {
+ public:
+  static constexpr int kFlagCount = 10;
+
+  explicit TGenerator(TModel& model);
+  TGenerator(const TGenerator&) = delete;
+  TGenerator& operator=(const TGenerator&) = delete;
+
+  TModel& Model() { return m_Model; }
+
+  // --- Set-up
+
+  TGeneratorSelectedObjects SelectedObjects;
+  // Selects every entity of the model in model order.
+  void SelectAllEntities();
+  // Takes the working copies of the model's lists (without it, loops over columns, keys,
+  // indexes and relationships visit nothing).
+  void CopyModelLists();
+  const TGenWorkingLists& WorkingLists() const { return m_Lists; }
+
+  // The template levels; without one set, only the model's own templates are seen.
+  void SetTemplateSource(const ITemplateSource* source);
+  // The scripting host for the script macros; none: every language is unsupported.
+  void SetScriptRunner(IScriptRunner* runner) { m_ScriptRunner = runner; }
+  // The configured default language version that script templates are matched against.
+  void SetLanguageWin(std::string languageWin) { m_LanguageWin = std::move(languageWin); }
+
+  // The string delimiter (first character of the definition's DELIMCHARACTERSPARSER).
+  void SetDelimiter(char delimiter) { m_Sablona.Delimiter = delimiter; }
+  // Takes the delimiter from a database definition; an empty setting keeps the apostrophe.
+  void SetDelimiterFrom(const TModelDef& definition);
+  char Delimiter() const { return m_Sablona.Delimiter; }
+
+  // The output file; its folder becomes the folder of the file macros.
+  void SetOutputFileName(const std::string& fileName);
+  const std::string& OutputFileName() const { return m_OutputFileName; }
+  // The folder against which the file macros resolve relative names.
+  void SetFolder(std::string folder) { m_Folder = std::move(folder); }
+  const std::string& Folder() const { return m_Folder; }
+
+  // Variables of the template language: the upper-cased name and the stack; push the
+  // value and return true when the name is known.
+  std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
+  // The text of SHOWMESSAGE.
+  std::function<void(const std::string& text)> OnMessage;
+  // Called before every macro runs (after the abort check), so that values the variables
+  // read, such as the model's title data, can be brought up to date.
+  std::function<void()> OnBeforeMacro;
+
+  TIntegrityChoices IntegrityDeclared;
+
+  // --- Expansion
+
+  // Expression mode: the string result of the text.
+  std::string Expand(const std::string& text);
+  // Looks the template up for the table's entity templates and expands it in text mode.
+  std::string ExpandTemplate(const std::string& name, TEntity* table);
+  // One line of text mode.
+  std::string ExpandLine(const std::string& text);
+  // Expand, with the silent stops giving no result instead of raising.
+  std::optional<std::string> Run(const std::string& text);
+
+  // --- State of the run
+
+  TGenContext& Context() { return m_Context; }
+  const TGenContext& Context() const { return m_Context; }
+  // Flags 1 to 10 of SETFLAG; false for other numbers.
+  bool Flag(int index) const;
+  int CurrentTemplateLevel() const { return m_CurrentLevel; }
+  const std::string& CurrentTemplateName() const { return m_CurrentName; }
+  // Used by the script runner: a running script is the current template of level 6.
+  void SetCurrentTemplate(int level, std::string name);
+
+  // --- Pieces the later code reads
+
+  // The attributes of an entity among the working copies, in model order.
+  const std::vector<TAttribute*>& AttributesOf(std::int32_t entityId);
+
+ private:
+  using THandler = std::string (TGenerator::*)(const std::vector<std::string>& args);
+  struct TMacroEntry {
+    int Args;  // required count; -1: the handler checks it itself
+    THandler Handler;  // none: the macro cannot run yet (see MacroTable)
+  };
+  struct TFound {
+    const TTemplate* Template = nullptr;
+    int Level = tlError;
+    std::string Name;  // the name searched (the current name for INHERITED)
+  };
+  static const std::unordered_map<std::string, TMacroEntry>& MacroTable();
+
+  std::string Macro(const std::string& callText);
+  void CheckAbort();
+  // Template lookup from a plain name or INHERITED; sets the current template.
+  TFound LookupTemplate(const std::string& name, TEntity* table);
+  const TTemplate* LookupScriptTemplate(const std::string& name);
+  std::string RunScript(const std::string& name, std::string language,
+                        const std::string& procedure, const std::vector<std::string>* extra);
+  std::string ResolveFileName(const std::string& name) const;
+  void RebuildIndexes();
+
+  std::string Permission(const std::string& argument, bool ofRole, int objectKind);
+
+  // Loop driver: First/Next, Body, Between/Last for each of n objects.
+  template <class T, class SetContext>
+  std::string Loop(const std::vector<T*>& objects, const std::vector<std::string>& args,
+                   std::size_t firstArg, SetContext setContext);
+
+  // Macros (argument texts as written).
+  std::string MacroForTable(const std::vector<std::string>& a);
+  std::string MacroForTableR(const std::vector<std::string>& a);
+  std::string MacroForCol(const std::vector<std::string>& a);
+  std::string MacroForPKCol(const std::vector<std::string>& a);
+  std::string MacroForPFKCol(const std::vector<std::string>& a);
+  std::string MacroForAlterKey(const std::vector<std::string>& a);
+  std::string MacroForAlterKeyCol(const std::vector<std::string>& a);
+  std::string MacroForIndex(const std::vector<std::string>& a);
+  std::string MacroForIndexCol(const std::vector<std::string>& a);
+  std::string MacroForParent(const std::vector<std::string>& a);
+  std::string MacroForChild(const std::vector<std::string>& a);
+  std::string MacroForRelPK(const std::vector<std::string>& a);
+  std::string MacroForDict(const std::vector<std::string>& a);
+  std::string MacroForRole(const std::vector<std::string>& a);
+  std::string MacroForUser(const std::vector<std::string>& a);
+  std::string MacroForTextObject(const std::vector<std::string>& a);
+  std::string MacroPermissTableRole(const std::vector<std::string>& a);
+  std::string MacroPermissTableUser(const std::vector<std::string>& a);
+  std::string MacroPermissProcedureRole(const std::vector<std::string>& a);
+  std::string MacroPermissProcedureUser(const std::vector<std::string>& a);
+  std::string MacroPermissViewRole(const std::vector<std::string>& a);
+  std::string MacroPermissViewUser(const std::vector<std::string>& a);
+  std::string MacroUserRoleUser(const std::vector<std::string>& a);
+  std::string MacroIff(const std::vector<std::string>& a);
+  std::string MacroEvalCheck2(const std::vector<std::string>& a);
+  std::string MacroSetFlag(const std::vector<std::string>& a);
+  std::string MacroTemplate(const std::vector<std::string>& a);
+  std::string MacroTemplate2(const std::vector<std::string>& a);
+  std::string MacroMacro(const std::vector<std::string>& a);
+  std::string MacroMacro2(const std::vector<std::string>& a);
+  std::string MacroVariable(const std::vector<std::string>& a);
+  std::string MacroIncludeFromFile(const std::vector<std::string>& a);
+  std::string MacroTemplateFromFile(const std::vector<std::string>& a);
+  std::string MacroTemplateToFile(const std::vector<std::string>& a);
+  std::string MacroScript(const std::vector<std::string>& a);
+  std::string MacroVbScript(const std::vector<std::string>& a);
+  std::string MacroJScript(const std::vector<std::string>& a);
+  std::string MacroScriptLang(const std::vector<std::string>& a);
+  std::string MacroScriptProc(const std::vector<std::string>& a);
+
+
+  TModel& m_Model;
+  TGenWorkingLists m_Lists;
+  TTemplateLevels m_ModelTemplates;
+  const ITemplateSource* m_Templates = nullptr;
+  IScriptRunner* m_ScriptRunner = nullptr;
+  std::string m_LanguageWin = "---";
+  tsablona m_Sablona;
+  TGenContext m_Context;
+  std::array<bool, kFlagCount> m_Flags{};
+  int m_CurrentLevel = tlError;
+  std::string m_CurrentName;
+  std::string m_OutputFileName;
+  std::string m_Folder;
+
+  // Attributes per entity ID over the working copies, rebuilt by CopyModelLists.
+  std::unordered_map<std::int32_t, std::vector<TAttribute*>> m_AttributesByEntity;
+};
