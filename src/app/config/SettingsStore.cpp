@@ -396,7 +396,11 @@ bool TSettingsStore::SaveToFile(const fs::path& file) const {
   struct stat old {};
   if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 07777;
 
-  std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+  // Built by appends: GCC 12 at -O3 warns falsely (restrict) on "." + string.
+  std::string hidden = ".";
+  hidden += file.filename().string();
+  hidden += ".XXXXXX";
+  std::string tmpl = (dir / hidden).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
   std::string text = SaveToText();
