@@ -382,6 +382,82 @@ std::string TGenerator::MacroForTextObject(const std::vector<std::string>& a) {
   return out;
 }
 
+// --- Triggers, views and procedures
+
+std::vector<TTrigger*> TGenerator::TextsOfKind(std::uint8_t type, bool reversed) const {
+  std::vector<TTrigger*> items;
+  for (TTrigger* t : m_Model.Triggers) {
+    if (t->Type != type || !t->Enabled) continue;
+    if (type == ttTrigger && t->EntityId != 0) continue;
+    items.push_back(t);
+  }
+  if (reversed) std::reverse(items.begin(), items.end());
+  return items;
+}
+
+std::string TGenerator::MacroForTrigger(const std::vector<std::string>& a) {
+  const std::string out = Loop(TextsOfKind(ttTrigger, false), a, 0, [this](TTrigger* t) {
+    m_Context.Trigger = t;
+    m_Context.TriggerText = JoinLines(t->Source);
+  });
+  m_Context.Trigger = nullptr;
+  m_Context.TriggerText.clear();
+  return out;
+}
+
+std::string TGenerator::MacroForTriggerR(const std::vector<std::string>& a) {
+  const std::string out = Loop(TextsOfKind(ttTrigger, true), a, 0, [this](TTrigger* t) {
+    m_Context.Trigger = t;
+    m_Context.TriggerText = JoinLines(t->Source);
+  });
+  m_Context.Trigger = nullptr;
+  m_Context.TriggerText.clear();
+  return out;
+}
+
+std::string TGenerator::MacroForTableTrigger(const std::vector<std::string>& a) {
+  TEntity* table = m_Context.Table;
+  if (!table) return {};
+  std::vector<TTrigger*> items;
+  for (TTrigger* t : m_Model.Triggers)
+    if (t->Type == ttTrigger && t->EntityId == table->ID) items.push_back(t);
+  const std::string out = Loop(items, a, 0, [this, table](TTrigger* t) {
+    m_Context.Trigger = t;
+    m_Context.TriggerText = ReplaceAll(JoinLines(t->Source), "%tablename%", table->TableName);
+  });
+  m_Context.Trigger = nullptr;
+  m_Context.TriggerText.clear();
+  return out;
+}
+
+std::string TGenerator::MacroForProcedure(const std::vector<std::string>& a) {
+  const std::string out = Loop(TextsOfKind(ttProcedure, false), a, 0,
+                               [this](TTrigger* t) { m_Context.Procedure = t; });
+  m_Context.Procedure = nullptr;
+  return out;
+}
+
+std::string TGenerator::MacroForProcedureR(const std::vector<std::string>& a) {
+  const std::string out = Loop(TextsOfKind(ttProcedure, true), a, 0,
+                               [this](TTrigger* t) { m_Context.Procedure = t; });
+  m_Context.Procedure = nullptr;
+  return out;
+}
+
+std::string TGenerator::MacroForView(const std::vector<std::string>& a) {
+  const std::string out =
+      Loop(TextsOfKind(ttView, false), a, 0, [this](TTrigger* t) { m_Context.View = t; });
+  m_Context.View = nullptr;
+  return out;
+}
+
+std::string TGenerator::MacroForViewR(const std::vector<std::string>& a) {
+  const std::string out =
+      Loop(TextsOfKind(ttView, true), a, 0, [this](TTrigger* t) { m_Context.View = t; });
+  m_Context.View = nullptr;
+  return out;
+}
+
 // --- Roles, users and permissions
 
 std::string TGenerator::MacroForRole(const std::vector<std::string>& a) {

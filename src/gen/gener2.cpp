@@ -152,11 +152,6 @@ std::string TGenerator::Macro(const std::string& callText) {
     throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", name, given,
                      entry.Args);
   }
-  if (!entry.Handler) {
-    // Triggers, views and procedures do not carry the fields these macros filter on yet
-    // (kind, enabled switch, text); failing loudly beats an empty script.
-    throw ECalcError(Format("Macro %s is not available in this version", name));
-  }
   return (this->*entry.Handler)(call.Arguments);
 }
 
@@ -175,13 +170,13 @@ const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::Macr
       {"FORCHILD", {5, &TGenerator::MacroForChild}},
       {"FORRELPK", {5, &TGenerator::MacroForRelPK}},
       {"FORDICT", {5, &TGenerator::MacroForDict}},
-      {"FORTRIGGER", {5, nullptr}},
-      {"FORTRIGGERR", {5, nullptr}},
-      {"FORTABLETRIGGER", {5, nullptr}},
-      {"FORPROCEDURE", {5, nullptr}},
-      {"FORPROCEDURER", {5, nullptr}},
-      {"FORVIEW", {5, nullptr}},
-      {"FORVIEWR", {5, nullptr}},
+      {"FORTRIGGER", {5, &TGenerator::MacroForTrigger}},
+      {"FORTRIGGERR", {5, &TGenerator::MacroForTriggerR}},
+      {"FORTABLETRIGGER", {5, &TGenerator::MacroForTableTrigger}},
+      {"FORPROCEDURE", {5, &TGenerator::MacroForProcedure}},
+      {"FORPROCEDURER", {5, &TGenerator::MacroForProcedureR}},
+      {"FORVIEW", {5, &TGenerator::MacroForView}},
+      {"FORVIEWR", {5, &TGenerator::MacroForViewR}},
       {"FORTEXTOBJECT", {6, &TGenerator::MacroForTextObject}},
       {"FORROLE", {5, &TGenerator::MacroForRole}},
       {"FORUSER", {5, &TGenerator::MacroForUser}},

@@ -178,6 +178,16 @@ class TGenerator {
   std::string MacroForChild(const std::vector<std::string>& a);
   std::string MacroForRelPK(const std::vector<std::string>& a);
   std::string MacroForDict(const std::vector<std::string>& a);
+  std::string MacroForTrigger(const std::vector<std::string>& a);
+  std::string MacroForTriggerR(const std::vector<std::string>& a);
+  std::string MacroForTableTrigger(const std::vector<std::string>& a);
+  std::string MacroForProcedure(const std::vector<std::string>& a);
+  std::string MacroForProcedureR(const std::vector<std::string>& a);
+  std::string MacroForView(const std::vector<std::string>& a);
+  std::string MacroForViewR(const std::vector<std::string>& a);
+  // Triggers, views or procedures of the model that take part in generation, in model
+  // order or reversed; triggers only when they belong to no table.
+  std::vector<TTrigger*> TextsOfKind(std::uint8_t type, bool reversed) const;
   std::string MacroForRole(const std::vector<std::string>& a);
   std::string MacroForUser(const std::vector<std::string>& a);
   std::string MacroForTextObject(const std::vector<std::string>& a);

@@ -411,3 +411,91 @@ TEST(PendingMacroTest, RaiseInsteadOfGeneratingNothing) {
 }
 
 }  // namespace
+
+// --- Triggers, views and procedures
+
+namespace {
+
+// A model with triggers of two tables, model-level triggers, views and procedures, some
+// disabled; the hook reads the names and the trigger text from the context.
+class TTextLoopModel {
+ public:
+  TTextLoopModel() : Gen(Model) {
+    Orders = Model.Entities.AddNew();
+    Orders->TableName = "ORDERS";
+    Add("trg_global", ttTrigger, 0, true, {"-- global"});
+    Add("trg_off", ttTrigger, 0, false, {"-- off"});
+    Add("trg_orders", ttTrigger, Orders->ID, true, {"UPDATE %TableName% SET x = 1"});
+    Add("trg_orders_off", ttTrigger, Orders->ID, false, {"-- %tablename% off"});
+    Add("trg_other", ttTrigger, 99, true, {"-- other table"});
+    Add("v_first", ttView, 0, true, {});
+    Add("v_off", ttView, 0, false, {});
+    Add("v_second", ttView, 0, true, {});
+    Add("p_first", ttProcedure, 0, true, {});
+    Add("p_second", ttProcedure, 0, true, {});
+    Add("trg_last", ttTrigger, 0, true, {"-- last"});
+    Gen.OnVariable = [this](const std::string& name, TZasobnik& stack) {
+      const TGenContext& c = Gen.Context();
+      std::string value;
+      if (name == "TRIGGERNAME")
+        value = c.Trigger ? c.Trigger->Name : "";
+      else if (name == "TRIGGERTEXT")
+        value = c.TriggerText;
+      else if (name == "VIEWNAME")
+        value = c.View ? c.View->Name : "";
+      else if (name == "PROCNAME")
+        value = c.Procedure ? c.Procedure->Name : "";
+      else
+        return false;
+      stack.PushConvertibleString(value);
+      return true;
+    };
+  }
+
+  void Add(const std::string& name, std::uint8_t type, std::int32_t entity, bool enabled,
+           TStrings source) {
+    TTrigger* t = Model.Triggers.AddNew();
+    t->Name = name;
+    t->Type = type;
+    t->EntityId = entity;
+    t->Enabled = enabled;
+    t->Source = std::move(source);
+  }
+
+  TModel Model;
+  TEntity* Orders = nullptr;
+  TGenerator Gen;
+};
+
+}  // namespace
+
+TEST(TriggerLoopTest, ModelTriggersViewsAndProceduresInBothOrders) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"FORTRIGGER('', '', TRIGGERNAME, ',', '')", "trg_global,trg_last"},
+      {"FORTRIGGERR('', '', TRIGGERNAME, ',', '')", "trg_last,trg_global"},
+      {"FORVIEW('', '', VIEWNAME, ',', '')", "v_first,v_second"},
+      {"FORVIEWR('', '', VIEWNAME, ',', '')", "v_second,v_first"},
+      {"FORPROCEDURE('', '', PROCNAME, ',', '')", "p_first,p_second"},
+      {"FORPROCEDURER('', '', PROCNAME, ',', '')", "p_second,p_first"},
+      {"FORTRIGGER('', '', '', '', '') + '[' + TRIGGERNAME + ']'", "[]"},
+      {"FORVIEWR('', '', '', '', '') + '[' + VIEWNAME + ']'", "[]"},
+  };
+  for (const Case& c : cases) {
+    TTextLoopModel m;
+    EXPECT_EQ(c.expected, m.Gen.Expand(c.text)) << c.text;
+  }
+}
+
+TEST(TriggerLoopTest, TableTriggersNeedATableAndGetItsName) {
+  TTextLoopModel m;
+  EXPECT_EQ("<>", m.Gen.Expand("'<' + FORTABLETRIGGER('a', 'a', 'a', 'a', 'a') + '>'"));
+  m.Gen.Context().Table = m.Orders;
+  EXPECT_EQ("trg_orders,trg_orders_off",
+            m.Gen.Expand("FORTABLETRIGGER('', '', TRIGGERNAME, ',', '')"));
+  EXPECT_EQ("UPDATE ORDERS SET x = 1\r\n|-- ORDERS off\r\n",
+            m.Gen.Expand("FORTABLETRIGGER('', '', TRIGGERTEXT, '|', '')"));
+}
