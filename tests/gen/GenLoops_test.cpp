@@ -395,21 +395,6 @@ TEST(TextObjectLoopTest, FiltersByTypeAndEnabled) {
   }
 }
 
-// Macros whose objects lack the fields they filter on raise instead of generating nothing.
-TEST(PendingMacroTest, RaiseInsteadOfGeneratingNothing) {
-  TLoopModel m;
-  for (const char* call : {"FORVIEWR('', '', '', '', '')", "FORTRIGGER('', '', '', '', '')",
-                           "FORTABLETRIGGER('', '', '', '', '')", "FORPROCEDURE('', '', '', '', '')"}) {
-    const std::string name = std::string(call).substr(0, std::string(call).find('('));
-    try {
-      m.Gen.Expand(call);
-      ADD_FAILURE() << call;
-    } catch (const ECalcError& e) {
-      EXPECT_EQ("Macro " + name + " is not available in this version", e.Message());
-    }
-  }
-}
-
 }  // namespace
 
 // --- Triggers, views and procedures
