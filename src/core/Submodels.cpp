@@ -68,14 +68,15 @@ TSubmodel* AddSubmodel(TModel& model) {
 TSubmodel* CurrentSubmodel(const TModel& model) { return model.Submodels.FindById(model.IdSubmod); }
 
 Tsubmod_item* PlaceObject(TModel& model, const TBase& object) {
+  Tsubmod_item* p = nullptr;
   if (dynamic_cast<const TEntity*>(&object))
-    return AddPlacement(model, model.IdSubmod, object.ID, otEntity,
-                        model.DefaultIndependentEntityColor);
-  if (dynamic_cast<const TRazitko_item*>(&object))
-    return AddPlacement(model, model.IdSubmod, object.ID, otStamp, 0xFFFFFF);
-  if (dynamic_cast<const TFreetext*>(&object))
-    return AddPlacement(model, model.IdSubmod, object.ID, otFreeText, 0xFFFFFF);
-  return nullptr;
+    p = AddPlacement(model, model.IdSubmod, object.ID, otEntity, model.DefaultIndependentEntityColor);
+  else if (dynamic_cast<const TRazitko_item*>(&object))
+    p = AddPlacement(model, model.IdSubmod, object.ID, otStamp, 0xFFFFFF);
+  else if (dynamic_cast<const TFreetext*>(&object))
+    p = AddPlacement(model, model.IdSubmod, object.ID, otFreeText, 0xFFFFFF);
+  if (p) p->Object = const_cast<TBase*>(&object);
+  return p;
 }
 
 TRazitko_item* AddStamp(TModel& model) {
@@ -131,9 +132,9 @@ void CheckSubmodel(TModel& model, const TSubmodel& submodel) {
   auto bothPlaced = [&](const TRelace& r) {
     return entities.count(r.ParentEntityId) > 0 && entities.count(r.ChildEntityId) > 0;
   };
-  for (const TRelace* r : model.Relations)
+  for (TRelace* r : model.Relations)
     if (bothPlaced(*r) && placedRelations.insert(r->ID).second)
-      AddPlacement(model, sid, r->ID, otRelationship, r->Color);
+      AddPlacement(model, sid, r->ID, otRelationship, r->Color)->Object = r;
   DeleteWhere(model.SubmodItems, [&](const Tsubmod_item& s) {
     if (s.SubmodelId != sid || s.ObjectType != otRelationship) return false;
     const TRelace* r = model.Relations.FindById(s.ObjectId);
