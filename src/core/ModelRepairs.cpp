@@ -40,6 +40,9 @@ void ResolvePlacements(TModel& model) {
 }
 
 void RepairAfterRead(TModel& model) {
+  // Readers append objects with their stored identifiers; the placements added below
+  // must not reuse one of them.
+  model.RecomputeLastIds();
   ResolvePlacements(model);
   for (const TSubmodel* s : model.Submodels)
     if (s->ID != 0) CheckSubmodel(model, *s);
