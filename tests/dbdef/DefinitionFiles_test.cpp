@@ -380,7 +380,7 @@ TEST_F(DefinitionFiles, FailedUserFileLoadKeepsTheUserDefinitions) {
 
 TEST(ShippedDefinitionFile, LoadsAndHoldsWhatTheNextStepsNeed) {
   TDefinitionLoadOptions o;
-  o.DefinitionFile = std::string(VELTRAND_TEST_DATA_DIR) + "/../../data/Veltrand.QDF";
+  o.DefinitionFile = VELTRAND_SHIPPED_QDF;
   o.UserDefinitionFile = (fs::temp_directory_path() / "veltrand_no_such_user_file.qut").string();
   tlist_sady defs;
   TCustomList_Sady users;

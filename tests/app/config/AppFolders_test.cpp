@@ -131,8 +131,12 @@ TEST_F(AppFoldersProgramFolder, EnvironmentIsReadFromTheProcess) {
   m_Folder.Env().Set("VELTRAND_CONFIG_HOME", "");
   TAppFolders g = TAppFolders::FromEnvironment();
   EXPECT_EQ(m_Folder.Outside() / "xdg-config" / "Veltrand" / "user.ini", g.UserSettingsFile());
-  EXPECT_EQ(fs::path(VELTRAND_SOURCE_DATA_DIR), g.ProgramFolder());
-  EXPECT_FALSE(TAppFolders::EnvironmentInputs().Executable.empty());
+  // Without VELTRAND_HOME: the build tree's share/veltrand beside the test program's folder
+  // when the build made it, else the source tree's data/.
+  const fs::path exe = TAppFolders::EnvironmentInputs().Executable;
+  EXPECT_FALSE(exe.empty());
+  const fs::path beside = (exe.parent_path() / ".." / "share" / "veltrand").lexically_normal();
+  EXPECT_EQ(fs::is_directory(beside) ? beside : fs::path(VELTRAND_SOURCE_DATA_DIR), g.ProgramFolder());
 }
 
 TEST(AppFoldersEnvGuard, RestoresVariablesItChanged) {

@@ -15,7 +15,7 @@ class GlobalDefinitions : public ::testing::Test {
  protected:
   void InstallShippedDefinitions() {
     fs::create_directories(m_Folder.ProgramFolder());
-    fs::copy_file(fs::path(VELTRAND_SOURCE_DATA_DIR) / "Veltrand.QDF",
+    fs::copy_file(fs::path(VELTRAND_SHIPPED_QDF),
                   m_Folder.ProgramFolder() / "Veltrand.QDF");
   }
 

@@ -1,0 +1,1 @@
+@FORPARENT('', '', TEMPLATE(ForeignKey), '', '')

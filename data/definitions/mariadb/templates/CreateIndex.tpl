@@ -1,0 +1,5 @@
+## caption: Index: unique and descending items
+{LDROPINDEXGENER AND NOT LDROPTABLEGENER}
+DROP INDEX IF EXISTS @VARIABLE(qIndex) ON @VARIABLE(qTable);
+{TRUE}
+CREATE @IFF(UNIQUE, 'UNIQUE ', '')INDEX @VARIABLE(qIndex) ON @VARIABLE(qTable) (%FORINDEXCOL('', ', ', VARIABLE(qCol) + IF(INDEXCOLDESC, ' DESC', ''), '', '')%);

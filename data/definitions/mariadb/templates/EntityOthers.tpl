@@ -1,0 +1,3 @@
+## caption: The entity's own extra text
+{NOT EMPTY(ENTITYOTHERS)}
+%ENTITYOTHERS%

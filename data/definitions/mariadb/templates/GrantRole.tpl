@@ -1,0 +1,1 @@
+GRANT @VARIABLE(qRole) TO @VARIABLE(qUser);

@@ -1,0 +1,1 @@
+, CONSTRAINT @VARIABLE(qAk) UNIQUE (%FORALTERKEYCOL('', ', ', VARIABLE(qCol), '', '')%)

@@ -1,0 +1,5 @@
+## caption: Descriptions as comments
+{NOT EMPTY(ENTDESCRIPTION)}
+COMMENT ON TABLE @VARIABLE(qTable) IS $d$%ENTDESCRIPTION%$d$;
+{TRUE}
+@FORCOL('', '', TEMPLATE(ColumnComment), '', '')

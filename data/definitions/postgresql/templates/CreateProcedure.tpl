@@ -1,0 +1,2 @@
+## caption: Procedure or function (its text is the whole statement)
+%PROCEDURE%

@@ -1,0 +1,2 @@
+## caption: Preview of one relationship
+@FORTABLE('', '', TEMPLATE(CreateForeignKeys), '', '')

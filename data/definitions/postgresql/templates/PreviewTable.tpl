@@ -1,0 +1,4 @@
+## caption: Preview of one table
+@FORTABLE('', '', TEMPLATE(CreateTable), '', '')
+@FORTABLE('', '', TEMPLATE(CreateIndexes), '', '')
+@FORTABLE('', '', TEMPLATE(Comments), '', '')

@@ -1,0 +1,7 @@
+## caption: Parent delete rule of one relationship, in the parent's trigger
+{LRELDELTRIG AND PARDELRESTRICT}
+  SELECT RAISE(ABORT, 'Rows of %CHILDTABLENAME% refer to the deleted row of %PARENTTABLENAME%') WHERE EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%);
+{LRELDELTRIG AND PARDELCASCADE}
+  DELETE FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;
+{LRELDELTRIG AND PARDELSETNULL}
+  UPDATE @VARIABLE(qChild) SET %FORRELPK('', ', ', VARIABLE(qPkChild) + ' = NULL', '', '')% WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;

@@ -1,0 +1,2 @@
+## caption: Preview of one relationship (its tables with their foreign keys)
+@FORTABLE('', '', TEMPLATE(CreateTable), '', '')

@@ -1,0 +1,3 @@
+## caption: Preview of one table
+@FORTABLE('', '', TEMPLATE(CreateTable), '', '')
+@FORTABLE('', '', TEMPLATE(CreateIndexes), '', '')

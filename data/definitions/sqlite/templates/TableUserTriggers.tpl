@@ -1,0 +1,1 @@
+@FORTABLETRIGGER('', '', TEMPLATE(UserTrigger), '', '')
