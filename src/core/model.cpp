@@ -9,6 +9,52 @@ TModel::TModel(std::vector<TModel*>* openModels)
   if (m_OpenModels) m_OpenModels->push_back(this);
 }
 
+TModel::TModel(const TModelDefaults& defaults, std::vector<TModel*>* openModels)
+    : TModel(openModels) {
+  ApplyDefaults(defaults);
+}
+
+void TModel::ApplyDefaults(const TModelDefaults& d) {
+  Zoom = d.Zoom;
+  DisplayLevel = d.DisplayLevel;
+  DefaultDisplayGrid = d.DisplayGrid;
+  DefaultSnapToGrid = d.SnapToGrid;
+  DefaultGridSizeX = d.GridSizeX;
+  DefaultGridSizeY = d.GridSizeY;
+  Shadow = d.Shadow;
+  FullRoleName = d.FullRoleName;
+  DefaultAlignInColumns = d.AlignInColumns;
+  PhysicalView = d.PhysicalView;
+  DefaultDisplayIndexes = d.DisplayIndexes;
+  DefaultDisplayRelationNames = d.DisplayRelationNames;
+  DefaultSyntaxHighlighting = d.SyntaxHighlighting;
+  DefaultDisplayUserType = d.DisplayUserType;
+  DefaultStraightRelationLines = d.StraightRelationLines;
+  DefaultDisplayPKIndicator = d.DisplayPKIndicator;
+  DefaultDisplayFKIndicator = d.DisplayFKIndicator;
+  Color = d.Color;
+  ModelFont = d.ModelFont;
+  RuleTableName = d.RuleTableName;
+  RuleColName = d.RuleColName;
+  RuleDictName = d.RuleDictName;
+  RulePKConstraintName = d.RulePKConstraintName;
+  EntityNamePattern = d.EntityNamePattern;
+  DefaultIndependentEntityColor = d.IndependentEntityColor;
+  DefaultDependentEntityColor = d.DependentEntityColor;
+  DefaultIdentifyingRelationColor = d.IdentifyingRelationColor;
+  DefaultNonIdentifyingRelationColor = d.NonIdentifyingRelationColor;
+  DefaultProcessColor = d.ProcessColor;
+  DefaultParentUpdateRule = d.ParentUpdateRule;
+  DefaultParentDeleteRule = d.ParentDeleteRule;
+  DefaultChildInsertRule = d.ChildInsertRule;
+  DefaultChildUpdateRule = d.ChildUpdateRule;
+  Synchronization = d.Synchronization;
+  ScriptFileName = d.ScriptFileName;
+  LockFiles = d.LockFiles;
+  BackupFiles = d.Backup;
+  MemoryStreamSize = d.MemoryStreamSize;
+}
+
 TModel::~TModel() {
   if (OnDestroy) OnDestroy(*this);
   if (m_OpenModels) {
@@ -62,6 +108,77 @@ void TModel::Assign(const TModel& other) {
   DefaultChildUpdateRule = other.DefaultChildUpdateRule;
   Synchronization = other.Synchronization;
   SynchParciality = other.SynchParciality;
+  EntityNamePattern = other.EntityNamePattern;
+  DefaultProcessColor = other.DefaultProcessColor;
+  FileName = other.FileName;
+  FileVersion = other.FileVersion;
+  Zoom = other.Zoom;
+  Color = other.Color;
+  Shadow = other.Shadow;
+  FullRoleName = other.FullRoleName;
+  DisplayLevel = other.DisplayLevel;
+  PhysicalView = other.PhysicalView;
+  DefaultAlignInColumns = other.DefaultAlignInColumns;
+  DefaultDisplayIndexes = other.DefaultDisplayIndexes;
+  DefaultDisplayRelationNames = other.DefaultDisplayRelationNames;
+  DefaultSyntaxHighlighting = other.DefaultSyntaxHighlighting;
+  DefaultDisplayUserType = other.DefaultDisplayUserType;
+  DefaultStraightRelationLines = other.DefaultStraightRelationLines;
+  DefaultDisplayGrid = other.DefaultDisplayGrid;
+  DefaultSnapToGrid = other.DefaultSnapToGrid;
+  DefaultGridSizeX = other.DefaultGridSizeX;
+  DefaultGridSizeY = other.DefaultGridSizeY;
+  DefaultDisplayPKIndicator = other.DefaultDisplayPKIndicator;
+  DefaultDisplayFKIndicator = other.DefaultDisplayFKIndicator;
+  RuleTableName = other.RuleTableName;
+  RuleColName = other.RuleColName;
+  RulePKConstraintName = other.RulePKConstraintName;
+  DriParUpdRestrict = other.DriParUpdRestrict;
+  DriParUpdCascade = other.DriParUpdCascade;
+  DriParUpdSetNull = other.DriParUpdSetNull;
+  DriParUpdSetDefault = other.DriParUpdSetDefault;
+  DriParDelRestrict = other.DriParDelRestrict;
+  DriParDelCascade = other.DriParDelCascade;
+  DriParDelSetNull = other.DriParDelSetNull;
+  DriParDelSetDefault = other.DriParDelSetDefault;
+  DriChildInsRestrict = other.DriChildInsRestrict;
+  DriChildUpdRestrict = other.DriChildUpdRestrict;
+  DropTablesGener = other.DropTablesGener;
+  TriggersGener = other.TriggersGener;
+  IndexesGener = other.IndexesGener;
+  TablesGener = other.TablesGener;
+  DropDomainsGener = other.DropDomainsGener;
+  DomainsGener = other.DomainsGener;
+  DictAsDomainsGener = other.DictAsDomainsGener;
+  DriGener = other.DriGener;
+  DropIndexesGener = other.DropIndexesGener;
+  DropTriggersGener = other.DropTriggersGener;
+  TriggersUserGener = other.TriggersUserGener;
+  PKGener = other.PKGener;
+  ScriptBeforeGener = other.ScriptBeforeGener;
+  ScriptAfterGener = other.ScriptAfterGener;
+  AlterKeyGener = other.AlterKeyGener;
+  ProceduresGener = other.ProceduresGener;
+  ViewsGener = other.ViewsGener;
+  PKAsConstraintGener = other.PKAsConstraintGener;
+  FKAsConstraintGener = other.FKAsConstraintGener;
+  EntityOthersGener = other.EntityOthersGener;
+  ScriptFileName = other.ScriptFileName;
+  DocFileName = other.DocFileName;
+  VerifyBasic = other.VerifyBasic;
+  VerifyErd = other.VerifyErd;
+  VerifyRelationshipDuplicity = other.VerifyRelationshipDuplicity;
+  VerifyEntityDuplicity = other.VerifyEntityDuplicity;
+  VerifyDfd = other.VerifyDfd;
+  VerifyDfdAgainstErd = other.VerifyDfdAgainstErd;
+  VerifyWarnings = other.VerifyWarnings;
+  VerifyHints = other.VerifyHints;
+  DesignerFlag = other.DesignerFlag;
+  DesignerValue = other.DesignerValue;
+  Modified = other.Modified;
+  LockFiles = other.LockFiles;
+  BackupFiles = other.BackupFiles;
+  MemoryStreamSize = other.MemoryStreamSize;
 }
 
 void TModel::RecomputeLastIds() {

@@ -17,6 +17,7 @@
 #include "core/Razitko.h"
 #include "core/VarsAutomation.h"
 #include "core/lists.h"
+#include "core/ModelDefaults.h"
 #include "core/ModelDefinition.h"
 #include "platform/Guid.h"
 
@@ -24,6 +25,8 @@ class TModel : public TVarsAutomation {
  public:
   // The model adds itself to openModels (when given) and removes itself when destroyed.
   explicit TModel(std::vector<TModel*>* openModels = nullptr);
+  // A model with the configuration's defaults.
+  explicit TModel(const TModelDefaults& defaults, std::vector<TModel*>* openModels = nullptr);
   ~TModel() override;
 
   std::string GetInterfaceName() const override { return "IModel"; }
@@ -103,8 +106,114 @@ class TModel : public TVarsAutomation {
   bool SynchParciality = true;
   // Unsaved changes exist.
   bool Modified = false;
+
+  // --- File ---
+  // The file the model was read from or saved to.
+  std::string FileName;
+  // Version text of the file last read.
+  std::string FileVersion;
+
+  // --- Display defaults of new submodels ---
+  std::uint8_t Zoom = 100;
+  // Background colour of new submodels.
+  std::uint32_t Color = 0xFFFFFF;
+  bool Shadow = false;
+  bool FullRoleName = false;
+  // 0 entities, 1 primary keys, 2 keys, 3 attributes.
+  std::uint8_t DisplayLevel = 3;
+  // Physical view (file tag DATATYPE).
+  bool PhysicalView = false;
+  bool DefaultAlignInColumns = true;
+  bool DefaultDisplayIndexes = false;
+  bool DefaultDisplayRelationNames = true;
+  bool DefaultSyntaxHighlighting = true;
+  bool DefaultDisplayUserType = true;
+  bool DefaultStraightRelationLines = true;
+  bool DefaultDisplayGrid = false;
+  bool DefaultSnapToGrid = false;
+  std::int32_t DefaultGridSizeX = 10;
+  std::int32_t DefaultGridSizeY = 10;
+  bool DefaultDisplayPKIndicator = true;
+  bool DefaultDisplayFKIndicator = true;
+
+  // --- Naming rules (RuleDictName and RuleRelName above) ---
+  std::string RuleTableName = "%entname%";
+  std::string RuleColName = "%atrname%";
+  std::string RulePKConstraintName = "pk_%tablename%";
+
+  // --- Referential integrity generation defaults: per rule, declarative (true) or by
+  // trigger (false) when a relationship says "Default"; from the database definition.
+  bool DriParUpdRestrict = false;
+  bool DriParUpdCascade = false;
+  bool DriParUpdSetNull = false;
+  bool DriParUpdSetDefault = false;
+  bool DriParDelRestrict = false;
+  bool DriParDelCascade = false;
+  bool DriParDelSetNull = false;
+  bool DriParDelSetDefault = false;
+  bool DriChildInsRestrict = false;
+  bool DriChildUpdRestrict = false;
+
+  // --- Generation switches: which parts of the script the generator writes ---
+  bool DropTablesGener = false;
+  bool TriggersGener = false;
+  bool IndexesGener = false;
+  bool TablesGener = false;
+  bool DropDomainsGener = false;
+  bool DomainsGener = false;
+  bool DictAsDomainsGener = false;
+  bool DriGener = false;
+  bool DropIndexesGener = false;
+  bool DropTriggersGener = false;
+  bool TriggersUserGener = false;
+  bool PKGener = false;
+  bool ScriptBeforeGener = false;
+  bool ScriptAfterGener = false;
+  bool AlterKeyGener = false;
+  bool ProceduresGener = false;
+  bool ViewsGener = false;
+  bool PKAsConstraintGener = false;
+  bool FKAsConstraintGener = false;
+  bool EntityOthersGener = false;
+
+  // Default output file of generation.
+  std::string ScriptFileName;
+  // Last report file.
+  std::string DocFileName;
+
+  // --- Verification switches ---
+  bool VerifyBasic = true;
+  bool VerifyErd = true;
+  bool VerifyRelationshipDuplicity = true;
+  bool VerifyEntityDuplicity = true;
+  bool VerifyDfd = true;
+  bool VerifyDfdAgainstErd = true;
+  bool VerifyWarnings = true;
+  bool VerifyHints = false;
+
+  // --- Designer settings, stored for the designer ---
+  bool DesignerFlag = true;
+  std::int32_t DesignerValue = 200;
+
+  // --- File switches from the configuration ---
+  // Lock the model file while it is open (the lock itself: Lock, Unlock, IsLocked).
+  bool LockFiles = false;
+  // Keep the previous file as a backup when saving.
+  bool BackupFiles = true;
+  // Initial capacity of binary file buffers in kilobytes (0: none).
+  std::int32_t MemoryStreamSize = 0;
+
   // Called first when the model is destroyed.
   std::function<void(TModel&)> OnDestroy;
+  // Called when the model becomes modified.
+  std::function<void(TModel&)> OnModified;
+  // Called before the binary form is written, and after any save.
+  std::function<void(TModel&)> OnBeforeSave;
+  std::function<void(TModel&)> OnAfterSave;
+
+  // Takes the configuration's defaults (display defaults, naming rules, colours, rules of
+  // new relationships, synchronisation, script file, file switches, model font).
+  void ApplyDefaults(const TModelDefaults& defaults);
 
   // The entity-name pattern as a format: a pattern without a number gets "%d" appended.
   std::string EntityNameFormat() const;

@@ -238,3 +238,55 @@ bool TGlobal::LoadDefinitions() {
     return false;
   }
 }
+
+namespace {
+
+std::uint8_t ToByte(int value, int low, int high) {
+  return static_cast<std::uint8_t>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+TModelDefaults TGlobal::ModelDefaults() const {
+  const TConfig& c = m_Config;
+  const TDisplayDefaults& v = c.DisplayDefaults();
+  TModelDefaults d;
+  d.Zoom = ToByte(v.Zoom, 0, 255);
+  d.DisplayLevel = ToByte(v.DisplayLevel, 0, 3);
+  d.DisplayGrid = v.DisplayGrid;
+  d.SnapToGrid = v.SnapToGrid;
+  d.GridSizeX = v.GridSizeX;
+  d.GridSizeY = v.GridSizeY;
+  d.Shadow = v.Shadow;
+  d.FullRoleName = v.FullRoleName;
+  d.AlignInColumns = v.AlignInColumns;
+  d.PhysicalView = v.PhysicalView;
+  d.DisplayIndexes = v.DisplayIndexes;
+  d.DisplayRelationNames = v.DisplayRelationshipNames;
+  d.SyntaxHighlighting = v.AttrSyntaxHighlighting;
+  d.DisplayUserType = v.DisplayUserType;
+  d.StraightRelationLines = v.StraightRelationshipLines;
+  d.DisplayPKIndicator = v.DefaultDisplayPkIndicator;
+  d.DisplayFKIndicator = v.DefaultDisplayFkIndicator;
+  d.Color = c.DefaultColor();
+  d.ModelFont = c.ModelFont();
+  d.RuleTableName = c.RuleTableName();
+  d.RuleColName = c.RuleColName();
+  d.RuleDictName = c.RuleDictName();
+  d.RulePKConstraintName = c.RulePkConstraintName();
+  d.EntityNamePattern = c.EntityNameRule();
+  d.IndependentEntityColor = c.ColorIndependentEntity();
+  d.DependentEntityColor = c.ColorDependentEntity();
+  d.IdentifyingRelationColor = c.ColorIdentifyingRelation();
+  d.NonIdentifyingRelationColor = c.ColorNonIdentifyingRelation();
+  d.ParentUpdateRule = ToByte(c.ParentUpdate(), 0, 4);
+  d.ParentDeleteRule = ToByte(c.ParentDelete(), 0, 4);
+  d.ChildInsertRule = ToByte(c.ChildInsert(), 0, 4);
+  d.ChildUpdateRule = ToByte(c.ChildUpdate(), 0, 4);
+  d.Synchronization = ToByte(c.SynchronAtr(), 0, 2);
+  d.ScriptFileName = c.FileScript();
+  d.LockFiles = c.LockFiles();
+  d.Backup = c.Backup();
+  d.MemoryStreamSize = c.MemoryStreamSize();
+  return d;
+}

@@ -19,6 +19,7 @@
 #include "app/config/ListScriptLang.h"
 #include "app/config/SettingsStore.h"
 #include "app/config/config.h"
+#include "core/ModelDefaults.h"
 #include "dbdef/CustomListSady.h"
 #include "dbdef/ListSady.h"
 
@@ -74,6 +75,11 @@ class TGlobal {
   const TAppFolders& Folders() const { return m_Folders; }
   // The contents of "Config.ini" as read (other keys such as the splash switch).
   const TSettingsStore& ConfigIni() const { return m_ConfigIni; }
+
+  // The defaults a new model takes from the configuration (display defaults, naming
+  // rules, colours, rules of new relationships, synchronisation mode, script file, lock
+  // and backup switches, memory stream size, entity name pattern, model font).
+  TModelDefaults ModelDefaults() const;
 
   // The recent-files list, newest first.
   const std::vector<std::string>& History() const { return m_History; }

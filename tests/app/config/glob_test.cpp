@@ -670,3 +670,76 @@ TEST_F(GlobalTest, VersionTextAndPageSizeAndFailure) {
 }
 
 }  // namespace
+
+TEST_F(GlobalTest, ModelDefaultsWithNothingStoredAreTheFactoryValues) {
+  auto g = Loaded();
+  TModelDefaults d = g->ModelDefaults();
+  TModelDefaults factory;
+  // The script file resolves into the SQL scripts folder; everything else is factory.
+  EXPECT_EQ(g->Config().FileScript(), d.ScriptFileName);
+  EXPECT_EQ("script.sql", fs::path(d.ScriptFileName).filename().string());
+  factory.ScriptFileName = d.ScriptFileName;
+  factory.ModelFont = g->Config().ModelFont();
+  EXPECT_EQ(factory, d);
+  EXPECT_EQ(2, d.ParentUpdateRule);
+  EXPECT_EQ(2, d.ParentDeleteRule);
+  EXPECT_EQ(0, d.ChildInsertRule);
+  EXPECT_EQ(0, d.ChildUpdateRule);
+  EXPECT_EQ(1, d.Synchronization);
+  EXPECT_EQ("Entity", d.EntityNamePattern);
+}
+
+TEST_F(GlobalTest, ModelDefaultsFollowTheStoredSettings) {
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
+                               "Zoom=75\nDisplayLevel=1\nShadow=1\nAttrSyntaxHighlighting=0\n"
+                               "DisplayRelationshipNames=0\nDefaultDisplayFkIndicator=0\nGridSizeY=25\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
+                               "defaultcolor=255\nColorDependentEntity=65280\nsynchronAtr=2\n"
+                               "ColorNonIdentifyingRelation=16711680\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+                               "LockFiles=1\nbackup=0\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\NameRules]\n"
+                               "EntityNameRule=Table\n");
+  TConfigTestFolder::WriteFile(MachineIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\namerules]\n"
+                               "ruletablename=T_%entname%\nrulepkconstraintname=PK_%entname%\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\integ]\n"
+                               "parent_delete=3\nchild_update=2\n");
+  TConfigTestFolder::WriteFile(m_Folder.ProgramFolder() / "Config.ini",
+                               "[system]\nMemoryStreamSize=512\n");
+  TModelDefaults d = Loaded()->ModelDefaults();
+  EXPECT_EQ(75, d.Zoom);
+  EXPECT_EQ(1, d.DisplayLevel);
+  EXPECT_TRUE(d.Shadow);
+  EXPECT_FALSE(d.SyntaxHighlighting);
+  EXPECT_FALSE(d.DisplayRelationNames);
+  EXPECT_FALSE(d.DisplayFKIndicator);
+  EXPECT_TRUE(d.DisplayPKIndicator);
+  EXPECT_EQ(25, d.GridSizeY);
+  EXPECT_EQ(255u, d.Color);
+  EXPECT_EQ(0xFF00u, d.DependentEntityColor);
+  EXPECT_EQ(0xFFFFFFu, d.IndependentEntityColor);
+  EXPECT_EQ(0xFF0000u, d.NonIdentifyingRelationColor);
+  EXPECT_EQ(2, d.Synchronization);
+  EXPECT_TRUE(d.LockFiles);
+  EXPECT_FALSE(d.Backup);
+  EXPECT_EQ("Table", d.EntityNamePattern);
+  EXPECT_EQ("T_%entname%", d.RuleTableName);
+  EXPECT_EQ("PK_%entname%", d.RulePKConstraintName);
+  EXPECT_EQ(3, d.ParentDeleteRule);
+  EXPECT_EQ(2, d.ChildUpdateRule);
+  EXPECT_EQ(512, d.MemoryStreamSize);
+}
+
+TEST_F(GlobalTest, ModelDefaultsKeepCodesInRange) {
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
+                               "synchronAtr=9\n"
+                               "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
+                               "Zoom=400\nDisplayLevel=-1\n");
+  TModelDefaults d = Loaded()->ModelDefaults();
+  EXPECT_EQ(2, d.Synchronization);
+  EXPECT_EQ(255, d.Zoom);
+  EXPECT_EQ(0, d.DisplayLevel);
+}
