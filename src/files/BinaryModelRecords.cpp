@@ -205,8 +205,28 @@ TRecordFormat<TDictType> DictTypeFormat() {
   return f;
 }
 
+// The grid sizes are stored in 16 bits: larger values do not survive this format.
 TRecordFormat<TSubmodel> SubmodelFormat() {
   TRecordFormat<TSubmodel> f("TSubmodel");
+  f.Byte(1000, &TSubmodel::Zoom)
+      .Color(1001, &TSubmodel::Color)
+      .Byte(1002, &TSubmodel::Shadow)
+      .Byte(1003, &TSubmodel::DisplayLevel)
+      .Byte(1004, &TSubmodel::PhysicalView)
+      .Byte(1014, &TSubmodel::DisplayIndexes)
+      .Byte(1005, &TSubmodel::FullRoleName)
+      .Font(1017, &TSubmodel::Font)
+      .Int16(1007, &TSubmodel::GridSizeX)
+      .Int16(1008, &TSubmodel::GridSizeY)
+      .Byte(1009, &TSubmodel::SnapToGrid)
+      .Byte(1010, &TSubmodel::DisplayGrid)
+      .Byte(1013, &TSubmodel::SyntaxHighlighting)
+      .Byte(1015, &TSubmodel::StraightRelationships)
+      .Byte(1016, &TSubmodel::DisplayRelationNames)
+      .Byte(1018, &TSubmodel::AlignInColumns)
+      .Byte(1019, &TSubmodel::DisplayUserType)
+      .Byte(1020, &TSubmodel::DisplayPKIndicator)
+      .Byte(1021, &TSubmodel::DisplayFKIndicator);
   return f;
 }
 
@@ -214,8 +234,13 @@ TRecordFormat<Tsubmod_item> SubmodItemFormat() {
   TRecordFormat<Tsubmod_item> f("Tsubmod_item");
   f.Int32(1000, &Tsubmod_item::SubmodelId)
       .Int32(1001, &Tsubmod_item::ObjectId)
+      .Point(1002, &Tsubmod_item::Position)
       .Byte(1003, &Tsubmod_item::ObjectType)
-      .Color(1004, &Tsubmod_item::Color);
+      .Color(1004, &Tsubmod_item::Color)
+      .Point(1005, &Tsubmod_item::LabelPosition)
+      .Point(1006, &Tsubmod_item::Correction)
+      .Byte(1007, &Tsubmod_item::LineFlag)
+      .Points(1008, &Tsubmod_item::Points);
   return f;
 }
 
@@ -244,7 +269,10 @@ TRecordFormat<TTemplate> TemplateFormat() {
 
 TRecordFormat<TTrigger> TriggerFormat() {
   TRecordFormat<TTrigger> f("TTrigger");
-  f.Int32(1000, &TTrigger::EntityId);
+  f.Int32(1000, &TTrigger::EntityId)
+      .Strings(1001, &TTrigger::Source)
+      .Byte(1002, &TTrigger::Enabled)
+      .Int32(1003, &TTrigger::Type);
   return f;
 }
 
@@ -268,10 +296,67 @@ TRecordFormat<TUserEdit> UserEditFormat() {
   return f;
 }
 
-TRecordFormat<TDataStore> DataStoreFormat() { return TRecordFormat<TDataStore>("TDataStore"); }
-TRecordFormat<TTerminator> TerminatorFormat() { return TRecordFormat<TTerminator>("TTerminator"); }
-TRecordFormat<TProcess> ProcessFormat() { return TRecordFormat<TProcess>("TProcess"); }
-TRecordFormat<TDataFlow> DataFlowFormat() { return TRecordFormat<TDataFlow>("TDataFlow"); }
+// Data-flow objects: 1000 is the level (the process whose decomposition holds the object),
+// the first further integer the master object of a reference.
+TRecordFormat<TProcess> ProcessFormat() {
+  TRecordFormat<TProcess> f("TProcess");
+  f.Int32(1000, &TProcess::ProcessId)
+      .Point(1001, &TProcess::Position)
+      .Int32(1002, &TProcess::ParentId)
+      .Point(1003, &TProcess::Correction)
+      .Byte(1004, &TProcess::LowestLevel)
+      .Strings(1005, &TProcess::Description)
+      .Strings(1006, &TProcess::Notes)
+      .Strings(1008, &TProcess::Specification)
+      .Int32(1007, &TProcess::ProcessNo)
+      .Color(1009, &TProcess::Color);
+  return f;
+}
+
+TRecordFormat<TDataStore> DataStoreFormat() {
+  TRecordFormat<TDataStore> f("TDataStore");
+  f.Int32(1000, &TDataStore::ProcessId)
+      .Point(1001, &TDataStore::Position)
+      .Int32(1002, &TDataStore::ParentId)
+      .Int32(1003, &TDataStore::EntityId)
+      .Point(1004, &TDataStore::Correction)
+      .String(1005, &TDataStore::Description)
+      .String(1007, &TDataStore::Notes)
+      .Byte(1006, &TDataStore::DisplayFlag)
+      .Color(1008, &TDataStore::Color);
+  return f;
+}
+
+TRecordFormat<TTerminator> TerminatorFormat() {
+  TRecordFormat<TTerminator> f("TTerminator");
+  f.Int32(1000, &TTerminator::ProcessId)
+      .Point(1001, &TTerminator::Position)
+      .Int32(1002, &TTerminator::ParentId)
+      .Point(1003, &TTerminator::Correction)
+      .String(1004, &TTerminator::Description)
+      .String(1005, &TTerminator::Notes)
+      .Color(1006, &TTerminator::Color);
+  return f;
+}
+
+TRecordFormat<TDataFlow> DataFlowFormat() {
+  TRecordFormat<TDataFlow> f("TDataFlow");
+  f.Int32(1000, &TDataFlow::ProcessId)
+      .Int32(1001, &TDataFlow::ParentId)
+      .Int32(1002, &TDataFlow::FromId)
+      .Int32(1003, &TDataFlow::FromObjType)
+      .Int32(1004, &TDataFlow::ToId)
+      .Point(1005, &TDataFlow::FromPosition)
+      .Point(1006, &TDataFlow::ToPosition)
+      .Int32(1007, &TDataFlow::ToObjType)
+      .Point(1008, &TDataFlow::Correction)
+      .Int32(1009, &TDataFlow::Type)
+      .String(1010, &TDataFlow::Description)
+      .Color(1012, &TDataFlow::Color)
+      .String(1011, &TDataFlow::Notes)
+      .Points(1013, &TDataFlow::Points);
+  return f;
+}
 
 // The alternate key's position among its entity's keys is not stored in this format.
 TRecordFormat<TAlterKey> AlterKeyFormat() {
@@ -388,28 +473,118 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   return k;
 }
 
+// Writes a constant under a tag whose value the model does not keep, and drops it when read.
+template <class Write, class Read>
+void Constant(TRecordFormat<TModel>& f, std::uint16_t tag, Write write, Read read) {
+  f.Field(tag, [write](TStreamy& s, const TModel& m, const TBinaryWriteOptions&) { write(s, m); },
+          [read](TStreamy& s, TModel&) { read(s); });
+}
+
 TRecordFormat<TModel> MakeModelFormat() {
+  using M = TModel;
   TRecordFormat<TModel> f("TModel");
-  f.Int16(1001, &TModel::DatabaseId)
-      .Guid(1065, &TModel::ModelGuid)
-      .Font(1053, &TModel::ModelFont)
-      .Color(1100, &TModel::DefaultIndependentEntityColor)
-      .Color(1101, &TModel::DefaultDependentEntityColor)
-      .Strings(1006, &TModel::ScriptBefore)
-      .Strings(1007, &TModel::ScriptAfter)
-      .Byte(1039, &TModel::Synchronization)
-      .String(1051, &TModel::RuleDictName)
-      .String(1012, &TModel::DefaultPhRelName)
-      .Int32(1011, &TModel::IdSubmod)
-      .Font(1060, &TModel::SecondFont)
-      .String(1086, &TModel::RuleRelName)
-      .Field(1089, [](TStreamy& s, const TModel&, const TBinaryWriteOptions&) { s.WriteString("2.15"); },
-             [](TStreamy& s, TModel&) { s.ReadString(); })
-      .Byte(1085, &TModel::SynchParciality)
-      .Variables(1054, &TModel::UserVariables)
+  auto i32 = [](std::int32_t v) { return [v](TStreamy& s, const M&) { s.WriteI32(v); }; };
+  auto byte = [](std::uint8_t v) { return [v](TStreamy& s, const M&) { s.WriteByte(v); }; };
+  auto dropI32 = [](TStreamy& s) { s.ReadI32(); };
+  auto dropByte = [](TStreamy& s) { s.ReadByte(); };
+  auto dropString = [](TStreamy& s) { s.ReadString(); };
+
+  f.Int16(1001, &M::DatabaseId)
+      .Guid(1065, &M::ModelGuid)
+      .Font(1053, &M::ModelFont)
+      .Color(1003, &M::Color)
+      .Color(1100, &M::DefaultIndependentEntityColor)
+      .Color(1101, &M::DefaultDependentEntityColor)
+      .Byte(1004, &M::Zoom)
+      .Byte(1005, &M::Shadow)
+      .Strings(1006, &M::ScriptBefore)
+      .Strings(1007, &M::ScriptAfter)
+      .Byte(1008, &M::DisplayLevel)
+      .Byte(1009, &M::PhysicalView)
+      .Byte(1010, &M::FullRoleName)
+      .Byte(1039, &M::Synchronization)
+      .String(1040, &M::RuleTableName)
+      .String(1050, &M::RuleColName)
+      .String(1051, &M::RuleDictName)
+      .String(1058, &M::RulePKConstraintName)
+      .String(1012, &M::DefaultPhRelName)
+      .Int32(1011, &M::IdSubmod)
+      .Byte(1013, &M::DriParUpdRestrict)
+      .Byte(1014, &M::DriParUpdCascade)
+      .Byte(1015, &M::DriParUpdSetNull)
+      .Byte(1016, &M::DriParUpdSetDefault)
+      .Byte(1017, &M::DriParDelRestrict)
+      .Byte(1018, &M::DriParDelCascade)
+      .Byte(1019, &M::DriParDelSetNull)
+      .Byte(1020, &M::DriParDelSetDefault)
+      .Byte(1021, &M::DriChildInsRestrict)
+      .Byte(1022, &M::DriChildUpdRestrict)
+      .Byte(1023, &M::DropTablesGener)
+      .Byte(1024, &M::TriggersGener)
+      .Byte(1025, &M::IndexesGener)
+      .Byte(1026, &M::TablesGener)
+      .Byte(1027, &M::DriGener)
+      .Byte(1028, &M::DropIndexesGener)
+      .Byte(1029, &M::DropTriggersGener)
+      .Byte(1030, &M::TriggersUserGener)
+      .Byte(1031, &M::ScriptBeforeGener)
+      .Byte(1032, &M::ScriptAfterGener)
+      .Byte(1033, &M::PKAsConstraintGener)
+      .Byte(1034, &M::FKAsConstraintGener)
+      .Byte(1036, &M::DropDomainsGener)
+      .Byte(1037, &M::DomainsGener)
+      .Byte(1038, &M::DictAsDomainsGener)
+      .Byte(1052, &M::PKGener)
+      .Byte(1055, &M::AlterKeyGener)
+      .Byte(1056, &M::ProceduresGener)
+      .Byte(1057, &M::ViewsGener)
+      .String(1035, &M::ScriptFileName);
+  // Values the model does not keep are written with their values of a new model.
+  Constant(f, 1066, i32(0), dropI32);
+  Constant(f, 1059, i32(0), dropI32);
+  f.Font(1060, &M::SecondFont);
+  Constant(f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Zoom); }, dropByte);
+  f.Byte(1062, &M::VerifyBasic)
+      .Byte(1063, &M::VerifyErd)
+      .Byte(1064, &M::VerifyRelationshipDuplicity)
+      .Byte(1082, &M::VerifyEntityDuplicity)
+      .Byte(1067, &M::DesignerFlag)
+      .Int32(1068, &M::DesignerValue);
+  for (std::uint16_t tag = 1069; tag <= 1075; ++tag) Constant(f, tag, byte(0), dropByte);
+  f.Byte(1084, &M::EntityOthersGener).String(1086, &M::RuleRelName);
+  // The report file names belong to the configuration here: they are read and dropped.
+  f.Field(1076, nullptr, [dropString](TStreamy& s, M&) { dropString(s); })
+      .Field(1077, nullptr, [dropString](TStreamy& s, M&) { dropString(s); });
+  f.Byte(1078, &M::VerifyDfd)
+      .Byte(1083, &M::VerifyDfdAgainstErd)
+      .Byte(1079, &M::VerifyWarnings)
+      .Byte(1080, &M::VerifyHints)
+      .Field(1081,
+             [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
+               s.WriteString(o.VersionText.empty() ? std::string(VELTRAND_VERSION_TEXT) : o.VersionText);
+             },
+             [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
+      .Byte(1085, &M::SynchParciality);
+  Constant(f, 1087, byte(0), dropByte);
+  Constant(f, 1088, i32(0), dropI32);
+  Constant(f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
+  f.Byte(1090, &M::DefaultAlignInColumns)
+      .Byte(1091, &M::DefaultDisplayIndexes)
+      .Byte(1092, &M::DefaultDisplayRelationNames)
+      .Byte(1093, &M::DefaultSyntaxHighlighting)
+      .Byte(1094, &M::DefaultDisplayUserType)
+      .Byte(1095, &M::DefaultStraightRelationLines)
+      .Byte(1096, &M::DefaultDisplayGrid)
+      .Byte(1097, &M::DefaultSnapToGrid)
+      .Int32(1098, &M::DefaultGridSizeX)
+      .Int32(1099, &M::DefaultGridSizeY)
+      .String(1102, &M::DocFileName)
+      .Byte(1103, &M::DefaultDisplayPKIndicator)
+      .Byte(1104, &M::DefaultDisplayFKIndicator)
+      .Variables(1054, &M::UserVariables)
       // Fields of older files.
       .Skipped(1000, 6)
-      .Field(1002, nullptr, [](TStreamy& s, TModel& m) { m.ModelFont = s.ReadOldFont(); });
+      .Field(1002, nullptr, [](TStreamy& s, M& m) { m.ModelFont = s.ReadOldFont(); });
   return f;
 }
 

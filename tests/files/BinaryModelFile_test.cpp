@@ -116,6 +116,113 @@ TEST(BinaryModelFileTest, ListsAreWrittenInFileOrder) {
     EXPECT_EQ(expected[i], RecordKinds()[i]->RecordTag()) << "position " << i;
 }
 
+// The tags of the model record in the order they were written.
+std::vector<std::uint16_t> ModelRecordTags(const std::string& bytes) {
+  TStreamy in(bytes);
+  EXPECT_EQ(2, in.ReadTag());
+  TModel scratch;
+  std::vector<std::uint16_t> tags;
+  for (std::uint16_t tag = in.ReadTag(); tag != 501; tag = in.ReadTag()) {
+    tags.push_back(tag);
+    if (!ModelRecordFormat().ReadField(in, scratch, tag)) {
+      ADD_FAILURE() << "unreadable tag " << tag;
+      break;
+    }
+  }
+  return tags;
+}
+
+std::vector<std::uint16_t> Range(std::uint16_t from, std::uint16_t to) {
+  std::vector<std::uint16_t> r;
+  for (std::uint16_t t = from; t <= to; ++t) r.push_back(t);
+  return r;
+}
+
+TEST(BinaryModelFileTest, ModelRecordFieldsAreWrittenInTheirOrder) {
+  std::vector<std::vector<std::uint16_t>> parts = {
+      {1001, 1065, 1053, 1003, 1100, 1101}, Range(1004, 1010),
+      {1039, 1040, 1050, 1051, 1058, 1012, 1011}, Range(1013, 1023), {1024, 1025},
+      Range(1026, 1030), Range(1031, 1034), Range(1036, 1038), {1052}, Range(1055, 1057),
+      {1035, 1066}, Range(1059, 1064), {1082}, Range(1067, 1075),
+      {1084, 1086, 1078, 1083, 1079, 1080, 1081, 1085}, Range(1087, 1089), Range(1090, 1099),
+      Range(1102, 1104), {1054}};
+  std::vector<std::uint16_t> expected;
+  for (const auto& p : parts) expected.insert(expected.end(), p.begin(), p.end());
+
+  TModel model;
+  EXPECT_EQ(expected, ModelRecordTags(WriteBinaryModel(model)));
+}
+
+TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
+  TModel model;
+  model.DatabaseId = 12;
+  model.ModelFont = {"Tahoma", 11, 238, 0, fsItalic};
+  model.SecondFont = {"Verdana", 7, 1, 0, fsBold | fsStrikeOut};
+  model.Color = 0x123456;
+  model.Zoom = 75;
+  model.ScriptBefore = {"-- before", ""};
+  model.RuleTableName = "T_%entname%";
+  model.RulePKConstraintName = "PK_%tablename%";
+  model.IdSubmod = 3;
+  model.DriParDelSetNull = true;
+  model.DriChildUpdRestrict = true;
+  model.ViewsGener = true;
+  model.EntityOthersGener = true;
+  model.ScriptFileName = "out.sql";
+  model.VerifyHints = true;
+  model.VerifyErd = false;
+  model.DesignerFlag = false;
+  model.DesignerValue = 321;
+  model.DefaultGridSizeX = 70000;  // 32 bits in the model record
+  model.DefaultDisplayFKIndicator = false;
+  model.DocFileName = "doc.html";
+  model.SynchParciality = false;
+  model.UserVariables.SetString("owner", "dba");
+  TBinaryWriteOptions options;
+  options.VersionText = "Veltrand 9.9";
+
+  TModel read;
+  ReadBinaryModel(WriteBinaryModel(model, options), read);
+  EXPECT_EQ(12, read.DatabaseId);
+  EXPECT_EQ(model.ModelFont, read.ModelFont);
+  EXPECT_EQ(model.SecondFont, read.SecondFont);
+  EXPECT_EQ(model.ModelGuid, read.ModelGuid);
+  EXPECT_EQ(0x123456u, read.Color);
+  EXPECT_EQ(75, read.Zoom);
+  EXPECT_EQ(model.ScriptBefore, read.ScriptBefore);
+  EXPECT_EQ("T_%entname%", read.RuleTableName);
+  EXPECT_EQ("PK_%tablename%", read.RulePKConstraintName);
+  EXPECT_EQ(3, read.IdSubmod);
+  EXPECT_TRUE(read.DriParDelSetNull);
+  EXPECT_FALSE(read.DriParDelCascade);
+  EXPECT_TRUE(read.DriChildUpdRestrict);
+  EXPECT_TRUE(read.ViewsGener);
+  EXPECT_TRUE(read.EntityOthersGener);
+  EXPECT_EQ("out.sql", read.ScriptFileName);
+  EXPECT_TRUE(read.VerifyHints);
+  EXPECT_FALSE(read.VerifyErd);
+  EXPECT_FALSE(read.DesignerFlag);
+  EXPECT_EQ(321, read.DesignerValue);
+  EXPECT_EQ(70000, read.DefaultGridSizeX);
+  EXPECT_FALSE(read.DefaultDisplayFKIndicator);
+  EXPECT_EQ("doc.html", read.DocFileName);
+  EXPECT_FALSE(read.SynchParciality);
+  EXPECT_EQ("dba", read.UserVariables.GetString("owner"));
+  EXPECT_EQ("Veltrand 9.9", read.FileVersion);
+}
+
+TEST(BinaryModelFileTest, SubmodelGridSizeIsStoredIn16Bits) {
+  TModel model;
+  TSubmodel* s = model.Submodels.AddNew();
+  s->GridSizeX = 40000;
+  s->GridSizeY = 32767;
+  TModel read;
+  ReadBinaryModel(WriteBinaryModel(model), read);
+  ASSERT_EQ(1, read.Submodels.Count());
+  EXPECT_NE(40000, read.Submodels[0]->GridSizeX);
+  EXPECT_EQ(32767, read.Submodels[0]->GridSizeY);
+}
+
 struct TTagErrorCase {
   const char* Name;
   std::string Bytes;
