@@ -35,8 +35,12 @@ class TDefinitionBinding final : public IModelDefinition {
   bool DefinitionSwitch(const std::string& name) override;
   const TTemplateList* Templates(int level) const override;
 
- private:
+  // The database definition behind the binding, and the user definition of the same
+  // database (none when there is none).
+  TModelDef& Definition() const { return m_Definition; }
   const class TCustomModelDef* UserDefinition() const;
+
+ private:
 
   TModelDef& m_Definition;
   const TCustomList_Sady* m_Users = nullptr;

@@ -320,35 +320,50 @@ std::string TGenerator::MacroForChild(const std::vector<std::string>& a) {
 // The parent key is the primary key (key type 0), the relationship's unique attribute
 // (key type 1) or the items of its alternate key (key type 2). The column context stays
 // on the last pair.
-std::string TGenerator::MacroForRelPK(const std::vector<std::string>& a) {
-  const TRelace* r = m_Context.Relation;
-  if (!r) return {};
+std::vector<std::pair<TAttribute*, TAttribute*>> TGenerator::RelationKeyPairs(
+    const TRelace& r) {
   std::vector<TAttribute*> keys;
-  const std::vector<TAttribute*>& parentColumns = AttributesOf(r->ParentEntityId);
-  if (r->KeyType == ktPrimaryKey) {
+  const std::vector<TAttribute*>& parentColumns = AttributesOf(r.ParentEntityId);
+  if (r.KeyType == ktPrimaryKey) {
     keys = Filtered(parentColumns, [](const TAttribute& c) { return c.PK; });
-  } else if (r->KeyType == ktUniqueAttribute) {
+  } else if (r.KeyType == ktUniqueAttribute) {
     keys = Filtered(parentColumns,
-                    [r](const TAttribute& c) { return c.Unique && c.ID == r->AttributeKeyId; });
-  } else if (r->KeyType == ktAlternateKey) {
+                    [&r](const TAttribute& c) { return c.Unique && c.ID == r.AttributeKeyId; });
+  } else if (r.KeyType == ktAlternateKey) {
     for (const TAlterKeyItem* item : m_Lists.AlterKeyItems) {
-      if (item->AlterKeyId != r->AttributeKeyId) continue;
+      if (item->AlterKeyId != r.AttributeKeyId) continue;
       if (TAttribute* c = m_Model.Attributes.FindById(item->AttributeId)) keys.push_back(c);
     }
   }
-  const std::vector<TAttribute*>& childColumns = AttributesOf(r->ChildEntityId);
-  return Loop(keys, a, 0, [&](TAttribute* parent) {
+  const std::vector<TAttribute*>& childColumns = AttributesOf(r.ChildEntityId);
+  std::vector<std::pair<TAttribute*, TAttribute*>> pairs;
+  pairs.reserve(keys.size());
+  for (TAttribute* parent : keys) {
+    TAttribute* fed = nullptr;
+    for (TAttribute* child : childColumns) {
+      if (FedFrom(*child, parent->ID, r.ID)) {
+        fed = child;
+        break;
+      }
+    }
+    pairs.emplace_back(parent, fed);
+  }
+  return pairs;
+}
+
+std::string TGenerator::MacroForRelPK(const std::vector<std::string>& a) {
+  const TRelace* r = m_Context.Relation;
+  if (!r) return {};
+  const auto pairs = RelationKeyPairs(*r);
+  std::vector<const std::pair<TAttribute*, TAttribute*>*> items;
+  for (const auto& p : pairs) items.push_back(&p);
+  return Loop(items, a, 0, [&](const std::pair<TAttribute*, TAttribute*>* p) {
+    TAttribute* parent = p->first;
     m_Context.Column = parent;
     m_Context.DictType =
         parent->DictTypeId ? m_Model.DictTypes.FindById(parent->DictTypeId) : nullptr;
     m_Context.PKParentName = parent->ColName;
-    m_Context.PKChildName.clear();
-    for (const TAttribute* child : childColumns) {
-      if (FedFrom(*child, parent->ID, r->ID)) {
-        m_Context.PKChildName = child->ColName;
-        break;
-      }
-    }
+    m_Context.PKChildName = p->second ? p->second->ColName : std::string();
     m_Context.PKChildDefaultValue =
         m_Context.DictType ? m_Context.DictType->Default : parent->Default;
   });

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -133,6 +134,10 @@ class TGenerator {
 
   // The attributes of an entity among the working copies, in model order.
   const std::vector<TAttribute*>& AttributesOf(std::int32_t entityId);
+  // The pairs (parent key column, child foreign-key column) of a relationship: the
+  // parent's primary key, unique attribute or alternate key items by the key type, each
+  // with the child attribute the relationship fed from it (none when there is none).
+  std::vector<std::pair<TAttribute*, TAttribute*>> RelationKeyPairs(const TRelace& relation);
 
  private:
   using THandler = std::string (TGenerator::*)(const std::vector<std::string>& args);

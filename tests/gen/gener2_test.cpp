@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Template lookup
 
-TEST(TemplateLookupTest, HighestLevelWinsAndDisabledTemplatesAreSkipped) {
+TEST(GenTemplateLookupTest, HighestLevelWinsAndDisabledTemplatesAreSkipped) {
   TGenTestBed bed;
   bed.AddTemplate(tlSystem, "T", "system");
   bed.AddTemplate(tlDatabase, "T", "database");
@@ -144,7 +144,7 @@ TEST(TemplateLookupTest, HighestLevelWinsAndDisabledTemplatesAreSkipped) {
   EXPECT_EQ(tlSystem, bed.Gen.CurrentTemplateLevel());
 }
 
-TEST(TemplateLookupTest, NamesIgnoreCaseAndBlanks) {
+TEST(GenTemplateLookupTest, NamesIgnoreCaseAndBlanks) {
   TGenTestBed bed;
   bed.AddTemplate(tlUserSystem, "Create Table", "x");
   EXPECT_EQ("x\r", bed.Gen.Expand("TEMPLATE(  create TABLE )"));
@@ -152,7 +152,7 @@ TEST(TemplateLookupTest, NamesIgnoreCaseAndBlanks) {
   EXPECT_EQ("Create Table", bed.Gen.CurrentTemplateName());
 }
 
-TEST(TemplateLookupTest, EntityTemplatesBelongToTheCurrentTable) {
+TEST(GenTemplateLookupTest, EntityTemplatesBelongToTheCurrentTable) {
   TGenTestBed bed;
   TEntity* a = bed.Model.Entities.AddNew();
   TEntity* b = bed.Model.Entities.AddNew();
@@ -164,13 +164,13 @@ TEST(TemplateLookupTest, EntityTemplatesBelongToTheCurrentTable) {
   EXPECT_EQ(tlEntity, bed.Gen.CurrentTemplateLevel());
 }
 
-TEST(TemplateLookupTest, MissingTemplateAndMacro) {
+TEST(GenTemplateLookupTest, MissingTemplateAndMacro) {
   TGenTestBed bed;
   EXPECT_EQ("Template nosuch doesn't exist", ErrorOf(bed.Gen, "TEMPLATE(nosuch)"));
   EXPECT_EQ("Macro nosuch doesn't exist", ErrorOf(bed.Gen, "MACRO(nosuch)"));
 }
 
-TEST(TemplateLookupTest, InheritedFromModelTemplateFindsOnlyTheUserDefinition) {
+TEST(GenTemplateLookupTest, InheritedFromModelTemplateFindsOnlyTheUserDefinition) {
   TGenTestBed bed;
   bed.AddTemplate(tlModel, "CreateTable", "model[@TEMPLATE(INHERITED)]");
   bed.AddTemplate(tlUserDatabase, "CreateTable", "user definition");
@@ -179,7 +179,7 @@ TEST(TemplateLookupTest, InheritedFromModelTemplateFindsOnlyTheUserDefinition) {
   EXPECT_EQ("model[user definition\r      ]\r", bed.Gen.Expand("TEMPLATE(CreateTable)"));
 }
 
-TEST(TemplateLookupTest, InheritedDoesNotSkipALevel) {
+TEST(GenTemplateLookupTest, InheritedDoesNotSkipALevel) {
   TGenTestBed bed;
   bed.AddTemplate(tlModel, "CreateTable", "model[@TEMPLATE(inherited)]");
   bed.AddTemplate(tlDatabase, "CreateTable", "database");
@@ -187,7 +187,7 @@ TEST(TemplateLookupTest, InheritedDoesNotSkipALevel) {
             ErrorOf(bed.Gen, "TEMPLATE(CreateTable)"));
 }
 
-TEST(TemplateLookupTest, InheritedChainsDownThroughTheLevels) {
+TEST(GenTemplateLookupTest, InheritedChainsDownThroughTheLevels) {
   TGenTestBed bed;
   bed.AddTemplate(tlUserDatabase, "T", "3(@TEMPLATE(INHERITED))");
   bed.AddTemplate(tlDatabase, "T", "2(@MACRO(INHERITED))");
@@ -197,7 +197,7 @@ TEST(TemplateLookupTest, InheritedChainsDownThroughTheLevels) {
 
 // The current template is not restored when a nested expansion returns, so INHERITED
 // after a nested TEMPLATE refers to the nested one.
-TEST(TemplateLookupTest, CurrentTemplateIsNotRestoredAfterNestedExpansion) {
+TEST(GenTemplateLookupTest, CurrentTemplateIsNotRestoredAfterNestedExpansion) {
   TGenTestBed bed;
   bed.AddTemplate(tlModel, "Outer", "@TEMPLATE(Inner)|@TEMPLATE(INHERITED)");
   bed.AddTemplate(tlDatabase, "Inner", "inner");
@@ -206,7 +206,7 @@ TEST(TemplateLookupTest, CurrentTemplateIsNotRestoredAfterNestedExpansion) {
   EXPECT_EQ("inner\r|inner one level down\r" + std::string(17, ' ') + "\r", bed.Gen.Expand("TEMPLATE(Outer)"));
 }
 
-TEST(TemplateLookupTest, MacroEvaluatesTheWholeTextAsOneExpression) {
+TEST(GenTemplateLookupTest, MacroEvaluatesTheWholeTextAsOneExpression) {
   TGenTestBed bed;
   bed.AddTemplate(tlDatabase, "Join", "'a' +\n'b' +\n  'c'");
   EXPECT_EQ("abc", bed.Gen.Expand("MACRO(Join)"));

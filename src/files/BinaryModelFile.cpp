@@ -1,0 +1,125 @@
+#include "files/BinaryModelFile.h"
+
+#include <filesystem>
+
+#include "files/BinaryModelRecords.h"
+#include "platform/Format.h"
+
+namespace {
+
+[[noreturn]] void RaiseTagError(const char* className, std::uint16_t tag) {
+  throw EBinaryModelError(Format("In %s SST occures an error on item no. %d", className, tag));
+}
+
+}  // namespace
+
+void WriteBinaryModel(TModel& model, TStreamy& stream, const TBinaryWriteOptions& options) {
+  model.Stamp.Modified = Now();
+
+  stream.WriteTag(kTagModel);
+  ModelRecordFormat().WriteFields(stream, model, options);
+  stream.WriteTag(kTagEndOfRecord);
+
+  stream.WriteTag(kTagStamp);
+  WriteBaseFields(stream, model.Stamp);
+  StampRecordFormat().WriteFields(stream, model.Stamp, options);
+  stream.WriteTag(kTagEndOfRecord);
+
+  for (const auto& kind : RecordKinds()) {
+    TListCleared& list = kind->List(model);
+    for (const auto& object : list) kind->WriteRecord(stream, *object, options);
+  }
+  stream.WriteTag(kTagEndOfFile);
+}
+
+std::string WriteBinaryModel(TModel& model, const TBinaryWriteOptions& options) {
+  TStreamy stream;
+  WriteBinaryModel(model, stream, options);
+  return stream.TakeBytes();
+}
+
+void ReadBinaryModel(TStreamy& stream, TModel& model) {
+  enum class TTarget { None, Model, Stamp, List };
+  TTarget target = TTarget::None;
+  const IRecordKind* kind = nullptr;
+  TListCleared* list = nullptr;
+  bool reportedPending = false;
+
+  while (true) {
+    if (stream.AtEnd())
+      throw EBinaryModelError(
+          "The model file is incomplete: it ends before its end mark. It may have been cut "
+          "short while it was copied or saved.");
+    const std::uint16_t tag = stream.ReadTag();
+
+    if (tag == kTagEndOfFile) break;
+    if (tag < kFirstFieldTag) {
+      list = nullptr;
+      kind = nullptr;
+      if (tag == kTagModel) {
+        target = TTarget::Model;
+      } else if (tag == kTagStamp) {
+        target = TTarget::Stamp;
+      } else if (const IRecordKind* found = RecordKindOf(tag)) {
+        kind = found;
+        list = &found->List(model);
+        // A record that was never closed is abandoned; the list reports it the first time
+        // only, so that a damaged file cannot flood the user with messages.
+        if (list->WorkItem && reportedPending) list->WorkItem.reset();
+        if (list->WorkItem) reportedPending = true;
+        list->BeginReadItem();
+        target = TTarget::List;
+      } else {
+        RaiseTagError("TModel", tag);
+      }
+      continue;
+    }
+
+    switch (target) {
+      case TTarget::None:
+        RaiseTagError("TModel", tag);
+      case TTarget::Model:
+        if (tag == kTagEndOfRecord)
+          target = TTarget::None;
+        else if (!ModelRecordFormat().ReadField(stream, model, tag))
+          RaiseTagError("TModel", tag);
+        break;
+      case TTarget::Stamp:
+        if (tag == kTagEndOfRecord)
+          target = TTarget::None;
+        else if (!ReadBaseField(stream, model.Stamp, tag) &&
+                 !StampRecordFormat().ReadField(stream, model.Stamp, tag))
+          RaiseTagError("TRazitko", tag);
+        break;
+      case TTarget::List:
+        if (tag == kTagEndOfRecord) {
+          list->WorkItem->AfterRead();
+          list->EndReadItem();
+          target = TTarget::None;
+          list = nullptr;
+          kind = nullptr;
+        } else if (!kind->ReadField(stream, *list->WorkItem, tag)) {
+          RaiseTagError(kind->ClassName(), tag);
+        }
+        break;
+    }
+  }
+  // Records left open (no end-of-record tag) are dropped.
+  for (TListCleared* l : model.AllLists()) l->WorkItem.reset();
+  model.UserVariables.ParseLines();
+  model.RecomputeLastIds();
+}
+
+void ReadBinaryModel(std::string bytes, TModel& model) {
+  TStreamy stream(std::move(bytes));
+  ReadBinaryModel(stream, model);
+}
+
+std::string BinaryModelFileNameAfterRead(const std::string& fileName) {
+  std::filesystem::path path(fileName);
+  std::string ext = path.extension().string();
+  if (ext.size() == 4 && ext[0] == '.' && (ext[1] == 'q' || ext[1] == 'Q') &&
+      (ext[2] == 'e' || ext[2] == 'E') && (ext[3] == 'r' || ext[3] == 'R'))
+    return path.replace_extension(".qel").string();
+  return fileName;
+}

@@ -1,0 +1,654 @@
+#include "files/BinaryModelRecords.h"
+
+#include <array>
+
+namespace {
+
+template <class T>
+class TRecordKind final : public IRecordKind {
+ public:
+  using TListAccess = TListCleared& (*)(TModel&);
+
+  TRecordKind(std::uint16_t recordTag, TListAccess list, TRecordFormat<T> format)
+      : m_Tag(recordTag), m_List(list), m_Format(std::move(format)) {}
+
+  std::uint16_t RecordTag() const override { return m_Tag; }
+  TListCleared& List(TModel& model) const override { return m_List(model); }
+  const char* ClassName() const override { return m_Format.ClassName(); }
+
+  void WriteRecord(TStreamy& stream, TBase& object, const TBinaryWriteOptions& options) const override {
+    object.BeforeWrite();
+    stream.WriteTag(m_Tag);
+    WriteBaseFields(stream, object);
+    m_Format.WriteFields(stream, static_cast<const T&>(object), options);
+    stream.WriteTag(kTagEndOfRecord);
+  }
+
+  bool ReadField(TStreamy& stream, TBase& object, std::uint16_t tag) const override {
+    if (ReadBaseField(stream, object, tag)) return true;
+    return m_Format.ReadField(stream, static_cast<T&>(object), tag);
+  }
+
+ private:
+  std::uint16_t m_Tag;
+  TListAccess m_List;
+  TRecordFormat<T> m_Format;
+};
+
+template <class T>
+std::unique_ptr<IRecordKind> Kind(std::uint16_t tag, TListCleared& (*list)(TModel&),
+                                  TRecordFormat<T> format) {
+  return std::make_unique<TRecordKind<T>>(tag, list, std::move(format));
+}
+
+TRecordFormat<TEntity> EntityFormat() {
+  TRecordFormat<TEntity> f("TEntity");
+  f.String(1000, &TEntity::TableName)
+      .Point(1001, &TEntity::Position)
+      .Byte(1002, &TEntity::Generate)
+      .Byte(1003, &TEntity::Dependent)
+      .Strings(1004, &TEntity::Description)
+      .Strings(1011, &TEntity::Notes)
+      .Strings(1005, &TEntity::UserTrigger)
+      .Strings(1006, &TEntity::Storage)
+      .Color(1007, &TEntity::Color)
+      .Point(1008, &TEntity::Correction)
+      .String(1010, &TEntity::PKConstraint)
+      .Variables(1009, &TEntity::UserVariables);
+  return f;
+}
+
+TRecordFormat<TAttribute> AttributeFormat() {
+  TRecordFormat<TAttribute> f("TAttribute");
+  f.Int32(1000, &TAttribute::EntityId)
+      .Byte(1001, &TAttribute::PK)
+      .Int32(1002, &TAttribute::DataTypeId)
+      .Int32(1003, &TAttribute::DictTypeId)
+      .Int32(1004, &TAttribute::AttrFkId)
+      .Int32(1005, &TAttribute::RelationFkId)
+      .Int32(1006, &TAttribute::EntityFkId)
+      .Byte(1009, &TAttribute::Flag1)
+      .Int32(1010, &TAttribute::Length)
+      .Int32(1011, &TAttribute::Decimal)
+      .Byte(1012, &TAttribute::NotNull)
+      .Byte(1013, &TAttribute::Unique)
+      .String(1029, &TAttribute::UniqueConstraint)
+      .String(1014, &TAttribute::RoleName)
+      .String(1015, &TAttribute::ColName)
+      .String(1016, &TAttribute::Default)
+      .String(1030, &TAttribute::DefaultConstraint)
+      .String(1017, &TAttribute::Check)
+      .String(1018, &TAttribute::Def)
+      .String(1023, &TAttribute::Def2)
+      .String(1024, &TAttribute::Def3)
+      .String(1037, &TAttribute::UserDataType)
+      .Byte(1019, &TAttribute::Flag2)
+      .String(1020, &TAttribute::UserDef)
+      .String(1021, &TAttribute::Description)
+      .String(1036, &TAttribute::Notes)
+      .Byte(1022, &TAttribute::Flag3)
+      .String(1025, &TAttribute::CheckConstraint)
+      .Int32(1026, &TAttribute::IdCheck)
+      .Int32(1027, &TAttribute::IdDefault)
+      .Byte(1031, &TAttribute::Migrated)
+      .Byte(1032, &TAttribute::ForcedPK)
+      .String(1033, &TAttribute::AttrFkIdsText)
+      .String(1034, &TAttribute::RelationFkIdsText)
+      .String(1035, &TAttribute::EntityFkIdsText)
+      .Byte(1038, &TAttribute::OverrideCheck)
+      .Byte(1039, &TAttribute::OverrideDefault)
+      .Variables(1028, &TAttribute::UserVariables)
+      // Values of older files that no field carries any more.
+      .Skipped(1007, 4)
+      .Skipped(1008, 4);
+  return f;
+}
+
+TRecordFormat<TIndex> IndexFormat() {
+  TRecordFormat<TIndex> f("TIndex");
+  f.Int32(1000, &TIndex::EntityId)
+      .Byte(1001, &TIndex::Unique)
+      .Byte(1002, &TIndex::Descending)
+      .String(1003, &TIndex::Expression)
+      .String(1004, &TIndex::Filter)
+      .Byte(1005, &TIndex::CaseSensitive)
+      .Byte(1006, &TIndex::Standard)
+      .Byte(1007, &TIndex::Clustered)
+      .Strings(1008, &TIndex::Storage)
+      .String(1010, &TIndex::Description)
+      .String(1011, &TIndex::Notes)
+      .Variables(1009, &TIndex::UserVariables);
+  return f;
+}
+
+TRecordFormat<TIndex_Item> IndexItemFormat() {
+  TRecordFormat<TIndex_Item> f("TIndex_Item");
+  f.Int32(1000, &TIndex_Item::IndexId)
+      .Int32(1001, &TIndex_Item::AttributeId)
+      .Byte(1002, &TIndex_Item::Ordinal)
+      .Byte(1003, &TIndex_Item::Descending);
+  return f;
+}
+
+TRecordFormat<TRelace> RelationshipFormat() {
+  TRecordFormat<TRelace> f("TRelace");
+  f.Int32(1000, &TRelace::ParentEntityId)
+      .Int32(1001, &TRelace::ChildEntityId)
+      .Byte(1002, &TRelace::Type)
+      .Byte(1003, &TRelace::PartialityParent)
+      .Byte(1004, &TRelace::PartialityChild)
+      .Byte(1022, &TRelace::DriParUpdRestrict)
+      .Byte(1023, &TRelace::DriParUpdCascade)
+      .Byte(1024, &TRelace::DriParUpdSetNull)
+      .Byte(1025, &TRelace::DriParUpdSetDefault)
+      .Byte(1026, &TRelace::DriParDelRestrict)
+      .Byte(1027, &TRelace::DriParDelCascade)
+      .Byte(1028, &TRelace::DriParDelSetNull)
+      .Byte(1029, &TRelace::DriParDelSetDefault)
+      .Byte(1030, &TRelace::DriChildInsRestrict)
+      .Byte(1031, &TRelace::DriChildUpdRestrict)
+      .Int32(1021, &TRelace::CardinalityN)
+      .Byte(1005, &TRelace::ParentInsertIntegrity)
+      .Byte(1006, &TRelace::ParentUpdateIntegrity)
+      .Byte(1007, &TRelace::ParentDeleteIntegrity)
+      .Byte(1008, &TRelace::ChildInsertIntegrity)
+      .Byte(1009, &TRelace::ChildUpdateIntegrity)
+      .Byte(1010, &TRelace::ChildDeleteIntegrity)
+      .String(1011, &TRelace::Description)
+      .String(1019, &TRelace::Notes)
+      .String(1012, &TRelace::FurtherText)
+      .String(1013, &TRelace::FKConstraint)
+      .Int32(1014, &TRelace::AttributeKeyId)
+      .Point(1015, &TRelace::Correction)
+      .Byte(1016, &TRelace::KeyType)
+      // Stored files carry the description a second time here.
+      .String(1011, &TRelace::Description)
+      .Byte(1018, &TRelace::Generate)
+      .Color(1032, &TRelace::Color)
+      .Points(1033, &TRelace::Points)
+      .Variables(1017, &TRelace::UserVariables);
+  return f;
+}
+
+TRecordFormat<TFreetext> FreetextFormat() {
+  TRecordFormat<TFreetext> f("TFreetext");
+  f.Strings(1000, &TFreetext::Text)
+      .Point(1001, &TFreetext::Pos)
+      .Byte(1002, &TFreetext::DisplayFlag1)
+      .Byte(1003, &TFreetext::DisplayFlag2);
+  return f;
+}
+
+TRecordFormat<TRazitko_item> StampItemFormat() {
+  TRecordFormat<TRazitko_item> f("TRazitko_item");
+  f.Point(1000, &TRazitko_item::Pos);
+  return f;
+}
+
+TRecordFormat<TDictType> DictTypeFormat() {
+  TRecordFormat<TDictType> f("TDictType");
+  f.Int32(1000, &TDictType::DataTypeId)
+      .Int32(1001, &TDictType::Length)
+      .Int32(1002, &TDictType::Decimal)
+      .String(1003, &TDictType::Default)
+      .String(1004, &TDictType::Check)
+      .String(1005, &TDictType::Def)
+      .String(1010, &TDictType::Def2)
+      .String(1011, &TDictType::Def3)
+      .String(1014, &TDictType::UserDataType)
+      .String(1006, &TDictType::Description)
+      .String(1013, &TDictType::Notes)
+      .String(1007, &TDictType::DictName)
+      .Int32(1008, &TDictType::IdCheck)
+      .Int32(1009, &TDictType::IdDefault)
+      .Variables(1012, &TDictType::UserVariables);
+  return f;
+}
+
+// The grid sizes are stored in 16 bits: larger values do not survive this format.
+TRecordFormat<TSubmodel> SubmodelFormat() {
+  TRecordFormat<TSubmodel> f("TSubmodel");
+  f.Byte(1000, &TSubmodel::Zoom)
+      .Color(1001, &TSubmodel::Color)
+      .Byte(1002, &TSubmodel::Shadow)
+      .Byte(1003, &TSubmodel::DisplayLevel)
+      .Byte(1004, &TSubmodel::PhysicalView)
+      .Byte(1014, &TSubmodel::DisplayIndexes)
+      .Byte(1005, &TSubmodel::FullRoleName)
+      .Font(1017, &TSubmodel::Font)
+      .Int16(1007, &TSubmodel::GridSizeX)
+      .Int16(1008, &TSubmodel::GridSizeY)
+      .Byte(1009, &TSubmodel::SnapToGrid)
+      .Byte(1010, &TSubmodel::DisplayGrid)
+      .Byte(1013, &TSubmodel::SyntaxHighlighting)
+      .Byte(1015, &TSubmodel::StraightRelationships)
+      .Byte(1016, &TSubmodel::DisplayRelationNames)
+      .Byte(1018, &TSubmodel::AlignInColumns)
+      .Byte(1019, &TSubmodel::DisplayUserType)
+      .Byte(1020, &TSubmodel::DisplayPKIndicator)
+      .Byte(1021, &TSubmodel::DisplayFKIndicator);
+  return f;
+}
+
+TRecordFormat<Tsubmod_item> SubmodItemFormat() {
+  TRecordFormat<Tsubmod_item> f("Tsubmod_item");
+  f.Int32(1000, &Tsubmod_item::SubmodelId)
+      .Int32(1001, &Tsubmod_item::ObjectId)
+      .Point(1002, &Tsubmod_item::Position)
+      .Byte(1003, &Tsubmod_item::ObjectType)
+      .Color(1004, &Tsubmod_item::Color)
+      .Point(1005, &Tsubmod_item::LabelPosition)
+      .Point(1006, &Tsubmod_item::Correction)
+      .Byte(1007, &Tsubmod_item::LineFlag)
+      .Points(1008, &Tsubmod_item::Points);
+  return f;
+}
+
+// The template fields in the order of the definition file, one tag each from 1000 on.
+TRecordFormat<TTemplate> TemplateFormat() {
+  TRecordFormat<TTemplate> f("TTemplate");
+  f.String(1000, &TTemplate::Caption)
+      .String(1001, &TTemplate::PackageGUID)
+      .Byte(1002, &TTemplate::Enabled)
+      .Byte(1003, &TTemplate::Level)
+      .Int32(1004, &TTemplate::IdParent)
+      .Strings(1005, &TTemplate::Value)
+      .Int32(1006, &TTemplate::Language)
+      .String(1007, &TTemplate::LanguageWin)
+      .Byte(1008, &TTemplate::Category)
+      .Byte(1009, &TTemplate::MainScript)
+      .Byte(1010, &TTemplate::EventScriptType)
+      .String(1011, &TTemplate::Description)
+      .String(1012, &TTemplate::Author)
+      .String(1013, &TTemplate::Company)
+      .String(1014, &TTemplate::Version)
+      .DateTime(1015, &TTemplate::Created)
+      .DateTime(1016, &TTemplate::Modified);
+  return f;
+}
+
+TRecordFormat<TTrigger> TriggerFormat() {
+  TRecordFormat<TTrigger> f("TTrigger");
+  f.Int32(1000, &TTrigger::EntityId)
+      .Strings(1001, &TTrigger::Source)
+      .Byte(1002, &TTrigger::Enabled)
+      .Int32(1003, &TTrigger::Type);
+  return f;
+}
+
+template <class T>
+TRecordFormat<T> DictionaryFormat(const char* className) {
+  TRecordFormat<T> f(className);
+  f.String(1000, &T::Text1).String(1001, &T::Text2).String(1002, &T::Text3);
+  return f;
+}
+
+TRecordFormat<TUserEdit> UserEditFormat() {
+  TRecordFormat<TUserEdit> f("TUserEdit");
+  f.Int32(1000, &TUserEdit::Type)
+      .Int32(1001, &TUserEdit::Level)
+      .String(1002, &TUserEdit::Caption)
+      .Int32(1003, &TUserEdit::Length)
+      .String(1004, &TUserEdit::Default)
+      .Int32(1005, &TUserEdit::Ord)
+      .Byte(1006, &TUserEdit::Enabled)
+      .String(1007, &TUserEdit::Items);
+  return f;
+}
+
+// Data-flow objects: 1000 is the level (the process whose decomposition holds the object),
+// the first further integer the master object of a reference.
+TRecordFormat<TProcess> ProcessFormat() {
+  TRecordFormat<TProcess> f("TProcess");
+  f.Int32(1000, &TProcess::ProcessId)
+      .Point(1001, &TProcess::Position)
+      .Int32(1002, &TProcess::ParentId)
+      .Point(1003, &TProcess::Correction)
+      .Byte(1004, &TProcess::LowestLevel)
+      .Strings(1005, &TProcess::Description)
+      .Strings(1006, &TProcess::Notes)
+      .Strings(1008, &TProcess::Specification)
+      .Int32(1007, &TProcess::ProcessNo)
+      .Color(1009, &TProcess::Color);
+  return f;
+}
+
+TRecordFormat<TDataStore> DataStoreFormat() {
+  TRecordFormat<TDataStore> f("TDataStore");
+  f.Int32(1000, &TDataStore::ProcessId)
+      .Point(1001, &TDataStore::Position)
+      .Int32(1002, &TDataStore::ParentId)
+      .Int32(1003, &TDataStore::EntityId)
+      .Point(1004, &TDataStore::Correction)
+      .String(1005, &TDataStore::Description)
+      .String(1007, &TDataStore::Notes)
+      .Byte(1006, &TDataStore::DisplayFlag)
+      .Color(1008, &TDataStore::Color);
+  return f;
+}
+
+TRecordFormat<TTerminator> TerminatorFormat() {
+  TRecordFormat<TTerminator> f("TTerminator");
+  f.Int32(1000, &TTerminator::ProcessId)
+      .Point(1001, &TTerminator::Position)
+      .Int32(1002, &TTerminator::ParentId)
+      .Point(1003, &TTerminator::Correction)
+      .String(1004, &TTerminator::Description)
+      .String(1005, &TTerminator::Notes)
+      .Color(1006, &TTerminator::Color);
+  return f;
+}
+
+TRecordFormat<TDataFlow> DataFlowFormat() {
+  TRecordFormat<TDataFlow> f("TDataFlow");
+  f.Int32(1000, &TDataFlow::ProcessId)
+      .Int32(1001, &TDataFlow::ParentId)
+      .Int32(1002, &TDataFlow::FromId)
+      .Int32(1003, &TDataFlow::FromObjType)
+      .Int32(1004, &TDataFlow::ToId)
+      .Point(1005, &TDataFlow::FromPosition)
+      .Point(1006, &TDataFlow::ToPosition)
+      .Int32(1007, &TDataFlow::ToObjType)
+      .Point(1008, &TDataFlow::Correction)
+      .Int32(1009, &TDataFlow::Type)
+      .String(1010, &TDataFlow::Description)
+      .Color(1012, &TDataFlow::Color)
+      .String(1011, &TDataFlow::Notes)
+      .Points(1013, &TDataFlow::Points);
+  return f;
+}
+
+// The alternate key's position among its entity's keys is not stored in this format.
+TRecordFormat<TAlterKey> AlterKeyFormat() {
+  TRecordFormat<TAlterKey> f("TAlterKey");
+  f.Int32(1000, &TAlterKey::EntityId)
+      .String(1001, &TAlterKey::AlterKeyName)
+      .String(1002, &TAlterKey::Description)
+      .String(1003, &TAlterKey::Notes)
+      .Variables(1004, &TAlterKey::UserVariables);
+  return f;
+}
+
+TRecordFormat<TAlterKeyItem> AlterKeyItemFormat() {
+  TRecordFormat<TAlterKeyItem> f("TAlterKeyItem");
+  f.Int32(1000, &TAlterKeyItem::AlterKeyId)
+      .Int32(1001, &TAlterKeyItem::AttributeId)
+      .Int32(1002, &TAlterKeyItem::Ordinal)
+      .Byte(1003, &TAlterKeyItem::Descending);
+  return f;
+}
+
+TRecordFormat<TUserRole> UserRoleFormat() {
+  TRecordFormat<TUserRole> f("TUserRole");
+  f.String(1000, &TUserRole::UserRoleName)
+      .Byte(1001, &TUserRole::Generate)
+      .String(1002, &TUserRole::Description)
+      .String(1003, &TUserRole::Notes);
+  return f;
+}
+
+TRecordFormat<TUserPermiss> PermissionFormat() {
+  TRecordFormat<TUserPermiss> f("TUserPermiss");
+  f.Int32(1006, &TUserPermiss::ObjectId)
+      .Int32(1007, &TUserPermiss::OwnerId)
+      .Int32(1008, &TUserPermiss::ObjectType)
+      .Int32(1009, &TUserPermiss::OwnerType)
+      .Byte(1003, &TUserPermiss::Select)
+      .Byte(1001, &TUserPermiss::Insert)
+      .Byte(1002, &TUserPermiss::Update)
+      .Byte(1005, &TUserPermiss::Delete)
+      .Byte(1000, &TUserPermiss::Execute)
+      .Byte(1004, &TUserPermiss::DRI);
+  return f;
+}
+
+TRecordFormat<TUser> UserFormat() {
+  TRecordFormat<TUser> f("TUser");
+  f.String(1000, &TUser::UserName)
+      .String(1001, &TUser::Description)
+      .String(1003, &TUser::Notes)
+      .Byte(1002, &TUser::Generate);
+  return f;
+}
+
+TRecordFormat<TUserRoleUser> RoleMembershipFormat() {
+  TRecordFormat<TUserRoleUser> f("TUserRoleUser");
+  f.Int32(1000, &TUserRoleUser::UserId).Int32(1001, &TUserRoleUser::RoleId);
+  return f;
+}
+
+TRecordFormat<TToDoItem> ToDoFormat() {
+  TRecordFormat<TToDoItem> f("TToDoItem");
+  f.DateTime(1000, &TToDoItem::Date)
+      .Strings(1001, &TToDoItem::Text)
+      .Int32(1002, &TToDoItem::Priority)
+      .Int32(1003, &TToDoItem::ParentObjectId)
+      .Int32(1004, &TToDoItem::ParentObjectType)
+      .String(1005, &TToDoItem::Owner)
+      .String(1006, &TToDoItem::Category)
+      .Byte(1007, &TToDoItem::Done)
+      .Variables(1008, &TToDoItem::UserVariables);
+  return f;
+}
+
+TRecordFormat<TTextObject> TextObjectFormat() {
+  TRecordFormat<TTextObject> f("TTextObject");
+  f.Strings(1000, &TTextObject::Source)
+      .Byte(1001, &TTextObject::Enabled)
+      .Int32(1002, &TTextObject::Type);
+  return f;
+}
+
+std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
+  std::vector<std::unique_ptr<IRecordKind>> k;
+  k.push_back(Kind(103, +[](TModel& m) -> TListCleared& { return m.Entities; }, EntityFormat()));
+  k.push_back(Kind(104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
+  k.push_back(Kind(105, +[](TModel& m) -> TListCleared& { return m.Indexes; }, IndexFormat()));
+  k.push_back(Kind(106, +[](TModel& m) -> TListCleared& { return m.IndexItems; }, IndexItemFormat()));
+  k.push_back(Kind(107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
+  k.push_back(Kind(108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; }, FreetextFormat()));
+  k.push_back(Kind(109, +[](TModel& m) -> TListCleared& { return m.Stamps; }, StampItemFormat()));
+  k.push_back(Kind(110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
+  k.push_back(Kind(113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
+  k.push_back(Kind(115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; }, SubmodItemFormat()));
+  k.push_back(Kind(120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
+  k.push_back(Kind(121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
+  k.push_back(Kind(122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
+                   DictionaryFormat<TDefaultDict>("TDefaultDict")));
+  k.push_back(Kind(123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
+                   DictionaryFormat<TCheckDict>("TCheckDict")));
+  k.push_back(Kind(125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
+  k.push_back(Kind(127, +[](TModel& m) -> TListCleared& { return m.DataStores; }, DataStoreFormat()));
+  k.push_back(Kind(128, +[](TModel& m) -> TListCleared& { return m.Terminators; }, TerminatorFormat()));
+  k.push_back(Kind(126, +[](TModel& m) -> TListCleared& { return m.Processes; }, ProcessFormat()));
+  k.push_back(Kind(131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
+  k.push_back(Kind(129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; }, AlterKeyFormat()));
+  k.push_back(Kind(130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; }, AlterKeyItemFormat()));
+  k.push_back(Kind(132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
+  k.push_back(Kind(133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; }, PermissionFormat()));
+  k.push_back(Kind(134, +[](TModel& m) -> TListCleared& { return m.Users; }, UserFormat()));
+  k.push_back(Kind(135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; }, RoleMembershipFormat()));
+  k.push_back(Kind(136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; }, ToDoFormat()));
+  k.push_back(Kind(137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
+  return k;
+}
+
+// Writes a constant under a tag whose value the model does not keep, and drops it when read.
+template <class Write, class Read>
+void Constant(TRecordFormat<TModel>& f, std::uint16_t tag, Write write, Read read) {
+  f.Field(tag, [write](TStreamy& s, const TModel& m, const TBinaryWriteOptions&) { write(s, m); },
+          [read](TStreamy& s, TModel&) { read(s); });
+}
+
+TRecordFormat<TModel> MakeModelFormat() {
+  using M = TModel;
+  TRecordFormat<TModel> f("TModel");
+  auto i32 = [](std::int32_t v) { return [v](TStreamy& s, const M&) { s.WriteI32(v); }; };
+  auto byte = [](std::uint8_t v) { return [v](TStreamy& s, const M&) { s.WriteByte(v); }; };
+  auto dropI32 = [](TStreamy& s) { s.ReadI32(); };
+  auto dropByte = [](TStreamy& s) { s.ReadByte(); };
+  auto dropString = [](TStreamy& s) { s.ReadString(); };
+
+  f.Int16(1001, &M::DatabaseId)
+      .Guid(1065, &M::ModelGuid)
+      .Font(1053, &M::ModelFont)
+      .Color(1003, &M::Color)
+      .Color(1100, &M::DefaultIndependentEntityColor)
+      .Color(1101, &M::DefaultDependentEntityColor)
+      .Byte(1004, &M::Zoom)
+      .Byte(1005, &M::Shadow)
+      .Strings(1006, &M::ScriptBefore)
+      .Strings(1007, &M::ScriptAfter)
+      .Byte(1008, &M::DisplayLevel)
+      .Byte(1009, &M::PhysicalView)
+      .Byte(1010, &M::FullRoleName)
+      .Byte(1039, &M::Synchronization)
+      .String(1040, &M::RuleTableName)
+      .String(1050, &M::RuleColName)
+      .String(1051, &M::RuleDictName)
+      .String(1058, &M::RulePKConstraintName)
+      .String(1012, &M::DefaultPhRelName)
+      .Int32(1011, &M::IdSubmod)
+      .Byte(1013, &M::DriParUpdRestrict)
+      .Byte(1014, &M::DriParUpdCascade)
+      .Byte(1015, &M::DriParUpdSetNull)
+      .Byte(1016, &M::DriParUpdSetDefault)
+      .Byte(1017, &M::DriParDelRestrict)
+      .Byte(1018, &M::DriParDelCascade)
+      .Byte(1019, &M::DriParDelSetNull)
+      .Byte(1020, &M::DriParDelSetDefault)
+      .Byte(1021, &M::DriChildInsRestrict)
+      .Byte(1022, &M::DriChildUpdRestrict)
+      .Byte(1023, &M::DropTablesGener)
+      .Byte(1024, &M::TriggersGener)
+      .Byte(1025, &M::IndexesGener)
+      .Byte(1026, &M::TablesGener)
+      .Byte(1027, &M::DriGener)
+      .Byte(1028, &M::DropIndexesGener)
+      .Byte(1029, &M::DropTriggersGener)
+      .Byte(1030, &M::TriggersUserGener)
+      .Byte(1031, &M::ScriptBeforeGener)
+      .Byte(1032, &M::ScriptAfterGener)
+      .Byte(1033, &M::PKAsConstraintGener)
+      .Byte(1034, &M::FKAsConstraintGener)
+      .Byte(1036, &M::DropDomainsGener)
+      .Byte(1037, &M::DomainsGener)
+      .Byte(1038, &M::DictAsDomainsGener)
+      .Byte(1052, &M::PKGener)
+      .Byte(1055, &M::AlterKeyGener)
+      .Byte(1056, &M::ProceduresGener)
+      .Byte(1057, &M::ViewsGener)
+      .String(1035, &M::ScriptFileName);
+  // Values the model does not keep are written with their values of a new model.
+  Constant(f, 1066, i32(0), dropI32);
+  Constant(f, 1059, i32(0), dropI32);
+  f.Font(1060, &M::SecondFont);
+  Constant(f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Zoom); }, dropByte);
+  f.Byte(1062, &M::VerifyBasic)
+      .Byte(1063, &M::VerifyErd)
+      .Byte(1064, &M::VerifyRelationshipDuplicity)
+      .Byte(1082, &M::VerifyEntityDuplicity)
+      .Byte(1067, &M::DesignerFlag)
+      .Int32(1068, &M::DesignerValue);
+  for (std::uint16_t tag = 1069; tag <= 1075; ++tag) Constant(f, tag, byte(0), dropByte);
+  f.Byte(1084, &M::EntityOthersGener).String(1086, &M::RuleRelName);
+  // The report file names belong to the configuration here: they are read and dropped.
+  f.Field(1076, nullptr, [dropString](TStreamy& s, M&) { dropString(s); })
+      .Field(1077, nullptr, [dropString](TStreamy& s, M&) { dropString(s); });
+  f.Byte(1078, &M::VerifyDfd)
+      .Byte(1083, &M::VerifyDfdAgainstErd)
+      .Byte(1079, &M::VerifyWarnings)
+      .Byte(1080, &M::VerifyHints)
+      .Field(1081,
+             [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
+               s.WriteString(o.VersionText.empty() ? std::string(VELTRAND_VERSION_TEXT) : o.VersionText);
+             },
+             [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
+      .Byte(1085, &M::SynchParciality);
+  Constant(f, 1087, byte(0), dropByte);
+  Constant(f, 1088, i32(0), dropI32);
+  Constant(f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
+  f.Byte(1090, &M::DefaultAlignInColumns)
+      .Byte(1091, &M::DefaultDisplayIndexes)
+      .Byte(1092, &M::DefaultDisplayRelationNames)
+      .Byte(1093, &M::DefaultSyntaxHighlighting)
+      .Byte(1094, &M::DefaultDisplayUserType)
+      .Byte(1095, &M::DefaultStraightRelationLines)
+      .Byte(1096, &M::DefaultDisplayGrid)
+      .Byte(1097, &M::DefaultSnapToGrid)
+      .Int32(1098, &M::DefaultGridSizeX)
+      .Int32(1099, &M::DefaultGridSizeY)
+      .String(1102, &M::DocFileName)
+      .Byte(1103, &M::DefaultDisplayPKIndicator)
+      .Byte(1104, &M::DefaultDisplayFKIndicator)
+      .Variables(1054, &M::UserVariables)
+      // Fields of older files.
+      .Skipped(1000, 6)
+      .Field(1002, nullptr, [](TStreamy& s, M& m) { m.ModelFont = s.ReadOldFont(); });
+  return f;
+}
+
+TRecordFormat<TRazitko> MakeStampFormat() {
+  TRecordFormat<TRazitko> f("TRazitko");
+  f.String(1000, &TRazitko::ProjectName)
+      .String(1001, &TRazitko::ModelName)
+      .String(1002, &TRazitko::Author)
+      .String(1003, &TRazitko::Company)
+      .String(1004, &TRazitko::Version)
+      .DateTime(1005, &TRazitko::Created)
+      .DateTime(1006, &TRazitko::Modified)
+      .Strings(1007, &TRazitko::Description)
+      .Strings(1008, &TRazitko::Storage);
+  return f;
+}
+
+}  // namespace
+
+const std::vector<std::unique_ptr<IRecordKind>>& RecordKinds() {
+  static const std::vector<std::unique_ptr<IRecordKind>> kinds = MakeKinds();
+  return kinds;
+}
+
+const IRecordKind* RecordKindOf(std::uint16_t recordTag) {
+  static const std::array<const IRecordKind*, 256> byTag = [] {
+    std::array<const IRecordKind*, 256> table{};
+    for (const auto& kind : RecordKinds()) table[kind->RecordTag()] = kind.get();
+    return table;
+  }();
+  return recordTag < byTag.size() ? byTag[recordTag] : nullptr;
+}
+
+const TRecordFormat<TModel>& ModelRecordFormat() {
+  static const TRecordFormat<TModel> format = MakeModelFormat();
+  return format;
+}
+
+const TRecordFormat<TRazitko>& StampRecordFormat() {
+  static const TRecordFormat<TRazitko> format = MakeStampFormat();
+  return format;
+}
+
+void WriteBaseFields(TStreamy& stream, const TBase& object) {
+  stream.WriteTag(kTagId);
+  stream.WriteI32(object.ID);
+  stream.WriteTag(kTagName);
+  stream.WriteString(object.Name);
+  stream.WriteTag(kTagGuid);
+  stream.WriteGuid(object.GUID);
+}
+
+bool ReadBaseField(TStreamy& stream, TBase& object, std::uint16_t tag) {
+  switch (tag) {
+    case kTagId:
+      object.ID = stream.ReadI32();
+      return true;
+    case kTagName:
+      object.Name = stream.ReadString();
+      return true;
+    case kTagGuid:
+      object.GUID = stream.ReadGuid();
+      return true;
+    default:
+      return false;
+  }
+}

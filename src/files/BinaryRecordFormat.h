@@ -1,0 +1,161 @@
+#pragma once
+// TRecordFormat<T>: the tagged fields of one kind of record of the binary model file,
+// listed once in write order so that writing and reading cannot drift apart. Each field
+// names its tag, its encoding and the member it carries; reading finds a field by its tag,
+// so the order of fields inside a stored record does not matter.
+//
+//   TRecordFormat<TUser> users("TUser");
+//   users.String(1000, &TUser::UserName).Byte(1002, &TUser::Generate);
+//   users.WriteFields(stream, user, context);
+//   bool known = users.ReadField(stream, user, 1002);
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/Variables.h"
+#include "files/streamy.h"
+
+// What the writer knows beyond the model: values of the configuration and the program.
+struct TBinaryWriteOptions {
+  // The program's version text, stored as the file version.
+  std::string VersionText;
+  // The configuration's report file names; the model's own are stored only when they differ.
+  std::string ConfiguredRtfReportFile;
+  std::string ConfiguredHtmlReportFile;
+};
+
+template <class T>
+class TRecordFormat {
+ public:
+  using TWriter = std::function<void(TStreamy&, const T&, const TBinaryWriteOptions&)>;
+  using TReader = std::function<void(TStreamy&, T&)>;
+
+  explicit TRecordFormat(const char* className) : m_ClassName(className) { m_ByTag.fill(-1); }
+
+  // The class name that messages about this kind of record name.
+  const char* ClassName() const { return m_ClassName; }
+
+  // A field with its own writer and reader. A tag listed twice is written twice and read
+  // by its first reader; a field without a writer is only read.
+  TRecordFormat& Field(std::uint16_t tag, TWriter write, TReader read) {
+    std::size_t slot = Slot(tag);
+    if (read && m_ByTag[slot] < 0) {
+      m_ByTag[slot] = static_cast<std::int16_t>(m_Readers.size());
+      m_Readers.push_back(std::move(read));
+    }
+    if (write) m_Writers.push_back({tag, std::move(write)});
+    return *this;
+  }
+
+  template <class M>
+  TRecordFormat& Int32(std::uint16_t tag, M T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteI32(static_cast<std::int32_t>(o.*member)); },
+        [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI32()); });
+  }
+  template <class M>
+  TRecordFormat& Int16(std::uint16_t tag, M T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteI16(static_cast<std::int16_t>(o.*member)); },
+        [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI16()); });
+  }
+  // A byte; booleans are written 0 or 1.
+  template <class M>
+  TRecordFormat& Byte(std::uint16_t tag, M T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteByte(static_cast<std::uint8_t>(o.*member)); },
+        [member](TStreamy& s, T& o) {
+          if constexpr (std::is_same_v<M, bool>)
+            o.*member = s.ReadBool();
+          else
+            o.*member = static_cast<M>(s.ReadByte());
+        });
+  }
+  TRecordFormat& Color(std::uint16_t tag, std::uint32_t T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteColor(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadColor(); });
+  }
+  TRecordFormat& String(std::uint16_t tag, std::string T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteString(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadString(); });
+  }
+  TRecordFormat& Strings(std::uint16_t tag, TStrings T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteStrings(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadStrings(); });
+  }
+  TRecordFormat& Font(std::uint16_t tag, TFont T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteFont(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadFont(); });
+  }
+  TRecordFormat& Point(std::uint16_t tag, TPoint T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoint(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadPoint(); });
+  }
+  TRecordFormat& Points(std::uint16_t tag, std::vector<TPoint> T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoints(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadPoints(); });
+  }
+  TRecordFormat& Guid(std::uint16_t tag, TGuid T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteGuid(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadGuid(); });
+  }
+  TRecordFormat& DateTime(std::uint16_t tag, TDateTime T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteDateTime(o.*member); },
+        [member](TStreamy& s, T& o) { o.*member = s.ReadDateTime(); });
+  }
+  // User variables are written in their text form, current values included.
+  TRecordFormat& Variables(std::uint16_t tag, TListVars T::*member) {
+    return Field(
+        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteStrings((o.*member).StoredLines()); },
+        [member](TStreamy& s, T& o) { (o.*member) = TListVars(); (o.*member).Lines = s.ReadStrings(); });
+  }
+  // A field of older files that is read and dropped.
+  TRecordFormat& Skipped(std::uint16_t tag, std::size_t bytes) {
+    return Field(tag, nullptr, [bytes](TStreamy& s, T&) { s.Skip(bytes); });
+  }
+
+  void WriteFields(TStreamy& stream, const T& object, const TBinaryWriteOptions& options) const {
+    for (const auto& w : m_Writers) {
+      stream.WriteTag(w.Tag);
+      w.Write(stream, object, options);
+    }
+  }
+  // Reads the value of one field; false when the kind has no field of that tag.
+  bool ReadField(TStreamy& stream, T& object, std::uint16_t tag) const {
+    if (tag < kFirstTag || tag >= kFirstTag + kSlots) return false;
+    std::int16_t index = m_ByTag[tag - kFirstTag];
+    if (index < 0) return false;
+    m_Readers[static_cast<std::size_t>(index)](stream, object);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint16_t kFirstTag = 1000;
+  static constexpr std::size_t kSlots = 128;
+  struct TWrite {
+    std::uint16_t Tag;
+    TWriter Write;
+  };
+  static std::size_t Slot(std::uint16_t tag) {
+    if (tag < kFirstTag || tag >= kFirstTag + kSlots) throw std::logic_error("field tag out of range");
+    return tag - kFirstTag;
+  }
+
+  const char* m_ClassName;
+  std::vector<TWrite> m_Writers;
+  std::vector<TReader> m_Readers;
+  std::array<std::int16_t, kSlots> m_ByTag{};
+};
