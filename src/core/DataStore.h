@@ -1,10 +1,40 @@
 #pragma once
-// A data store of the data-flow diagram.
+// A data store of the data-flow diagram, optionally standing for an entity.
+
+#include <cstdint>
+#include <string>
+#include <tuple>
 
 #include "core/Base.h"
+#include "core/FieldCopy.h"
+#include "core/Point.h"
 
 class TDataStore : public TBase2 {
  public:
+  using Inherited = TBase2;
   using TBase2::TBase2;
+
+  // The process whose decomposition holds this store (0: the top level).
+  std::int32_t ProcessId = 0;
+  // The master data store when this is a reference, else 0.
+  std::int32_t ParentId = 0;
+  // The entity the store stands for, 0 for none.
+  std::int32_t EntityId = 0;
+  std::string Description;
+  std::string Notes;
+  TPoint Position;
+  // Manual size; zero when the size is automatic.
+  TPoint Correction;
+  std::uint32_t Color = 0xFFFFFF;
+  // A flag that only the binary model file carries.
+  bool DisplayFlag = false;
+
   const char* XmlTag() const override { return "DATASTORE"; }
+  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
+  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
+  template <class Self>
+  static auto Fields(Self& s) {
+    return std::tie(s.ProcessId, s.ParentId, s.EntityId, s.Description, s.Notes, s.Position,
+                    s.Correction, s.Color, s.DisplayFlag);
+  }
 };

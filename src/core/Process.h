@@ -1,12 +1,46 @@
 #pragma once
-// A process of the data-flow diagram.
+// A process of the data-flow diagram. A process with a non-zero ParentId is a reference,
+// shown on another level, to the process of that identifier.
+
+#include <cstdint>
+#include <string>
+#include <tuple>
 
 #include "core/Base.h"
+#include "core/FieldCopy.h"
+#include "core/Point.h"
+#include "core/tools.h"
 
 class TProcess : public TBase2 {
  public:
+  using Inherited = TBase2;
   using TBase2::TBase2;
 
-  std::uint32_t Color = 0;
+  // The process whose decomposition holds this one (0: the top level).
+  std::int32_t ProcessId = 0;
+  // The master process when this is a reference, else 0.
+  std::int32_t ParentId = 0;
+  TPoint Position;
+  // Manual size; zero when the size is automatic.
+  TPoint Correction;
+  // A lowest-level process cannot be opened into a lower level.
+  bool LowestLevel = false;
+  TStrings Description;
+  TStrings Notes;
+  TStrings Specification;
+  // Number of the process within its level.
+  std::int32_t ProcessNo = 0;
+  std::uint32_t Color = 0xFFFFFF;
+
+  // Hierarchical number text ("1.2"), computed from the levels; not stored.
+  std::string NumberText;
+
   const char* XmlTag() const override { return "PROCESS"; }
+  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
+  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
+  template <class Self>
+  static auto Fields(Self& s) {
+    return std::tie(s.ProcessId, s.ParentId, s.Position, s.Correction, s.LowestLevel,
+                    s.Description, s.Notes, s.Specification, s.ProcessNo, s.Color);
+  }
 };

@@ -1,0 +1,711 @@
+// Reading the XML model file into an empty model. Each kind has a table from element name to
+// the field it sets, older names included; unknown elements are skipped. Objects keep the
+// identifiers stored in the file and are appended in document order.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/model.h"
+#include "core/tools.h"
+#include "files/XmlModelFile.h"
+#include "files/XmlParser.h"
+#include "files/XmlTools.h"
+
+namespace {
+
+using TElement = TXmlElement;
+
+// Texts of files written by older versions may be Windows-1252.
+std::string Str(const TElement& e) { return EnsureUtf8(e.AsString()); }
+TStrings StrLines(const TElement& e) {
+  TStrings lines = ReadXmlStrings(e);
+  for (std::string& line : lines)
+    if (!IsValidUtf8(line)) line = Cp1252ToUtf8(line);
+  return lines;
+}
+int Int(const TElement& e) { return e.AsInteger(); }
+std::uint8_t Byte(const TElement& e) { return static_cast<std::uint8_t>(e.AsInteger()); }
+std::uint32_t Colour(const TElement& e) { return static_cast<std::uint32_t>(e.AsInteger()); }
+bool Bool(const TElement& e) { return e.AsBoolean(); }
+TPoint Point(const TElement& e) {
+  TPoint p;
+  ReadXmlPoint(e, p);
+  return p;
+}
+std::vector<TPoint> Points(const TElement& e) {
+  std::vector<TPoint> points;
+  for (const TElement& c : e.Children())
+    if (c.Kind() == TXmlKind::Element && c.Name() == "POINT") points.push_back(Point(c));
+  return points;
+}
+std::vector<std::int32_t> Ids(const TElement& e, std::string_view item) {
+  std::vector<std::int32_t> ids;
+  for (const TElement& c : e.Children())
+    if (c.Kind() == TXmlKind::Element && c.Name() == item) ids.push_back(c.AsInteger());
+  return ids;
+}
+void Variables(TListVars& vars, const TElement& e) { vars.Lines = StrLines(e); }
+
+// Element name -> what it sets on an object of kind T.
+template <class T>
+using TFieldTable = std::unordered_map<std::string_view, std::function<void(T&, const TElement&)>>;
+
+// The base fields every kind reads.
+template <class T>
+void AddBase(TFieldTable<T>& t) {
+  t["NAME"] = [](T& o, const TElement& e) { o.Name = Str(e); };
+  t["ID"] = [](T& o, const TElement& e) { o.ID = Int(e); };
+  t["GUID"] = [](T& o, const TElement& e) {
+    if (auto guid = StringToGuid(Str(e))) o.GUID = *guid;
+  };
+}
+
+template <class T>
+void ReadFields(T& o, const TElement& element, const TFieldTable<T>& table) {
+  for (const TElement& c : element.Children()) {
+    if (c.Kind() != TXmlKind::Element) continue;
+    auto it = table.find(c.Name());
+    if (it != table.end()) it->second(o, c);
+  }
+}
+
+// Shorthands for table entries.
+#define FIELD(names, body)                                            \
+  for (std::string_view n : std::initializer_list<std::string_view> names) \
+  t[n] = [](auto& o, const TElement& e) { body; }
+
+const TFieldTable<TEntity>& EntityFields() {
+  static const TFieldTable<TEntity> table = [] {
+    TFieldTable<TEntity> t;
+    AddBase(t);
+    FIELD(({"TABLENAME", "PHNAME"}), o.TableName = Str(e));
+    FIELD(({"DEPENDENT"}), o.Dependent = Bool(e));
+    FIELD(({"POSITION", "POS"}), o.Position = Point(e));
+    FIELD(({"GENERATE", "LGENER"}), o.Generate = Bool(e));
+    FIELD(({"USERTRIGGER", "TRIGGERUSER"}), o.UserTrigger = StrLines(e));
+    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"CORRECTION", "COR"}), o.Correction = Point(e));
+    FIELD(({"PKCONSTRAINT"}), o.PKConstraint = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = StrLines(e));
+    FIELD(({"NOTES"}), o.Notes = StrLines(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TAttribute>& AttributeFields() {
+  static const TFieldTable<TAttribute> table = [] {
+    TFieldTable<TAttribute> t;
+    AddBase(t);
+    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
+    FIELD(({"PK"}), o.PK = Bool(e));
+    FIELD(({"FORCEDPK"}), o.ForcedPK = Bool(e));
+    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
+    FIELD(({"DICTTYPEID", "IDDICT"}), o.DictTypeId = Int(e));
+    FIELD(({"ATTRFKID", "IDFKATR"}), o.AttrFkId = Int(e));
+    FIELD(({"ENTITYFKID", "IDFKENT"}), o.EntityFkId = Int(e));
+    FIELD(({"RELATIONFKID", "IDFKREL"}), o.RelationFkId = Int(e));
+    FIELD(({"LENGTH"}), o.Length = Int(e));
+    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
+    FIELD(({"NOTNULL"}), o.NotNull = Bool(e));
+    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
+    FIELD(({"UNIQUECONSTRAINT", "CONSTRAINTUNIQUE"}), o.UniqueConstraint = Str(e));
+    FIELD(({"ROLENAME"}), o.RoleName = Str(e));
+    FIELD(({"COLNAME"}), o.ColName = Str(e));
+    FIELD(({"DEFAULT"}), o.Default = Str(e));
+    FIELD(({"DEFAULTCONSTRAINT", "CONSTRAINTDEFAULT"}), o.DefaultConstraint = Str(e));
+    FIELD(({"CHECK"}), o.Check = Str(e));
+    FIELD(({"CHECKCONSTRAINT", "CONSTRAINTCHECK"}), o.CheckConstraint = Str(e));
+    FIELD(({"OVERRIDECHECK"}), o.OverrideCheck = Bool(e));
+    FIELD(({"OVERRIDEDEFAULT"}), o.OverrideDefault = Bool(e));
+    FIELD(({"DEF"}), o.Def = Str(e));
+    FIELD(({"DEF2"}), o.Def2 = Str(e));
+    FIELD(({"DEF3"}), o.Def3 = Str(e));
+    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
+    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
+    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
+    FIELD(({"USERDEF"}), o.UserDef = Str(e));
+    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    FIELD(({"RELATIONFKIDS"}), o.RelationFkIds = Ids(e, "RELATIONFKID"));
+    FIELD(({"ENTITYFKIDS"}), o.EntityFkIds = Ids(e, "ENTITYFKID"));
+    FIELD(({"ATTRFKIDS"}), o.AttrFkIds = Ids(e, "ATTRFKID"));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TRelace>& RelationFields() {
+  static const TFieldTable<TRelace> table = [] {
+    TFieldTable<TRelace> t;
+    AddBase(t);
+    FIELD(({"PARENTENTITYID", "IDENTFROM"}), o.ParentEntityId = Int(e));
+    FIELD(({"CHILDENTITYID", "IDENTTO"}), o.ChildEntityId = Int(e));
+    FIELD(({"TYPE", "TYPEREL"}), o.Type = Byte(e));
+    FIELD(({"KEYTYPE"}), o.KeyType = Byte(e));
+    FIELD(({"ATTRIBUTEKEYID"}), o.AttributeKeyId = Int(e));
+    FIELD(({"FKCONSTRAINT"}), o.FKConstraint = Str(e));
+    FIELD(({"PARCIALITYPARENT", "PARC1"}), o.PartialityParent = Byte(e));
+    FIELD(({"PARCIALITYCHILD", "PARC2"}), o.PartialityChild = Byte(e));
+    FIELD(({"CARDINALITYNVALUE"}), o.CardinalityN = Int(e));
+    FIELD(({"CORRECTION", "DPOSLABEL"}), o.Correction = Point(e));
+    FIELD(({"PARENTUPDATEINTEGRITY", "INTEGPARUPDATE"}), o.ParentUpdateIntegrity = Byte(e));
+    FIELD(({"PARENTDELETEINTEGRITY", "INTEGPARDELETE"}), o.ParentDeleteIntegrity = Byte(e));
+    FIELD(({"PARENTINSERTINTEGRITY", "INTEGPARINSERT"}), o.ParentInsertIntegrity = Byte(e));
+    FIELD(({"CHILDUPDATEINTEGRITY", "INTEGCHUPDATE"}), o.ChildUpdateIntegrity = Byte(e));
+    FIELD(({"CHILDDELETEINTEGRITY", "INTEGCHDELETE"}), o.ChildDeleteIntegrity = Byte(e));
+    FIELD(({"CHILDINSERTINTEGRITY", "INTEGCHINSERT"}), o.ChildInsertIntegrity = Byte(e));
+    FIELD(({"LDRIPARUPDRESTRICT"}), o.DriParUpdRestrict = Byte(e));
+    FIELD(({"LDRIPARUPDCASCADE"}), o.DriParUpdCascade = Byte(e));
+    FIELD(({"LDRIPARUPDSETNULL"}), o.DriParUpdSetNull = Byte(e));
+    FIELD(({"LDRIPARUPDSETDEFAULT"}), o.DriParUpdSetDefault = Byte(e));
+    FIELD(({"LDRIPARDELRESTRICT"}), o.DriParDelRestrict = Byte(e));
+    FIELD(({"LDRIPARDELCASCADE"}), o.DriParDelCascade = Byte(e));
+    FIELD(({"LDRIPARDELSETNULL"}), o.DriParDelSetNull = Byte(e));
+    FIELD(({"LDRIPARDELSETDEFAULT"}), o.DriParDelSetDefault = Byte(e));
+    FIELD(({"LDRICHILDINSRESTRICT"}), o.DriChildInsRestrict = Byte(e));
+    FIELD(({"LDRICHILDUPDRESTRICT"}), o.DriChildUpdRestrict = Byte(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"POINTS"}), o.Points = Points(e));
+    FIELD(({"GENERATE"}), o.Generate = Bool(e));
+    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TIndex>& IndexFields() {
+  static const TFieldTable<TIndex> table = [] {
+    TFieldTable<TIndex> t;
+    AddBase(t);
+    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
+    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
+    FIELD(({"CLUSTERED"}), o.Clustered = Bool(e));
+    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
+    FIELD(({"EXPRTYPE"}), o.Standard = !Bool(e));
+    FIELD(({"STAND"}), o.Standard = Bool(e));
+    FIELD(({"EXPRESSION", "EXPR"}), o.Expression = Str(e));
+    FIELD(({"FILTER"}), o.Filter = Str(e));
+    FIELD(({"CASESENSITIVE"}), o.CaseSensitive = Bool(e));
+    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TIndex_Item>& IndexItemFields() {
+  static const TFieldTable<TIndex_Item> table = [] {
+    TFieldTable<TIndex_Item> t;
+    AddBase(t);
+    FIELD(({"INDEXID", "IDINDEX"}), o.IndexId = Int(e));
+    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
+    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Byte(e));
+    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TAlterKey>& AlterKeyFields() {
+  static const TFieldTable<TAlterKey> table = [] {
+    TFieldTable<TAlterKey> t;
+    AddBase(t);
+    FIELD(({"ENTITYID", "IDENTITA"}), o.EntityId = Int(e));
+    FIELD(({"ALTERKEYNAME", "PHNAME"}), o.AlterKeyName = Str(e));
+    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TAlterKeyItem>& AlterKeyItemFields() {
+  static const TFieldTable<TAlterKeyItem> table = [] {
+    TFieldTable<TAlterKeyItem> t;
+    AddBase(t);
+    FIELD(({"ALTERKEYID", "IDALTERKEY"}), o.AlterKeyId = Int(e));
+    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
+    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
+    FIELD(({"DESCENDING"}), o.Descending = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TDictType>& DictTypeFields() {
+  static const TFieldTable<TDictType> table = [] {
+    TFieldTable<TDictType> t;
+    AddBase(t);
+    FIELD(({"DICTNAME", "PHNAME"}), o.DictName = Str(e));
+    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
+    FIELD(({"LENGTH"}), o.Length = Int(e));
+    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
+    FIELD(({"DEFAULT"}), o.Default = Str(e));
+    FIELD(({"CHECK"}), o.Check = Str(e));
+    FIELD(({"DEF"}), o.Def = Str(e));
+    FIELD(({"DEF2"}), o.Def2 = Str(e));
+    FIELD(({"DEF3"}), o.Def3 = Str(e));
+    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
+    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
+    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
+    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TTrigger>& TriggerFields() {
+  static const TFieldTable<TTrigger> table = [] {
+    TFieldTable<TTrigger> t;
+    AddBase(t);
+    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
+    FIELD(({"SOURCE"}), o.Source = StrLines(e));
+    FIELD(({"TYPE"}), o.Type = Byte(e));
+    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TTextObject>& TextObjectFields() {
+  static const TFieldTable<TTextObject> table = [] {
+    TFieldTable<TTextObject> t;
+    AddBase(t);
+    FIELD(({"TYPE"}), o.Type = Int(e));
+    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
+    FIELD(({"SOURCE"}), o.Source = StrLines(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TSubmodel>& SubmodelFields() {
+  static const TFieldTable<TSubmodel> table = [] {
+    TFieldTable<TSubmodel> t;
+    AddBase(t);
+    FIELD(({"ZOOM"}), o.Zoom = Byte(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"FONT"}), ReadXmlFont(e, o.Font); o.Font.Name = EnsureUtf8(o.Font.Name));
+    FIELD(({"SHADOW"}), o.Shadow = Bool(e));
+    FIELD(({"FULLROLENAME"}), o.FullRoleName = Bool(e));
+    FIELD(({"DISPLAYGRID"}), o.DisplayGrid = Bool(e));
+    FIELD(({"SNAPTOGRID"}), o.SnapToGrid = Bool(e));
+    FIELD(({"STRAIGHTRELATIONSHIPS"}), o.StraightRelationships = Bool(e));
+    FIELD(({"DISPLAYLEVEL"}), o.DisplayLevel = Byte(e));
+    FIELD(({"ALIGNINCOLUMNS"}), o.AlignInColumns = Bool(e));
+    FIELD(({"GRIDSIZEX"}), o.GridSizeX = Int(e));
+    FIELD(({"GRIDSIZEY"}), o.GridSizeY = Int(e));
+    FIELD(({"PHYSICALVIEW"}), o.PhysicalView = Bool(e));
+    FIELD(({"DISPLAYINDEXES"}), o.DisplayIndexes = Bool(e));
+    FIELD(({"DISPLAYRELATIONNAMES"}), o.DisplayRelationNames = Bool(e));
+    FIELD(({"SYNTAXHIGHLIGHTING"}), o.SyntaxHighlighting = Bool(e));
+    FIELD(({"DISPLAYUSERTYPE"}), o.DisplayUserType = Bool(e));
+    FIELD(({"DISPLAYPKINDICATOR"}), o.DisplayPKIndicator = Bool(e));
+    FIELD(({"DISPLAYFKINDICATOR"}), o.DisplayFKIndicator = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<Tsubmod_item>& SubmodItemFields() {
+  static const TFieldTable<Tsubmod_item> table = [] {
+    TFieldTable<Tsubmod_item> t;
+    AddBase(t);
+    FIELD(({"SUBMODELID"}), o.SubmodelId = Int(e));
+    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
+    FIELD(({"POSITION"}), o.Position = Point(e));
+    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"LABELPOSITION"}), o.LabelPosition = Point(e));
+    FIELD(({"CORRECTION"}), o.Correction = Point(e));
+    FIELD(({"POINTS"}), o.Points = Points(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TFreetext>& FreetextFields() {
+  static const TFieldTable<TFreetext> table = [] {
+    TFieldTable<TFreetext> t;
+    AddBase(t);
+    FIELD(({"POS"}), o.Pos = Point(e));
+    FIELD(({"TEXT"}), o.Text = StrLines(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TRazitko_item>& StampFields() {
+  static const TFieldTable<TRazitko_item> table = [] {
+    TFieldTable<TRazitko_item> t;
+    AddBase(t);
+    FIELD(({"POS"}), o.Pos = Point(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TUser>& UserFields() {
+  static const TFieldTable<TUser> table = [] {
+    TFieldTable<TUser> t;
+    AddBase(t);
+    FIELD(({"USERNAME"}), o.UserName = Str(e));
+    FIELD(({"GENERATE"}), o.Generate = Bool(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TUserRole>& UserRoleFields() {
+  static const TFieldTable<TUserRole> table = [] {
+    TFieldTable<TUserRole> t;
+    AddBase(t);
+    FIELD(({"USERROLENAME"}), o.UserRoleName = Str(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"GENERATE"}), o.Generate = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TUserRoleUser>& UserRoleUserFields() {
+  static const TFieldTable<TUserRoleUser> table = [] {
+    TFieldTable<TUserRoleUser> t;
+    AddBase(t);
+    FIELD(({"ROLEID"}), o.RoleId = Int(e));
+    FIELD(({"USERID"}), o.UserId = Int(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TUserPermiss>& UserPermissFields() {
+  static const TFieldTable<TUserPermiss> table = [] {
+    TFieldTable<TUserPermiss> t;
+    AddBase(t);
+    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
+    FIELD(({"OWNERID"}), o.OwnerId = Int(e));
+    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
+    FIELD(({"OWNERTYPE"}), o.OwnerType = Byte(e));
+    FIELD(({"SELECT"}), o.Select = Bool(e));
+    FIELD(({"INSERT"}), o.Insert = Bool(e));
+    FIELD(({"UPDATE"}), o.Update = Bool(e));
+    FIELD(({"DELETE"}), o.Delete = Bool(e));
+    FIELD(({"EXECUTE"}), o.Execute = Bool(e));
+    FIELD(({"DRI"}), o.DRI = Bool(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TProcess>& ProcessFields() {
+  static const TFieldTable<TProcess> table = [] {
+    TFieldTable<TProcess> t;
+    AddBase(t);
+    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
+    FIELD(({"PARENTID"}), o.ParentId = Int(e));
+    FIELD(({"POSITION"}), o.Position = Point(e));
+    FIELD(({"CORRECTION"}), o.Correction = Point(e));
+    FIELD(({"LOWESTLEVEL"}), o.LowestLevel = Bool(e));
+    FIELD(({"DESCRIPTION"}), o.Description = StrLines(e));
+    FIELD(({"NOTES"}), o.Notes = StrLines(e));
+    FIELD(({"SPECIFICATION"}), o.Specification = StrLines(e));
+    FIELD(({"PROCESSNO"}), o.ProcessNo = Int(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TTerminator>& TerminatorFields() {
+  static const TFieldTable<TTerminator> table = [] {
+    TFieldTable<TTerminator> t;
+    AddBase(t);
+    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
+    FIELD(({"PARENTID"}), o.ParentId = Int(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"POSITION"}), o.Position = Point(e));
+    FIELD(({"CORRECTION"}), o.Correction = Point(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TDataStore>& DataStoreFields() {
+  static const TFieldTable<TDataStore> table = [] {
+    TFieldTable<TDataStore> t;
+    AddBase(t);
+    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
+    FIELD(({"PARENTID"}), o.ParentId = Int(e));
+    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"POSITION"}), o.Position = Point(e));
+    FIELD(({"CORRECTION"}), o.Correction = Point(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TDataFlow>& DataFlowFields() {
+  static const TFieldTable<TDataFlow> table = [] {
+    TFieldTable<TDataFlow> t;
+    AddBase(t);
+    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
+    FIELD(({"PARENTID"}), o.ParentId = Int(e));
+    FIELD(({"FROMID"}), o.FromId = Int(e));
+    FIELD(({"FROMOBJTYPE"}), o.FromObjType = Int(e));
+    FIELD(({"TOID"}), o.ToId = Int(e));
+    FIELD(({"TOOBJTYPE"}), o.ToObjType = Int(e));
+    FIELD(({"TYPE"}), o.Type = Int(e));
+    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
+    FIELD(({"NOTES"}), o.Notes = Str(e));
+    FIELD(({"FROMPOSITION"}), o.FromPosition = Point(e));
+    FIELD(({"TOPOSITION"}), o.ToPosition = Point(e));
+    FIELD(({"CORRECTION"}), o.Correction = Point(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"POINTS"}), o.Points = Points(e));
+    return t;
+  }();
+  return table;
+}
+
+const TFieldTable<TModel>& ModelProperties() {
+  static const TFieldTable<TModel> table = [] {
+    TFieldTable<TModel> t;
+    FIELD(({"PROJECTNAME"}), o.Stamp.ProjectName = Str(e));
+    FIELD(({"MODELNAME"}), o.Stamp.ModelName = Str(e));
+    FIELD(({"AUTHOR"}), o.Stamp.Author = Str(e));
+    FIELD(({"COMPANY"}), o.Stamp.Company = Str(e));
+    FIELD(({"VERSION"}), o.Stamp.Version = Str(e));
+    FIELD(({"FILEVERSION"}), o.FileVersion = Str(e));
+    FIELD(({"CREATED"}), o.Stamp.Created = ReadXmlDateTime(e));
+    FIELD(({"MODIFIED"}), o.Stamp.Modified = ReadXmlDateTime(e));
+    FIELD(({"DESCRIPTION"}), o.Stamp.Description = StrLines(e));
+    FIELD(({"STORAGE"}), o.Stamp.Storage = StrLines(e));
+    FIELD(({"DATABASEID"}), o.DatabaseId = Int(e));
+    FIELD(({"SCRIPTBEFORE"}), o.ScriptBefore = StrLines(e));
+    FIELD(({"SCRIPTAFTER"}), o.ScriptAfter = StrLines(e));
+    FIELD(({"FONT"}), ReadXmlFont(e, o.ModelFont); o.ModelFont.Name = EnsureUtf8(o.ModelFont.Name));
+    FIELD(({"ZOOM"}), o.Zoom = Byte(e));
+    FIELD(({"COLOR"}), o.Color = Colour(e));
+    FIELD(({"LSHADOW"}), o.Shadow = Bool(e));
+    FIELD(({"LFULLROLENAME"}), o.FullRoleName = Bool(e));
+    FIELD(({"RULETABLENAME"}), o.RuleTableName = Str(e));
+    FIELD(({"RULECOLNAME"}), o.RuleColName = Str(e));
+    FIELD(({"RULEDICTNAME"}), o.RuleDictName = Str(e));
+    FIELD(({"RULEPKCONSTRAINTNAME"}), o.RulePKConstraintName = Str(e));
+    FIELD(({"RULERELNAME"}), o.RuleRelName = Str(e));
+    FIELD(({"IDSUBMOD"}), o.IdSubmod = Int(e));
+    FIELD(({"LDRIPARUPDRESTRICT"}), o.DriParUpdRestrict = Bool(e));
+    FIELD(({"LDRIPARUPDCASCADE"}), o.DriParUpdCascade = Bool(e));
+    FIELD(({"LDRIPARUPDSETNULL"}), o.DriParUpdSetNull = Bool(e));
+    FIELD(({"LDRIPARUPDSETDEFAULT"}), o.DriParUpdSetDefault = Bool(e));
+    FIELD(({"LDRIPARDELRESTRICT"}), o.DriParDelRestrict = Bool(e));
+    FIELD(({"LDRIPARDELCASCADE"}), o.DriParDelCascade = Bool(e));
+    FIELD(({"LDRIPARDELSETNULL"}), o.DriParDelSetNull = Bool(e));
+    FIELD(({"LDRIPARDELSETDEFAULT"}), o.DriParDelSetDefault = Bool(e));
+    FIELD(({"LDRICHILDINSRESTRICT"}), o.DriChildInsRestrict = Bool(e));
+    FIELD(({"LDRICHILDUPDRESTRICT"}), o.DriChildUpdRestrict = Bool(e));
+    FIELD(({"LDROPTABLESGENER"}), o.DropTablesGener = Bool(e));
+    FIELD(({"LTRIGGERSGENER"}), o.TriggersGener = Bool(e));
+    FIELD(({"LINDEXESGENER"}), o.IndexesGener = Bool(e));
+    FIELD(({"LTABLESGENER"}), o.TablesGener = Bool(e));
+    FIELD(({"LDROPDOMAINSGENER"}), o.DropDomainsGener = Bool(e));
+    FIELD(({"LDOMAINSGENER"}), o.DomainsGener = Bool(e));
+    FIELD(({"LDICTASDOMAINSGENER"}), o.DictAsDomainsGener = Bool(e));
+    FIELD(({"LDRIGENER"}), o.DriGener = Bool(e));
+    FIELD(({"LDROPINDEXESGENER"}), o.DropIndexesGener = Bool(e));
+    FIELD(({"LDROPTRIGGERSGENER"}), o.DropTriggersGener = Bool(e));
+    FIELD(({"LTRIGGERSUSERGENER"}), o.TriggersUserGener = Bool(e));
+    FIELD(({"LPKGENER"}), o.PKGener = Bool(e));
+    FIELD(({"LSCRIPTBEFOREGENER"}), o.ScriptBeforeGener = Bool(e));
+    FIELD(({"LSCRIPTAFTERGENER"}), o.ScriptAfterGener = Bool(e));
+    FIELD(({"LPKASCONSTRAINTGENER"}), o.PKAsConstraintGener = Bool(e));
+    FIELD(({"LFKASCONSTRAINTGENER"}), o.FKAsConstraintGener = Bool(e));
+    FIELD(({"LALTERKEYGENER"}), o.AlterKeyGener = Bool(e));
+    FIELD(({"LPROCEDURESGENER"}), o.ProceduresGener = Bool(e));
+    FIELD(({"LVIEWSGENER"}), o.ViewsGener = Bool(e));
+    FIELD(({"LENTITYOTHERSGENER"}), o.EntityOthersGener = Bool(e));
+    FIELD(({"SCRIPTFILENAME"}), o.ScriptFileName = Str(e));
+    FIELD(({"DISPLAYLEVEL"}), o.DisplayLevel = Byte(e));
+    FIELD(({"DATATYPE"}), o.PhysicalView = Bool(e));
+    FIELD(({"SYNCHRONIZATION"}), o.Synchronization = Byte(e));
+    FIELD(({"DEFAUTPHRELNAME", "DEFAULTPHRELNAME"}), o.DefaultPhRelName = Str(e));
+    FIELD(({"SYNCHPARCIALITY"}), o.SynchParciality = Bool(e));
+    FIELD(({"DEFAULTINDEPENDENTENTITYCOLOR"}), o.DefaultIndependentEntityColor = Colour(e));
+    FIELD(({"DEFAULTDEPENDENTENTITYCOLOR"}), o.DefaultDependentEntityColor = Colour(e));
+    FIELD(({"DEFAULTALIGNINCOLUMNS"}), o.DefaultAlignInColumns = Bool(e));
+    FIELD(({"DEFAULTDISPLAYINDEXES"}), o.DefaultDisplayIndexes = Bool(e));
+    FIELD(({"DEFAULTDISPLAYRELATIONNAMES"}), o.DefaultDisplayRelationNames = Bool(e));
+    FIELD(({"DEFAULTSYNTAXHIGHLIGHTING"}), o.DefaultSyntaxHighlighting = Bool(e));
+    FIELD(({"DEFAULTDISPLAYUSERTYPE"}), o.DefaultDisplayUserType = Bool(e));
+    FIELD(({"DEFAULTSTRAIGHTRELATIONLINES"}), o.DefaultStraightRelationLines = Bool(e));
+    FIELD(({"DEFAULTDISPLAYGRID"}), o.DefaultDisplayGrid = Bool(e));
+    FIELD(({"DEFAULTSNAPTOGRID"}), o.DefaultSnapToGrid = Bool(e));
+    FIELD(({"DEFAULTGRIDSIZEX"}), o.DefaultGridSizeX = Int(e));
+    FIELD(({"DEFAULTGRIDSIZEY"}), o.DefaultGridSizeY = Int(e));
+    FIELD(({"DEFAULTIDENTIFYINGRELATIONCOLOR"}), o.DefaultIdentifyingRelationColor = Colour(e));
+    FIELD(({"DEFAULTNONIDENTIFYINGRELATIONCOLOR"}),
+          o.DefaultNonIdentifyingRelationColor = Colour(e));
+    FIELD(({"DOCFILENAME"}), o.DocFileName = Str(e));
+    FIELD(({"DEFAULTDISPLAYPKINDICATOR"}), o.DefaultDisplayPKIndicator = Bool(e));
+    FIELD(({"DEFAULTDISPLAYFKINDICATOR"}), o.DefaultDisplayFKIndicator = Bool(e));
+    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    return t;
+  }();
+  return table;
+}
+
+#undef FIELD
+
+// The element children of `e` named `name`, in document order.
+template <class F>
+void ForEachNamed(const TElement& e, std::string_view name, F f) {
+  for (const TElement& c : e.Children())
+    if (c.Kind() == TXmlKind::Element && c.Name() == name) f(c);
+}
+
+// Creates an object of the list's kind without a new identifier, reads it and appends it.
+template <class T>
+T* ReadItem(TModel& model, TListOf<T>& list, const TElement& e, const TFieldTable<T>& table) {
+  auto item = std::make_unique<T>(&model);
+  ReadFields(*item, e, table);
+  return list.Append(std::move(item));
+}
+
+template <class T>
+void ReadBlock(TModel& model, TListOf<T>& list, const TElement& block, std::string_view tag,
+               const TFieldTable<T>& table) {
+  ForEachNamed(block, tag, [&](const TElement& e) { ReadItem(model, list, e, table); });
+}
+
+void ReadSubmodels(TModel& model, const TElement& block) {
+  ForEachNamed(block, "SUBMODEL", [&](const TElement& s) {
+    auto submodel = std::make_unique<TSubmodel>(&model);
+    if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, SubmodelFields());
+    model.Submodels.Append(std::move(submodel));
+    ForEachNamed(s, "SUBMODELITEMS", [&](const TElement& items) {
+      ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", SubmodItemFields());
+    });
+  });
+}
+
+void ReadEntity(TModel& model, const TElement& e) {
+  ReadItem(model, model.Entities, e, EntityFields());
+  for (const TElement& c : e.Children()) {
+    if (c.Kind() != TXmlKind::Element) continue;
+    std::string_view name = c.Name();
+    if (name == "ATTRIBUTES") {
+      ForEachNamed(c, "ATTRIBUTE", [&](const TElement& a) {
+        TAttribute* attribute = ReadItem(model, model.Attributes, a, AttributeFields());
+        // Kept in their packed form, so that AfterRead rebuilds the lists read here.
+        attribute->BeforeWrite();
+      });
+    } else if (name == "ALTERKEY") {
+      ReadItem(model, model.AlterKeys, c, AlterKeyFields());
+      ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", AlterKeyItemFields());
+    } else if (name == "RELATIONS") {
+      ReadBlock(model, model.Relations, c, "RELATION", RelationFields());
+    } else if (name == "INDEXES") {
+      ForEachNamed(c, "INDEX", [&](const TElement& x) {
+        ReadItem(model, model.Indexes, x, IndexFields());
+        ReadBlock(model, model.IndexItems, x, "INDEXITEM", IndexItemFields());
+      });
+    } else if (name == "TRIGGERS") {
+      ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
+    }
+  }
+}
+
+void ReadErd(TModel& model, const TElement& erd) {
+  for (const TElement& c : erd.Children()) {
+    if (c.Kind() != TXmlKind::Element) continue;
+    std::string_view name = c.Name();
+    if (name == "SUBMODELS") ReadSubmodels(model, c);
+    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DictTypeFields());
+    else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
+    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
+    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", TextObjectFields());
+    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", UserFields());
+    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", UserRoleFields());
+    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", UserRoleUserFields());
+    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", UserPermissFields());
+    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", FreetextFields());
+    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", StampFields());
+    // LISTTRIGGERS repeats every trigger and is skipped.
+  }
+}
+
+// Processes nest to any depth; the walk keeps its frames on the heap, so a hostile nesting
+// costs memory in proportion to the file, never the call stack.
+void ReadDfd(TModel& model, const TElement& dfd) {
+  struct TFrame {
+    const TElement* Element;
+    std::size_t Next;
+  };
+  std::vector<TFrame> stack{{&dfd, 0}};
+  while (!stack.empty()) {
+    TFrame& top = stack.back();
+    if (top.Next >= top.Element->ChildCount()) {
+      stack.pop_back();
+      continue;
+    }
+    const TElement& c = top.Element->Children()[top.Next++];
+    if (c.Kind() != TXmlKind::Element) continue;
+    std::string_view name = c.Name();
+    if (name == "PROCESS") {
+      ReadItem(model, model.Processes, c, ProcessFields());
+      stack.push_back({&c, 0});
+    } else if (name == "TERMINATOR") {
+      ReadItem(model, model.Terminators, c, TerminatorFields());
+    } else if (name == "DATASTORE") {
+      ReadItem(model, model.DataStores, c, DataStoreFields());
+    } else if (name == "DATAFLOW") {
+      ReadItem(model, model.DataFlows, c, DataFlowFields());
+    }
+  }
+}
+
+}  // namespace
+
+void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
+  for (const TElement& c : modelElement.Children()) {
+    if (c.Kind() != TXmlKind::Element) continue;
+    std::string_view name = c.Name();
+    if (name == "PROPERTIES") ReadFields(model, c, ModelProperties());
+    else if (name == "ERD") ReadErd(model, c);
+    else if (name == "DFD") ReadDfd(model, c);
+  }
+}
+
+void ReadXmlModel(TModel& model, std::string text) {
+  TXmlParser parser;
+  parser.Parse(std::move(text));
+  const TXmlElement* modelElement = parser.Root().FindChild("MODEL");
+  if (!modelElement)
+    throw EXmlModelError("This is not a model file: its top element is not MODEL.");
+  ReadXmlModelElement(model, *modelElement);
+  RepairModelAfterRead(model);
+}

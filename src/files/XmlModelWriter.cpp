@@ -1,0 +1,720 @@
+// Writing a model as the XML model file. Every line is appended to one buffer, ended by CR LF;
+// objects are grouped by their owner once, so the whole model is written in linear time.
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/model.h"
+#include "files/XmlModelFile.h"
+#include "files/XmlTools.h"
+
+namespace {
+
+// Members of a list grouped by an owner identifier, in list order.
+template <class T>
+using TGroups = std::unordered_map<std::int32_t, std::vector<const T*>>;
+
+template <class T, class Key>
+TGroups<T> GroupBy(const TListOf<T>& list, Key key) {
+  TGroups<T> groups;
+  for (const T* item : list) groups[key(*item)].push_back(item);
+  return groups;
+}
+
+template <class T>
+const std::vector<const T*>& Members(const TGroups<T>& groups, std::int32_t owner) {
+  static const std::vector<const T*> none;
+  auto it = groups.find(owner);
+  return it == groups.end() ? none : it->second;
+}
+
+bool StartsWithBlank(std::string_view text) {
+  return !text.empty() && static_cast<unsigned char>(text.front()) <= ' ';
+}
+
+class TXmlModelWriter {
+ public:
+  explicit TXmlModelWriter(std::string& out) : m_Out(out) {}
+
+  void Write(const TModel& model, std::string_view header);
+
+ private:
+  std::string& m_Out;
+
+  void EndLine() { m_Out += "\r\n"; }
+  void Line(std::string_view text) {
+    m_Out += text;
+    EndLine();
+  }
+  void Open(std::string_view name) {
+    m_Out += '<';
+    m_Out += name;
+    m_Out += '>';
+  }
+  void Close(std::string_view name) {
+    m_Out += "</";
+    m_Out += name;
+    m_Out += '>';
+  }
+  void OpenLine(std::string_view name) {
+    Open(name);
+    EndLine();
+  }
+  void CloseLine(std::string_view name) {
+    Close(name);
+    EndLine();
+  }
+
+  void AppendInt(long long value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_Out.append(buffer, result.ptr);
+  }
+  void AppendEscaped(std::string_view text) {
+    for (char c : text) {
+      switch (c) {
+        case '&': m_Out += "&amp;"; break;
+        case '<': m_Out += "&lt;"; break;
+        case '>': m_Out += "&gt;"; break;
+        default: m_Out += c;
+      }
+    }
+  }
+
+  // Element values without their line end, for lines that hold several elements.
+  void IntValue(std::string_view name, long long value) {
+    Open(name);
+    AppendInt(value);
+    Close(name);
+  }
+  void PointValue(std::string_view name, const TPoint& p) {
+    Open(name);
+    IntValue("X", p.X);
+    IntValue("Y", p.Y);
+    Close(name);
+  }
+
+  // One element a line.
+  void Int(std::string_view name, long long value) {
+    IntValue(name, value);
+    EndLine();
+  }
+  // Colours are 32-bit values written as signed integers, so that every one reads back.
+  void Colour(std::string_view name, std::uint32_t value) {
+    Int(name, static_cast<std::int32_t>(value));
+  }
+  void Bool(std::string_view name, bool value) { Int(name, value ? 1 : 0); }
+  // An escaped text. The parser drops blanks at the start of a text, so a text that starts
+  // with one is written as CDATA, which keeps every character and reads the same way.
+  void Text(std::string_view name, std::string_view text) {
+    if (StartsWithBlank(text)) return CData(name, text);
+    Open(name);
+    AppendEscaped(text);
+    Close(name);
+    EndLine();
+  }
+  void CData(std::string_view name, std::string_view text) {
+    Open(name);
+    m_Out += XmlCData(text);
+    Close(name);
+    EndLine();
+  }
+  void Lines(std::string_view name, const TStrings& lines) { CData(name, JoinLines(lines)); }
+  void Point(std::string_view name, const TPoint& p) {
+    PointValue(name, p);
+    EndLine();
+  }
+  void Points(const std::vector<TPoint>& points) {
+    Open("POINTS");
+    for (const TPoint& p : points) PointValue("POINT", p);
+    Close("POINTS");
+    EndLine();
+  }
+  void Variables(const TListVars& vars) { Lines("VARIABLES", vars.StoredLines()); }
+  void Ids(std::string_view container, std::string_view item,
+           const std::vector<std::int32_t>& ids) {
+    OpenLine(container);
+    for (std::int32_t id : ids) Int(item, id);
+    CloseLine(container);
+  }
+
+  void Base(const TBase& o) {
+    Text("NAME", o.Name);
+    Int("ID", o.ID);
+    Text("GUID", o.GuidText());
+  }
+
+  void Properties(const TModel& m);
+  void Submodels(const TModel& m);
+  void Entities(const TModel& m);
+  void Dfd(const TModel& m);
+
+  void Fields(const TEntity& e);
+  void Fields(const TAttribute& a);
+  void Fields(const TRelace& r);
+  void Fields(const TIndex& i);
+  void Fields(const TIndex_Item& i);
+  void Fields(const TAlterKey& k);
+  void Fields(const TAlterKeyItem& i);
+  void Fields(const TDictType& d);
+  void Fields(const TTrigger& t);
+  void Fields(const TTextObject& t);
+  void Fields(const TSubmodel& s);
+  void Fields(const Tsubmod_item& i);
+  void Fields(const TFreetext& f);
+  void Fields(const TRazitko_item& s);
+  void Fields(const TUser& u);
+  void Fields(const TUserRole& r);
+  void Fields(const TUserRoleUser& r);
+  void Fields(const TUserPermiss& p);
+  void Fields(const TProcess& p);
+  void Fields(const TTerminator& t);
+  void Fields(const TDataStore& s);
+  void Fields(const TDataFlow& f);
+
+  // An object as its element: the opening tag, the base and own elements, the closing tag.
+  template <class T>
+  void Item(const T& o) {
+    OpenLine(o.XmlTag());
+    Base(o);
+    Fields(o);
+    CloseLine(o.XmlTag());
+  }
+  template <class T>
+  void Block(std::string_view tag, const TListOf<T>& list) {
+    OpenLine(tag);
+    for (const T* o : list) Item(*o);
+    CloseLine(tag);
+  }
+};
+
+void TXmlModelWriter::Write(const TModel& model, std::string_view header) {
+  // A rough size per object keeps the buffer from growing step by step.
+  m_Out.reserve(m_Out.size() + 4096 + 1100 * static_cast<std::size_t>(model.Attributes.Count()) +
+                1500 * static_cast<std::size_t>(model.Entities.Count() + model.Relations.Count()));
+  Line(header);
+  OpenLine("MODEL");
+  Properties(model);
+  OpenLine("ERD");
+  Submodels(model);
+  Block("DICTTYPES", model.DictTypes);
+  Entities(model);
+  OpenLine("TRIGGERS");
+  for (const TTrigger* t : model.Triggers)
+    if (t->EntityId == 0) Item(*t);
+  CloseLine("TRIGGERS");
+  Block("TEXTOBJECTS", model.TextObjects);
+  Block("USERS", model.Users);
+  Block("USERROLES", model.UserRoles);
+  Block("USERROLEUSERS", model.UserRoleUsers);
+  Block("USERPERMISSIONS", model.UserPermissions);
+  Block("TEXTES", model.FreeTexts);
+  Block("STAMPS", model.Stamps);
+  Block("LISTTRIGGERS", model.Triggers);
+  CloseLine("ERD");
+  Dfd(model);
+  CloseLine("MODEL");
+}
+
+void TXmlModelWriter::Properties(const TModel& m) {
+  const TRazitko& s = m.Stamp;
+  Open("PROPERTIES");
+  Text("PROJECTNAME", s.ProjectName);
+  Text("MODELNAME", s.ModelName);
+  Text("AUTHOR", s.Author);
+  Text("COMPANY", s.Company);
+  Text("VERSION", s.Version);
+  Text("FILEVERSION", m.FileVersion.empty() ? kCurrentXmlFileVersion : m.FileVersion);
+  m_Out += XmlDateTimeElement("CREATED", s.Created);
+  EndLine();
+  m_Out += XmlDateTimeElement("MODIFIED", s.Modified);
+  EndLine();
+  Lines("DESCRIPTION", s.Description);
+  Lines("STORAGE", s.Storage);
+  Int("DATABASEID", m.DatabaseId);
+  Lines("SCRIPTBEFORE", m.ScriptBefore);
+  Lines("SCRIPTAFTER", m.ScriptAfter);
+  Line(XmlFontElement(m.ModelFont));
+  Int("ZOOM", m.Zoom);
+  Colour("COLOR", m.Color);
+  Bool("LSHADOW", m.Shadow);
+  Bool("LFULLROLENAME", m.FullRoleName);
+  Text("RULETABLENAME", m.RuleTableName);
+  Text("RULECOLNAME", m.RuleColName);
+  Text("RULEDICTNAME", m.RuleDictName);
+  Text("RULEPKCONSTRAINTNAME", m.RulePKConstraintName);
+  Text("RULERELNAME", m.RuleRelName);
+  Int("IDSUBMOD", m.IdSubmod);
+  Bool("LDRIPARUPDRESTRICT", m.DriParUpdRestrict);
+  Bool("LDRIPARUPDCASCADE", m.DriParUpdCascade);
+  Bool("LDRIPARUPDSETNULL", m.DriParUpdSetNull);
+  Bool("LDRIPARUPDSETDEFAULT", m.DriParUpdSetDefault);
+  Bool("LDRIPARDELRESTRICT", m.DriParDelRestrict);
+  Bool("LDRIPARDELCASCADE", m.DriParDelCascade);
+  Bool("LDRIPARDELSETNULL", m.DriParDelSetNull);
+  Bool("LDRIPARDELSETDEFAULT", m.DriParDelSetDefault);
+  Bool("LDRICHILDINSRESTRICT", m.DriChildInsRestrict);
+  Bool("LDRICHILDUPDRESTRICT", m.DriChildUpdRestrict);
+  Bool("LDROPTABLESGENER", m.DropTablesGener);
+  Bool("LTRIGGERSGENER", m.TriggersGener);
+  Bool("LINDEXESGENER", m.IndexesGener);
+  Bool("LTABLESGENER", m.TablesGener);
+  Bool("LDROPDOMAINSGENER", m.DropDomainsGener);
+  Bool("LDOMAINSGENER", m.DomainsGener);
+  Bool("LDICTASDOMAINSGENER", m.DictAsDomainsGener);
+  Bool("LDRIGENER", m.DriGener);
+  Bool("LDROPINDEXESGENER", m.DropIndexesGener);
+  Bool("LDROPTRIGGERSGENER", m.DropTriggersGener);
+  Bool("LTRIGGERSUSERGENER", m.TriggersUserGener);
+  Bool("LPKGENER", m.PKGener);
+  Bool("LSCRIPTBEFOREGENER", m.ScriptBeforeGener);
+  Bool("LSCRIPTAFTERGENER", m.ScriptAfterGener);
+  Bool("LPKASCONSTRAINTGENER", m.PKAsConstraintGener);
+  Bool("LFKASCONSTRAINTGENER", m.FKAsConstraintGener);
+  Bool("LALTERKEYGENER", m.AlterKeyGener);
+  Bool("LPROCEDURESGENER", m.ProceduresGener);
+  Bool("LVIEWSGENER", m.ViewsGener);
+  Bool("LENTITYOTHERSGENER", m.EntityOthersGener);
+  Text("SCRIPTFILENAME", m.ScriptFileName);
+  Int("DISPLAYLEVEL", m.DisplayLevel);
+  Bool("DATATYPE", m.PhysicalView);
+  Int("SYNCHRONIZATION", m.Synchronization);
+  Text("DEFAUTPHRELNAME", m.DefaultPhRelName);
+  Bool("SYNCHPARCIALITY", m.SynchParciality);
+  Colour("DEFAULTINDEPENDENTENTITYCOLOR", m.DefaultIndependentEntityColor);
+  Colour("DEFAULTDEPENDENTENTITYCOLOR", m.DefaultDependentEntityColor);
+  Bool("DEFAULTALIGNINCOLUMNS", m.DefaultAlignInColumns);
+  Bool("DEFAULTDISPLAYINDEXES", m.DefaultDisplayIndexes);
+  Bool("DEFAULTDISPLAYRELATIONNAMES", m.DefaultDisplayRelationNames);
+  Bool("DEFAULTSYNTAXHIGHLIGHTING", m.DefaultSyntaxHighlighting);
+  Bool("DEFAULTDISPLAYUSERTYPE", m.DefaultDisplayUserType);
+  Bool("DEFAULTSTRAIGHTRELATIONLINES", m.DefaultStraightRelationLines);
+  Bool("DEFAULTDISPLAYGRID", m.DefaultDisplayGrid);
+  Bool("DEFAULTSNAPTOGRID", m.DefaultSnapToGrid);
+  Int("DEFAULTGRIDSIZEX", m.DefaultGridSizeX);
+  Int("DEFAULTGRIDSIZEY", m.DefaultGridSizeY);
+  Colour("DEFAULTIDENTIFYINGRELATIONCOLOR", m.DefaultIdentifyingRelationColor);
+  Colour("DEFAULTNONIDENTIFYINGRELATIONCOLOR", m.DefaultNonIdentifyingRelationColor);
+  Text("DOCFILENAME", m.DocFileName);
+  Bool("DEFAULTDISPLAYPKINDICATOR", m.DefaultDisplayPKIndicator);
+  Bool("DEFAULTDISPLAYFKINDICATOR", m.DefaultDisplayFKIndicator);
+  Variables(m.UserVariables);
+  CloseLine("PROPERTIES");
+}
+
+void TXmlModelWriter::Submodels(const TModel& m) {
+  auto items = GroupBy(m.SubmodItems, [](const Tsubmod_item& i) { return i.SubmodelId; });
+  OpenLine("SUBMODELS");
+  for (const TSubmodel* s : m.Submodels) {
+    OpenLine("SUBMODEL");
+    OpenLine("PROPERTIES");
+    Base(*s);
+    Fields(*s);
+    CloseLine("PROPERTIES");
+    OpenLine("SUBMODELITEMS");
+    for (const Tsubmod_item* i : Members(items, s->ID)) Item(*i);
+    CloseLine("SUBMODELITEMS");
+    CloseLine("SUBMODEL");
+  }
+  CloseLine("SUBMODELS");
+}
+
+void TXmlModelWriter::Entities(const TModel& m) {
+  auto attributes = GroupBy(m.Attributes, [](const TAttribute& a) { return a.EntityId; });
+  auto keys = GroupBy(m.AlterKeys, [](const TAlterKey& k) { return k.EntityId; });
+  auto keyItems = GroupBy(m.AlterKeyItems, [](const TAlterKeyItem& i) { return i.AlterKeyId; });
+  auto relations = GroupBy(m.Relations, [](const TRelace& r) { return r.ParentEntityId; });
+  auto indexes = GroupBy(m.Indexes, [](const TIndex& i) { return i.EntityId; });
+  auto indexItems = GroupBy(m.IndexItems, [](const TIndex_Item& i) { return i.IndexId; });
+  auto triggers = GroupBy(m.Triggers, [](const TTrigger& t) { return t.EntityId; });
+
+  OpenLine("ENTITIES");
+  for (const TEntity* e : m.Entities) {
+    OpenLine("ENTITY");
+    Base(*e);
+    Fields(*e);
+    OpenLine("ATTRIBUTES");
+    for (const TAttribute* a : Members(attributes, e->ID)) Item(*a);
+    CloseLine("ATTRIBUTES");
+    for (const TAlterKey* k : Members(keys, e->ID)) {
+      OpenLine("ALTERKEY");
+      Base(*k);
+      Fields(*k);
+      for (const TAlterKeyItem* i : Members(keyItems, k->ID)) Item(*i);
+      CloseLine("ALTERKEY");
+    }
+    OpenLine("RELATIONS");
+    for (const TRelace* r : Members(relations, e->ID)) Item(*r);
+    CloseLine("RELATIONS");
+    OpenLine("INDEXES");
+    for (const TIndex* x : Members(indexes, e->ID)) {
+      OpenLine("INDEX");
+      Base(*x);
+      Fields(*x);
+      for (const TIndex_Item* i : Members(indexItems, x->ID)) Item(*i);
+      CloseLine("INDEX");
+    }
+    CloseLine("INDEXES");
+    OpenLine("TRIGGERS");
+    for (const TTrigger* t : Members(triggers, e->ID))
+      if (t->Type == ttTrigger) Item(*t);
+    CloseLine("TRIGGERS");
+    CloseLine("ENTITY");
+  }
+  CloseLine("ENTITIES");
+}
+
+// Processes nest inside the process whose level they belong to; each level then lists its
+// terminators, data stores and flows. The walk keeps its own stack, so a deep hierarchy
+// cannot exhaust the call stack, and visits every process once, so a cycle of levels ends.
+// Objects on a level that the walk from the top never reaches (their process is missing or
+// part of a cycle) are written at the top level, where the reader finds them as well.
+void TXmlModelWriter::Dfd(const TModel& m) {
+  auto processes = GroupBy(m.Processes, [](const TProcess& p) { return p.ProcessId; });
+  auto terminators = GroupBy(m.Terminators, [](const TTerminator& t) { return t.ProcessId; });
+  auto stores = GroupBy(m.DataStores, [](const TDataStore& s) { return s.ProcessId; });
+  auto flows = GroupBy(m.DataFlows, [](const TDataFlow& f) { return f.ProcessId; });
+  std::unordered_set<const TProcess*> written;
+  std::unordered_set<std::int32_t> levelsWritten;
+
+  auto writeLevelObjects = [&](std::int32_t level) {
+    levelsWritten.insert(level);
+    for (const TTerminator* t : Members(terminators, level)) Item(*t);
+    for (const TDataStore* s : Members(stores, level)) Item(*s);
+    for (const TDataFlow* f : Members(flows, level)) Item(*f);
+  };
+  // One frame per open PROCESS element: the process and the next child process to visit.
+  struct TFrame {
+    const TProcess* Process;
+    std::size_t Next;
+  };
+  auto writeLevel = [&](std::int32_t top) {
+    std::vector<TFrame> stack;
+    std::size_t topNext = 0;
+    for (;;) {
+      std::int32_t level = stack.empty() ? top : stack.back().Process->ID;
+      std::size_t& next = stack.empty() ? topNext : stack.back().Next;
+      const auto& children = Members(processes, level);
+      while (next < children.size() && written.count(children[next])) ++next;
+      if (next < children.size()) {
+        const TProcess* p = children[next++];
+        written.insert(p);
+        OpenLine("PROCESS");
+        Base(*p);
+        Fields(*p);
+        stack.push_back({p, 0});
+        continue;
+      }
+      if (!levelsWritten.count(level)) writeLevelObjects(level);
+      if (stack.empty()) break;
+      stack.pop_back();
+      CloseLine("PROCESS");
+    }
+  };
+
+  OpenLine("DFD");
+  writeLevel(0);
+  for (const TProcess* p : m.Processes)
+    if (!written.count(p)) {
+      written.insert(p);
+      Item(*p);
+    }
+  for (const TTerminator* t : m.Terminators)
+    if (!levelsWritten.count(t->ProcessId)) Item(*t);
+  for (const TDataStore* s : m.DataStores)
+    if (!levelsWritten.count(s->ProcessId)) Item(*s);
+  for (const TDataFlow* f : m.DataFlows)
+    if (!levelsWritten.count(f->ProcessId)) Item(*f);
+  CloseLine("DFD");
+}
+
+void TXmlModelWriter::Fields(const TEntity& e) {
+  Text("TABLENAME", e.TableName);
+  Bool("DEPENDENT", e.Dependent);
+  Point("POSITION", e.Position);
+  Bool("GENERATE", e.Generate);
+  Lines("USERTRIGGER", e.UserTrigger);
+  Lines("STORAGE", e.Storage);
+  Colour("COLOR", e.Color);
+  Point("CORRECTION", e.Correction);
+  Text("PKCONSTRAINT", e.PKConstraint);
+  Variables(e.UserVariables);
+  Lines("DESCRIPTION", e.Description);
+  Lines("NOTES", e.Notes);
+}
+
+void TXmlModelWriter::Fields(const TAttribute& a) {
+  Int("ENTITYID", a.EntityId);
+  Bool("PK", a.PK);
+  Bool("FORCEDPK", a.ForcedPK);
+  Int("DATATYPEID", a.DataTypeId);
+  Int("DICTTYPEID", a.DictTypeId);
+  Int("ATTRFKID", a.AttrFkId);
+  Int("ENTITYFKID", a.EntityFkId);
+  Int("RELATIONFKID", a.RelationFkId);
+  Int("LENGTH", a.Length);
+  Int("DECIMAL", a.Decimal);
+  Bool("NOTNULL", a.NotNull);
+  Bool("UNIQUE", a.Unique);
+  Text("UNIQUECONSTRAINT", a.UniqueConstraint);
+  Text("ROLENAME", a.RoleName);
+  Text("COLNAME", a.ColName);
+  Text("DEFAULT", a.Default);
+  Text("DEFAULTCONSTRAINT", a.DefaultConstraint);
+  Text("CHECK", a.Check);
+  Text("CHECKCONSTRAINT", a.CheckConstraint);
+  Bool("OVERRIDECHECK", a.OverrideCheck);
+  Bool("OVERRIDEDEFAULT", a.OverrideDefault);
+  Text("DEF", a.Def);
+  Text("DEF2", a.Def2);
+  Text("USERDATATYPE", a.UserDataType);
+  Text("USERDEF", a.UserDef);
+  CData("DESCRIPTION", a.Description);
+  CData("NOTES", a.Notes);
+  Variables(a.UserVariables);
+  Ids("RELATIONFKIDS", "RELATIONFKID", a.RelationFkIds);
+  Ids("ENTITYFKIDS", "ENTITYFKID", a.EntityFkIds);
+  Ids("ATTRFKIDS", "ATTRFKID", a.AttrFkIds);
+}
+
+void TXmlModelWriter::Fields(const TRelace& r) {
+  Int("PARENTENTITYID", r.ParentEntityId);
+  Int("CHILDENTITYID", r.ChildEntityId);
+  Int("TYPE", r.Type);
+  Int("KEYTYPE", r.KeyType);
+  Int("ATTRIBUTEKEYID", r.AttributeKeyId);
+  Text("FKCONSTRAINT", r.FKConstraint);
+  Int("PARCIALITYPARENT", r.PartialityParent);
+  Int("PARCIALITYCHILD", r.PartialityChild);
+  Int("CARDINALITYNVALUE", r.CardinalityN);
+  Point("CORRECTION", r.Correction);
+  Int("PARENTUPDATEINTEGRITY", r.ParentUpdateIntegrity);
+  Int("PARENTDELETEINTEGRITY", r.ParentDeleteIntegrity);
+  Int("PARENTINSERTINTEGRITY", r.ParentInsertIntegrity);
+  Int("CHILDUPDATEINTEGRITY", r.ChildUpdateIntegrity);
+  Int("CHILDDELETEINTEGRITY", r.ChildDeleteIntegrity);
+  Int("CHILDINSERTINTEGRITY", r.ChildInsertIntegrity);
+  Int("LDRIPARUPDRESTRICT", r.DriParUpdRestrict);
+  Int("LDRIPARUPDCASCADE", r.DriParUpdCascade);
+  Int("LDRIPARUPDSETNULL", r.DriParUpdSetNull);
+  Int("LDRIPARUPDSETDEFAULT", r.DriParUpdSetDefault);
+  Int("LDRIPARDELRESTRICT", r.DriParDelRestrict);
+  Int("LDRIPARDELCASCADE", r.DriParDelCascade);
+  Int("LDRIPARDELSETNULL", r.DriParDelSetNull);
+  Int("LDRIPARDELSETDEFAULT", r.DriParDelSetDefault);
+  Int("LDRICHILDINSRESTRICT", r.DriChildInsRestrict);
+  Int("LDRICHILDUPDRESTRICT", r.DriChildUpdRestrict);
+  Colour("COLOR", r.Color);
+  if (!r.Points.empty()) Points(r.Points);
+  Bool("GENERATE", r.Generate);
+  CData("DESCRIPTION", r.Description);
+  CData("NOTES", r.Notes);
+  Variables(r.UserVariables);
+}
+
+void TXmlModelWriter::Fields(const TIndex& i) {
+  Int("ENTITYID", i.EntityId);
+  Bool("UNIQUE", i.Unique);
+  Bool("CLUSTERED", i.Clustered);
+  Bool("DESCENDING", i.Descending);
+  Bool("EXPRTYPE", !i.Standard);
+  Text("EXPRESSION", i.Expression);
+  Text("FILTER", i.Filter);
+  Bool("CASESENSITIVE", i.CaseSensitive);
+  Lines("STORAGE", i.Storage);
+  CData("DESCRIPTION", i.Description);
+  CData("NOTES", i.Notes);
+  Variables(i.UserVariables);
+}
+
+void TXmlModelWriter::Fields(const TIndex_Item& i) {
+  Int("INDEXID", i.IndexId);
+  Int("ATTRIBUTEID", i.AttributeId);
+  Int("ORDINAL", i.Ordinal);
+  Bool("DESCENDING", i.Descending);
+}
+
+void TXmlModelWriter::Fields(const TAlterKey& k) {
+  Int("ENTITYID", k.EntityId);
+  Text("ALTERKEYNAME", k.AlterKeyName);
+  Int("ORDINAL", k.Ordinal);
+  CData("DESCRIPTION", k.Description);
+  CData("NOTES", k.Notes);
+  Variables(k.UserVariables);
+}
+
+void TXmlModelWriter::Fields(const TAlterKeyItem& i) {
+  Int("ALTERKEYID", i.AlterKeyId);
+  Int("ATTRIBUTEID", i.AttributeId);
+  Int("ORDINAL", i.Ordinal);
+  Bool("DESCENDING", i.Descending);
+}
+
+void TXmlModelWriter::Fields(const TDictType& d) {
+  Text("DICTNAME", d.DictName);
+  Int("DATATYPEID", d.DataTypeId);
+  Int("LENGTH", d.Length);
+  Int("DECIMAL", d.Decimal);
+  CData("DEFAULT", d.Default);
+  CData("CHECK", d.Check);
+  CData("DEF", d.Def);
+  CData("DEF2", d.Def2);
+  // Escaped like every other text: written raw, a "<" in it would make the file unreadable.
+  Text("USERDATATYPE", d.UserDataType);
+  CData("DESCRIPTION", d.Description);
+  CData("NOTES", d.Notes);
+  Variables(d.UserVariables);
+}
+
+void TXmlModelWriter::Fields(const TTrigger& t) {
+  Int("ENTITYID", t.EntityId);
+  Lines("SOURCE", t.Source);
+  Int("TYPE", t.Type);
+  Bool("ENABLED", t.Enabled);
+}
+
+void TXmlModelWriter::Fields(const TTextObject& t) {
+  Int("TYPE", t.Type);
+  Bool("ENABLED", t.Enabled);
+  Lines("SOURCE", t.Source);
+}
+
+void TXmlModelWriter::Fields(const TSubmodel& s) {
+  Int("ZOOM", s.Zoom);
+  Colour("COLOR", s.Color);
+  Line(XmlFontElement(s.Font));
+  Bool("SHADOW", s.Shadow);
+  Bool("FULLROLENAME", s.FullRoleName);
+  Bool("DISPLAYGRID", s.DisplayGrid);
+  Bool("SNAPTOGRID", s.SnapToGrid);
+  Bool("STRAIGHTRELATIONSHIPS", s.StraightRelationships);
+  Int("DISPLAYLEVEL", s.DisplayLevel);
+  Bool("ALIGNINCOLUMNS", s.AlignInColumns);
+  Int("GRIDSIZEX", s.GridSizeX);
+  Int("GRIDSIZEY", s.GridSizeY);
+  Bool("PHYSICALVIEW", s.PhysicalView);
+  Bool("DISPLAYINDEXES", s.DisplayIndexes);
+  Bool("DISPLAYRELATIONNAMES", s.DisplayRelationNames);
+  Bool("SYNTAXHIGHLIGHTING", s.SyntaxHighlighting);
+  Bool("DISPLAYUSERTYPE", s.DisplayUserType);
+  Bool("DISPLAYPKINDICATOR", s.DisplayPKIndicator);
+  Bool("DISPLAYFKINDICATOR", s.DisplayFKIndicator);
+}
+
+void TXmlModelWriter::Fields(const Tsubmod_item& i) {
+  Int("SUBMODELID", i.SubmodelId);
+  Int("OBJECTID", i.ObjectId);
+  Point("POSITION", i.Position);
+  Int("OBJECTTYPE", i.ObjectType);
+  Colour("COLOR", i.Color);
+  Point("LABELPOSITION", i.LabelPosition);
+  Point("CORRECTION", i.Correction);
+  if (!i.Points.empty()) Points(i.Points);
+}
+
+void TXmlModelWriter::Fields(const TFreetext& f) {
+  Point("POS", f.Pos);
+  Lines("TEXT", f.Text);
+}
+
+void TXmlModelWriter::Fields(const TRazitko_item& s) { Point("POS", s.Pos); }
+
+void TXmlModelWriter::Fields(const TUser& u) {
+  Text("USERNAME", u.UserName);
+  Bool("GENERATE", u.Generate);
+  CData("DESCRIPTION", u.Description);
+  CData("NOTES", u.Notes);
+}
+
+void TXmlModelWriter::Fields(const TUserRole& r) {
+  Text("USERROLENAME", r.UserRoleName);
+  CData("DESCRIPTION", r.Description);
+  CData("NOTES", r.Notes);
+  Bool("GENERATE", r.Generate);
+}
+
+void TXmlModelWriter::Fields(const TUserRoleUser& r) {
+  Int("ROLEID", r.RoleId);
+  Int("USERID", r.UserId);
+}
+
+void TXmlModelWriter::Fields(const TUserPermiss& p) {
+  Int("OBJECTID", p.ObjectId);
+  Int("OWNERID", p.OwnerId);
+  Int("OBJECTTYPE", p.ObjectType);
+  Int("OWNERTYPE", p.OwnerType);
+  Bool("SELECT", p.Select);
+  Bool("INSERT", p.Insert);
+  Bool("UPDATE", p.Update);
+  Bool("DELETE", p.Delete);
+  Bool("EXECUTE", p.Execute);
+  Bool("DRI", p.DRI);
+}
+
+void TXmlModelWriter::Fields(const TProcess& p) {
+  Int("PROCESSID", p.ProcessId);
+  Int("PARENTID", p.ParentId);
+  Point("POSITION", p.Position);
+  Point("CORRECTION", p.Correction);
+  Bool("LOWESTLEVEL", p.LowestLevel);
+  Lines("DESCRIPTION", p.Description);
+  Lines("NOTES", p.Notes);
+  Lines("SPECIFICATION", p.Specification);
+  Int("PROCESSNO", p.ProcessNo);
+  Colour("COLOR", p.Color);
+}
+
+void TXmlModelWriter::Fields(const TTerminator& t) {
+  Int("PROCESSID", t.ProcessId);
+  Int("PARENTID", t.ParentId);
+  CData("DESCRIPTION", t.Description);
+  CData("NOTES", t.Notes);
+  Point("POSITION", t.Position);
+  Point("CORRECTION", t.Correction);
+  Colour("COLOR", t.Color);
+}
+
+void TXmlModelWriter::Fields(const TDataStore& s) {
+  Int("PROCESSID", s.ProcessId);
+  Int("PARENTID", s.ParentId);
+  Int("ENTITYID", s.EntityId);
+  CData("DESCRIPTION", s.Description);
+  CData("NOTES", s.Notes);
+  Point("POSITION", s.Position);
+  Point("CORRECTION", s.Correction);
+  Colour("COLOR", s.Color);
+}
+
+void TXmlModelWriter::Fields(const TDataFlow& f) {
+  Int("PROCESSID", f.ProcessId);
+  Int("PARENTID", f.ParentId);
+  Int("FROMID", f.FromId);
+  Int("FROMOBJTYPE", f.FromObjType);
+  Int("TOID", f.ToId);
+  Int("TOOBJTYPE", f.ToObjType);
+  Int("TYPE", f.Type);
+  CData("DESCRIPTION", f.Description);
+  CData("NOTES", f.Notes);
+  Point("FROMPOSITION", f.FromPosition);
+  Point("TOPOSITION", f.ToPosition);
+  Point("CORRECTION", f.Correction);
+  Colour("COLOR", f.Color);
+  Points(f.Points);
+}
+
+}  // namespace
+
+std::string WriteXmlModel(const TModel& model, std::string_view header) {
+  std::string text;
+  TXmlModelWriter(text).Write(model, header);
+  return text;
+}
+
+void WriteXmlModel(const TModel& model, std::ostream& out, std::string_view header) {
+  std::string text = WriteXmlModel(model, header);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
