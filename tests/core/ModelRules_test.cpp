@@ -269,7 +269,7 @@ TEST(ModelLock, TakenAndReleasedOnlyWithTheSwitchOn) {
 
 namespace {
 
-class TemplateLookupTest : public ::testing::Test {
+class ModelTemplateLookupTest : public ::testing::Test {
  protected:
   void SetUp() override { model.BindDatabase(1, &def); }
   TTemplate* AddTo(TTemplateList& list, const std::string& name, std::uint8_t level,
@@ -289,7 +289,7 @@ class TemplateLookupTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TemplateLookupTest, EachLevelAndTheSearchThatReportsWhereItFound) {
+TEST_F(ModelTemplateLookupTest, EachLevelAndTheSearchThatReportsWhereItFound) {
   AddTo(def.LevelTemplates[tlSystem], "Body", tlSystem, "system");
   AddTo(def.LevelTemplates[tlUserSystem], "body", tlUserSystem, "user system");
   AddTo(def.LevelTemplates[tlDatabase], " BODY ", tlDatabase, "database");
@@ -317,7 +317,7 @@ TEST_F(TemplateLookupTest, EachLevelAndTheSearchThatReportsWhereItFound) {
   EXPECT_EQ(nullptr, FindTemplate(model, "Other", tlError, 3, &found));
 }
 
-TEST_F(TemplateLookupTest, InheritingLookupsSeeTheNextLevelDown) {
+TEST_F(ModelTemplateLookupTest, InheritingLookupsSeeTheNextLevelDown) {
   AddTo(def.LevelTemplates[tlSystem], "T", tlSystem, "system");
   AddTo(def.LevelTemplates[tlDatabase], "T", tlDatabase, "database");
   AddTo(model.Templates, "T", tlModel, "model");
@@ -332,7 +332,7 @@ TEST_F(TemplateLookupTest, InheritingLookupsSeeTheNextLevelDown) {
   EXPECT_EQ(nullptr, FindTemplateBelow(model, "T", tlSystem, 1, &found));
 }
 
-TEST_F(TemplateLookupTest, DisabledTemplatesAndAMissingDefinitionAreSkipped) {
+TEST_F(ModelTemplateLookupTest, DisabledTemplatesAndAMissingDefinitionAreSkipped) {
   AddTo(def.LevelTemplates[tlDatabase], "T", tlDatabase, "database");
   AddTo(model.Templates, "T", tlModel, "model")->Enabled = false;
   int found = -1;
