@@ -3,23 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/model.h"
+#include "support/AutomationCall.h"
 
-namespace {
-
-struct Call {
-  HRESULT Hr;
-  Variant Value;
-  ExcepInfo Excep;
-};
-
-Call Invoke(TKVAO& o, const std::string& name, std::uint16_t flags, std::vector<Variant> args,
-            bool wantResult = true) {
-  Call c{};
-  c.Hr = o.CallByName(name, flags, std::move(args), wantResult ? &c.Value : nullptr, &c.Excep);
-  return c;
-}
-
-}  // namespace
 
 TEST(ModelObjectScripting, BaseMembersComeAfterInterfaceNameAndMembers) {
   TModel model;
@@ -31,45 +16,45 @@ TEST(ModelObjectScripting, BaseMembersComeAfterInterfaceNameAndMembers) {
   EXPECT_EQ(1002, ids[0]);
   e->GetIDsOfNames({"Name"}, ids);
   EXPECT_EQ(1003, ids[0]);
-  EXPECT_EQ("IEntity", Invoke(*e, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
-  EXPECT_EQ("TIndex_Item", Invoke(*model.IndexItems.AddNew(), "InterfaceName", DISPATCH_PROPERTYGET, {})
+  EXPECT_EQ("IEntity", CallMember(*e, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
+  EXPECT_EQ("TIndex_Item", CallMember(*model.IndexItems.AddNew(), "InterfaceName", DISPATCH_PROPERTYGET, {})
                                .Value.AsString());
 }
 
 TEST(ModelObjectScripting, NameIsProtectedByTheReadOnlySwitch) {
   TModel model;
   TEntity* e = model.Entities.AddNew();
-  auto r = Invoke(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false);
+  auto r = CallMember(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false);
   EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
   EXPECT_EQ("Readonly property", r.Excep.Description);
   EXPECT_EQ("NAME", r.Excep.Source);
   EXPECT_EQ("Entity1", e->Name);
 
-  EXPECT_EQ(S_OK, Invoke(model, "ReadOnly", DISPATCH_PROPERTYPUT, {Variant::Bool(false)}, false).Hr);
-  EXPECT_EQ(S_OK, Invoke(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false).Hr);
+  EXPECT_EQ(S_OK, CallMember(model, "ReadOnly", DISPATCH_PROPERTYPUT, {Variant::Bool(false)}, false).Hr);
+  EXPECT_EQ(S_OK, CallMember(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false).Hr);
   EXPECT_EQ("Renamed", e->Name);
-  EXPECT_EQ(1, Invoke(*e, "ID", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  EXPECT_EQ(1, CallMember(*e, "ID", DISPATCH_PROPERTYGET, {}).Value.AsInt());
   EXPECT_EQ("Readonly property",
-            Invoke(*e, "ID", DISPATCH_PROPERTYPUT, {Variant::Int(3)}, false).Excep.Description);
+            CallMember(*e, "ID", DISPATCH_PROPERTYPUT, {Variant::Int(3)}, false).Excep.Description);
 }
 
 TEST(ModelObjectScripting, UserVariableMembers) {
   TModel model;
   TEntity* e = model.Entities.AddNew();
-  EXPECT_EQ(S_OK, Invoke(*e, "SetUserVariable", DISPATCH_METHOD,
+  EXPECT_EQ(S_OK, CallMember(*e, "SetUserVariable", DISPATCH_METHOD,
                          {Variant::String("Owner"), Variant::String("dba")}, false).Hr);
-  Invoke(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Audit"), Variant::Bool(true)}, false);
-  Invoke(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Size"), Variant::Int(12)}, false);
-  EXPECT_EQ(3, Invoke(*e, "CountUserVariables", DISPATCH_PROPERTYGET, {}).Value.AsInt());
-  EXPECT_EQ("Audit", Invoke(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(1)}).Value.AsString());
-  auto type = Invoke(*e, "UserVariableType", DISPATCH_METHOD, {Variant::Int(2)}).Value;
+  CallMember(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Audit"), Variant::Bool(true)}, false);
+  CallMember(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Size"), Variant::Int(12)}, false);
+  EXPECT_EQ(3, CallMember(*e, "CountUserVariables", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  EXPECT_EQ("Audit", CallMember(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(1)}).Value.AsString());
+  auto type = CallMember(*e, "UserVariableType", DISPATCH_METHOD, {Variant::Int(2)}).Value;
   EXPECT_EQ(VT_UI1, type.Type());
   EXPECT_EQ(vtInteger, type.AsInt());
   // Only the first of the three GetUserVariable declarations is ever chosen: text.
-  auto value = Invoke(*e, "GetUserVariable", DISPATCH_METHOD, {Variant::String("audit")}).Value;
+  auto value = CallMember(*e, "GetUserVariable", DISPATCH_METHOD, {Variant::String("audit")}).Value;
   EXPECT_EQ(VT_BSTR, value.Type());
   EXPECT_EQ("-1", value.AsString());
-  auto bad = Invoke(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(3)});
+  auto bad = CallMember(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(3)});
   EXPECT_EQ("Index 3 out of range 0..2", bad.Excep.Description);
   EXPECT_EQ("USERVARIABLENAME", bad.Excep.Source);
 }
@@ -81,8 +66,8 @@ TEST(ModelObjectScripting, UserVariablesAnswerAsProperties) {
   std::vector<DISPID> ids;
   EXPECT_EQ(S_OK, e->GetIDsOfNames({"size"}, ids));
   EXPECT_EQ(3004, ids[0]);
-  EXPECT_EQ("dba", Invoke(*e, "OWNER", DISPATCH_PROPERTYGET, {}).Value.AsString());
-  EXPECT_EQ(S_OK, Invoke(*e, "Size", DISPATCH_PROPERTYPUT, {Variant::Int(20)}, false).Hr);
+  EXPECT_EQ("dba", CallMember(*e, "OWNER", DISPATCH_PROPERTYGET, {}).Value.AsString());
+  EXPECT_EQ(S_OK, CallMember(*e, "Size", DISPATCH_PROPERTYPUT, {Variant::Int(20)}, false).Hr);
   EXPECT_EQ(20, e->UserVariables.GetInteger("Size"));
   EXPECT_EQ(vtInteger, e->UserVariables.Find("size")->VarType);
   EXPECT_EQ(DISP_E_MEMBERNOTFOUND, e->GetIDsOfNames({"Nothing"}, ids));
@@ -100,7 +85,7 @@ TEST(ModelObjectScripting, LighterObjectsRejectLowMemberNumbers) {
   EXPECT_EQ(E_NOTIMPL, s->Invoke(5, DISPATCH_METHOD, none, &r, nullptr));
   EXPECT_FALSE(s->IsFullAutomationObject());
   EXPECT_TRUE(model.Entities.AddNew()->IsFullAutomationObject());
-  EXPECT_EQ("Submodel1", Invoke(*s, "Name", DISPATCH_PROPERTYGET, {}).Value.AsString());
+  EXPECT_EQ("Submodel1", CallMember(*s, "Name", DISPATCH_PROPERTYGET, {}).Value.AsString());
 }
 
 TEST(ModelObjects, AssignAndCompare) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AutomationCall.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
@@ -59,34 +60,15 @@ class TBare : public TKVAO2 {
   }
 };
 
-struct CallResult {
-  HRESULT Hr;
-  Variant Value;
-  ExcepInfo Excep;
-};
-
-CallResult Call(TKVAO& o, const std::string& name, std::uint16_t flags, std::vector<Variant> args,
-                bool wantResult = true) {
-  CallResult c{};
-  c.Hr = o.CallByName(name, flags, std::move(args), wantResult ? &c.Value : nullptr, &c.Excep);
-  return c;
-}
-
-DISPID IdOf(TKVAO& o, const std::string& name) {
-  std::vector<DISPID> ids;
-  o.GetIDsOfNames({name}, ids);
-  return ids.at(0);
-}
-
 }  // namespace
 
 TEST(KvaoLookup, NamesAreCaseInsensitiveAndBaseMembersComeFirst) {
   TProbe p;
-  EXPECT_EQ(1001, IdOf(p, "InterfaceName"));
-  EXPECT_EQ(1002, IdOf(p, "members"));
-  EXPECT_EQ(1002, IdOf(p, "Members"));
-  EXPECT_EQ(1002, IdOf(p, "MEMBERS"));
-  EXPECT_EQ(1003, IdOf(p, "pick"));  // the first record of the name
+  EXPECT_EQ(1001, MemberId(p, "InterfaceName"));
+  EXPECT_EQ(1002, MemberId(p, "members"));
+  EXPECT_EQ(1002, MemberId(p, "Members"));
+  EXPECT_EQ(1002, MemberId(p, "MEMBERS"));
+  EXPECT_EQ(1003, MemberId(p, "pick"));  // the first record of the name
   std::vector<DISPID> ids;
   EXPECT_EQ(DISP_E_MEMBERNOTFOUND, p.GetIDsOfNames({"nothing"}, ids));
   EXPECT_EQ(-1, ids[0]);
@@ -95,32 +77,32 @@ TEST(KvaoLookup, NamesAreCaseInsensitiveAndBaseMembersComeFirst) {
 
 TEST(KvaoLookup, DispIdsAreStableAcrossInstances) {
   TProbe a, b;
-  EXPECT_EQ(IdOf(a, "Close"), IdOf(b, "close"));
+  EXPECT_EQ(MemberId(a, "Close"), MemberId(b, "close"));
 }
 
 TEST(KvaoLookup, ClassWithoutBaseMembersHasNoMembersProperty) {
   TBare bare;
   std::vector<DISPID> ids;
   EXPECT_EQ(DISP_E_MEMBERNOTFOUND, bare.GetIDsOfNames({"Members"}, ids));
-  EXPECT_EQ(1001, IdOf(bare, "Go"));
+  EXPECT_EQ(1001, MemberId(bare, "Go"));
 }
 
 TEST(KvaoOverloads, ChoosesByArgumentType) {
   TProbe p;
-  auto r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Int(5)});
+  auto r = CallMember(p, "Pick", DISPATCH_METHOD, {Variant::Int(5)});
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("int", p.Called);
   EXPECT_EQ(5, r.Value.AsInt());
 
-  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Short(5)});
+  r = CallMember(p, "Pick", DISPATCH_METHOD, {Variant::Short(5)});
   EXPECT_EQ("int", p.Called);
 
-  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::String("5")});
+  r = CallMember(p, "Pick", DISPATCH_METHOD, {Variant::String("5")});
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("string", p.Called);
   EXPECT_EQ("5", r.Value.AsString());
 
-  r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Real(5.0)});
+  r = CallMember(p, "Pick", DISPATCH_METHOD, {Variant::Real(5.0)});
   EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
   EXPECT_EQ("Invalid type or number of arguments", r.Excep.Description);
   EXPECT_EQ("PICK", r.Excep.Source);
@@ -129,7 +111,7 @@ TEST(KvaoOverloads, ChoosesByArgumentType) {
 TEST(KvaoOverloads, ByReferenceArgumentsMatchTheirValueType) {
   TProbe p;
   Variant target = Variant::Int(9);
-  auto r = Call(p, "Pick", DISPATCH_METHOD, {Variant::Ref(&target)});
+  auto r = CallMember(p, "Pick", DISPATCH_METHOD, {Variant::Ref(&target)});
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("int", p.Called);
   EXPECT_EQ(9, r.Value.AsInt());
@@ -143,7 +125,7 @@ TEST(KvaoOverloads, UntypedDeclarationIsTheFallback) {
   };
   for (const Case& c : {Case{{}, "untyped"}, Case{{Variant::String("x")}, "typed:x"},
                         Case{{Variant::Int(1), Variant::Int(2)}, "untyped"}}) {
-    auto r = Call(p, "New", DISPATCH_METHOD, c.args, false);
+    auto r = CallMember(p, "New", DISPATCH_METHOD, c.args, false);
     EXPECT_EQ(S_OK, r.Hr);
     EXPECT_EQ(c.expected, p.Called);
   }
@@ -151,26 +133,26 @@ TEST(KvaoOverloads, UntypedDeclarationIsTheFallback) {
 
 TEST(KvaoOverloads, FirstOfIdenticalSignaturesWins) {
   TProbe p;
-  Call(p, "Write", DISPATCH_METHOD, {Variant::String("a")}, false);
+  CallMember(p, "Write", DISPATCH_METHOD, {Variant::String("a")}, false);
   EXPECT_EQ("write1", p.Called);
 }
 
 TEST(KvaoOverloads, MoreThan255ArgumentsAreRejected) {
   TProbe p;
   std::vector<Variant> many(256, Variant::Int(1));
-  auto r = Call(p, "New", DISPATCH_METHOD, many, false);
+  auto r = CallMember(p, "New", DISPATCH_METHOD, many, false);
   EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
   EXPECT_EQ("Invalid type or number of arguments", r.Excep.Description);
 }
 
 TEST(KvaoInvoke, ProcedureWhereResultExpected) {
   TProbe p;
-  auto r = Call(p, "Close", DISPATCH_METHOD, {}, true);
+  auto r = CallMember(p, "Close", DISPATCH_METHOD, {}, true);
   EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
   EXPECT_EQ("Procedure doesn't return result", r.Excep.Description);
   EXPECT_EQ("CLOSE", r.Excep.Source);
   EXPECT_NE("close", p.Called);
-  r = Call(p, "Close", DISPATCH_METHOD, {}, false);
+  r = CallMember(p, "Close", DISPATCH_METHOD, {}, false);
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("close", p.Called);
 }
@@ -193,7 +175,7 @@ TEST(KvaoInvoke, SyntaxErrorsOfFunctionsProceduresAndProperties) {
       {"Secret", DISPATCH_PROPERTYGET, {}, "Writeonly propery"},
   };
   for (const auto& c : cases) {
-    auto r = Call(p, c.member, c.flags, c.args);
+    auto r = CallMember(p, c.member, c.flags, c.args);
     EXPECT_EQ(DISP_E_EXCEPTION, r.Hr) << c.member;
     EXPECT_EQ(c.message, r.Excep.Description) << c.member;
     std::string upper = c.member;
@@ -204,23 +186,23 @@ TEST(KvaoInvoke, SyntaxErrorsOfFunctionsProceduresAndProperties) {
 
 TEST(KvaoInvoke, PropertiesReadAndWrite) {
   TProbe p;
-  EXPECT_EQ(S_OK, Call(p, "Name", DISPATCH_PROPERTYPUT, {Variant::String("renamed")}, false).Hr);
+  EXPECT_EQ(S_OK, CallMember(p, "Name", DISPATCH_PROPERTYPUT, {Variant::String("renamed")}, false).Hr);
   EXPECT_EQ("renamed", p.Name);
   // A VBScript property read arrives as method-or-get.
-  auto r = Call(p, "name", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
+  auto r = CallMember(p, "name", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("renamed", r.Value.AsString());
-  EXPECT_EQ("IProbe", Call(p, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
-  EXPECT_EQ(S_OK, Call(p, "Secret", DISPATCH_PROPERTYPUT, {Variant::Int(8)}, false).Hr);
+  EXPECT_EQ("IProbe", CallMember(p, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
+  EXPECT_EQ(S_OK, CallMember(p, "Secret", DISPATCH_PROPERTYPUT, {Variant::Int(8)}, false).Hr);
   EXPECT_EQ(8, p.Count);
   // A put of the wrong type reaches the setter's accessor check.
-  r = Call(p, "Name", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, false);
+  r = CallMember(p, "Name", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, false);
   EXPECT_EQ("Internal error: Argument is not of the expected type", r.Excep.Description);
 }
 
 TEST(KvaoInvoke, HandlerErrorCarriesUpperCaseMemberName) {
   TProbe p;
-  auto r = Call(p, "entities", DISPATCH_METHOD, {Variant::Int(7)});
+  auto r = CallMember(p, "entities", DISPATCH_METHOD, {Variant::Int(7)});
   EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
   EXPECT_EQ("Index 7 out of range 0..2", r.Excep.Description);
   EXPECT_EQ("ENTITIES", r.Excep.Source);
@@ -232,7 +214,7 @@ TEST(KvaoInvoke, AutomationErrorWithoutExceptionRecordIsShown) {
   TProbe p;
   DispParams args = MakeArgs({Variant::Int(9)});
   Variant result;
-  EXPECT_EQ(DISP_E_EXCEPTION, p.Invoke(IdOf(p, "Entities"), DISPATCH_METHOD, args, &result, nullptr));
+  EXPECT_EQ(DISP_E_EXCEPTION, p.Invoke(MemberId(p, "Entities"), DISPATCH_METHOD, args, &result, nullptr));
   ASSERT_EQ(1u, ui.Messages.size());
   EXPECT_EQ("Description : Index 9 out of range 0..2\r\nSource : ENTITIES", ui.Messages[0].Text);
   EXPECT_EQ(TMessageKind::Error, ui.Messages[0].Kind);
@@ -242,7 +224,7 @@ TEST(KvaoInvoke, AutomationErrorWithoutExceptionRecordIsShown) {
 TEST(KvaoInvoke, ForeignExceptionIsShownAndCallSucceeds) {
   TScriptedUserInteraction ui;
   TProbe p;
-  auto r = Call(p, "Crash", DISPATCH_METHOD, {}, false);
+  auto r = CallMember(p, "Crash", DISPATCH_METHOD, {}, false);
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ(std::vector<std::string>{"disk on fire"}, ui.Texts());
 }
@@ -261,7 +243,7 @@ TEST(KvaoInvoke, DispIdZeroAndTypeLibraryRange) {
 
 TEST(KvaoArguments, AccessorsReadEveryKindInScriptOrder) {
   TProbe p;
-  auto r = Call(p, "Mixed", DISPATCH_METHOD,
+  auto r = CallMember(p, "Mixed", DISPATCH_METHOD,
                 {Variant::Int(4), Variant::Real(2.5), Variant::Bool(true), Variant::Date(45000.25),
                  Variant::Dispatch(&p)});
   EXPECT_EQ(S_OK, r.Hr);
@@ -270,16 +252,16 @@ TEST(KvaoArguments, AccessorsReadEveryKindInScriptOrder) {
 
 TEST(KvaoArguments, AccessorChecks) {
   TProbe p;
-  auto r = Call(p, "WrongAccessor", DISPATCH_METHOD, {Variant::Int(1)});
+  auto r = CallMember(p, "WrongAccessor", DISPATCH_METHOD, {Variant::Int(1)});
   EXPECT_EQ("Internal error: Argument is not of the expected type", r.Excep.Description);
   EXPECT_EQ("WRONGACCESSOR", r.Excep.Source);
-  r = Call(p, "TooFar", DISPATCH_METHOD, {Variant::Int(1)});
+  r = CallMember(p, "TooFar", DISPATCH_METHOD, {Variant::Int(1)});
   EXPECT_EQ("Internal error: Invalid number of arguments", r.Excep.Description);
 }
 
 TEST(KvaoListing, ExactLinesSortedWithoutDuplicates) {
   TProbe p;
-  auto r = Call(p, "Members", DISPATCH_PROPERTYGET, {});
+  auto r = CallMember(p, "Members", DISPATCH_PROPERTYGET, {});
   ASSERT_EQ(S_OK, r.Hr);
   EXPECT_EQ(
       "FUNCTION ENTITIES( KVST_INT)\r\n"
