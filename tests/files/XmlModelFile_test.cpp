@@ -294,6 +294,27 @@ TEST(XmlModelWriter, DataFlowObjectsNestByLevelAndNoneIsLost) {
   EXPECT_EQ(text, WriteXmlModel(loaded));
 }
 
+TEST(XmlModelWriter, OwnersSharingAnIdentifierListTheirObjectsOnce) {
+  TModel model;
+  TEntity* first = model.Entities.AddNew();
+  TEntity* twin = model.Entities.AddNew();
+  twin->ID = first->ID;  // as a damaged file may have it
+  TAttribute* a = model.Attributes.AddNew();
+  a->EntityId = first->ID;
+  TIndex* x = model.Indexes.AddNew();
+  x->EntityId = first->ID;
+  model.IndexItems.AddNew()->IndexId = x->ID;
+  TIndex* twinIndex = model.Indexes.AddNew();
+  twinIndex->ID = x->ID;
+  twinIndex->EntityId = first->ID;
+  TModel loaded;
+  LoadXmlModelText(loaded, WriteXmlModel(model));
+  EXPECT_EQ(2, loaded.Entities.Count());
+  EXPECT_EQ(1, loaded.Attributes.Count());
+  EXPECT_EQ(2, loaded.Indexes.Count());
+  EXPECT_EQ(1, loaded.IndexItems.Count());
+}
+
 TEST(XmlModelWriter, DeepProcessHierarchyIsWrittenAndReadWithoutRecursion) {
   TModel model;
   constexpr int kDepth = 20000;
@@ -569,7 +590,7 @@ TEST(XmlModelReader, FuzzFindingsAreReadOrRefused) {
       std::string text = WriteXmlModel(second);
       TModel third;
       LoadXmlModelText(third, text);
-      EXPECT_TRUE(text == WriteXmlModel(third));
+      EXPECT_EQ(text, WriteXmlModel(third));
     } catch (const EXmlParserError&) {
     } catch (const EXmlModelError&) {
     } catch (const EConvertError&) {
