@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Process.h"
+#include "core/ProcessNumbers.h"
 #include "core/automation/MemberHelpers.h"
 
 void TProcess::DefineMembers() {
@@ -11,8 +12,9 @@ void TProcess::DefineMembers() {
   DeclareReadOnlyProperty("Name", KVST_STRING, kvm::GetString(Name));
   DeclareReadOnlyProperty("Description", KVST_STRING, kvm::GetLines(Description));
   DeclareReadOnlyProperty("Specification", KVST_STRING, kvm::GetLines(Specification));
-  // The hierarchical number when the levels were numbered, else the number in the level.
+  // The hierarchical number ("3.2"), brought up to date first.
   DeclareReadOnlyProperty("ProcessNo", KVST_STRING, [this](Variant& r) {
+    if (Model) ComputeProcessNumbers(*Model);
     r = Variant::String(NumberText.empty() ? std::to_string(ProcessNo) : NumberText);
   });
   DeclareReadOnlyProperty("Notes", KVST_STRING, kvm::GetLines(Notes));

@@ -296,6 +296,10 @@ TEST(ObjectCollections, ProcessesListTheObjectsOfTheirLevel) {
   EXPECT_EQ(0, Get(*top, "CountTerminators").Value.AsInt());
   EXPECT_EQ(1, Get(*inner, "CountTerminators").Value.AsInt());
   EXPECT_EQ(flow, ObjectOf(Method(*top, "DataFlows", {Variant::Int(0)})));
+  top->ProcessNo = 3;
+  inner->ProcessNo = 2;
+  EXPECT_EQ("3.2", Get(*inner, "ProcessNo").Value.AsString());
+  EXPECT_EQ("3", Get(*top, "ProcessNo").Value.AsString());
   // The common Name comes first, so a data-flow object's name is written like any other.
   ASSERT_EQ(S_OK, Put(model, "ReadOnly", Variant::Bool(false)).Hr);
   EXPECT_EQ(S_OK, Put(*top, "Name", Variant::String("Orders")).Hr);
