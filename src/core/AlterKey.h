@@ -24,4 +24,5 @@ class TAlterKey : public TBase {
   std::string GetPhysicalName() const override { return AlterKeyName; }
   const char* XmlTag() const override { return "ALTERKEY"; }
   std::string GetInterfaceName() const override { return "IAlterKey"; }
+ protected: void DefineMembers() override;
 };

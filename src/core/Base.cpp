@@ -30,22 +30,6 @@ void TBase::CheckWritable() const {
   if (ScriptReadOnly()) throw KVAO_Exception("Readonly property");
 }
 
-void TBase::DefineMembers() {
-  TVarsAutomation::DefineMembers();
-  DeclareProperty(
-      "Name", KVST_STRING, [this](Variant& r) { r = Variant::String(Name); },
-      [this] {
-        std::string value = GetArgString(1);
-        CheckWritable();
-        Name = value;
-      });
-  DeclareReadOnlyProperty("ID", KVST_INT, [this](Variant& r) { r = Variant::Int(ID); });
-  DeclareUserVariableMembers(UserVariables);
-  DeclareReadOnlyProperty("CountUserEditors", KVST_INT,
-                          [this](Variant& r) { r = Variant::Int(CountUserEditors()); });
-  DeclareFunction("UserEditors", {KVST_INT}, [this](Variant& r) { r = UserEditors(GetArgInt(1)); });
-}
-
 HRESULT TBase::LookupMember(const std::vector<std::string>& names, DISPID& dispId) {
   HRESULT hr = TVarsAutomation::LookupMember(names, dispId);
   if (hr == S_OK || names.size() != 1) return hr;

@@ -49,8 +49,8 @@ class TBase : public TVarsAutomation {
   virtual bool SameName(const TBase& a, const TBase& b) const;
   virtual bool SameDisplayName(const TBase& a, const TBase& b) const;
   // The user editors that apply to this kind of object.
-  virtual int CountUserEditors() { return 0; }
-  virtual Variant UserEditors(int /*index*/) { return Variant(); }
+  virtual int CountUserEditors();
+  virtual Variant UserEditors(int index);
   // True for full automation objects; the lighter TBase2 objects answer false.
   virtual bool IsFullAutomationObject() const { return true; }
   // Dynamic members beyond the member table: a member number, or -1.

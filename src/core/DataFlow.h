@@ -52,4 +52,5 @@ class TDataFlow : public TBase2 {
                     s.Type, s.Description, s.Notes, s.FromPosition, s.ToPosition, s.Correction,
                     s.Color, s.Points);
   }
+ protected: void DefineMembers() override;
 };

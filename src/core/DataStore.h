@@ -37,4 +37,5 @@ class TDataStore : public TBase2 {
     return std::tie(s.ProcessId, s.ParentId, s.EntityId, s.Description, s.Notes, s.Position,
                     s.Correction, s.Color, s.DisplayFlag);
   }
+ protected: void DefineMembers() override;
 };

@@ -36,4 +36,5 @@ class TDataType : public TBase {
   std::string GetPhysicalName() const override { return PhysicalName; }
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
+ protected: void DefineMembers() override;
 };

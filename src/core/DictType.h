@@ -35,4 +35,5 @@ class TDictType : public TBase {
   std::string GetPhysicalName() const override { return DictName; }
   const char* XmlTag() const override { return "DICTTYPE"; }
   std::string GetInterfaceName() const override { return "IDictType"; }
+ protected: void DefineMembers() override;
 };

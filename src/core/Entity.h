@@ -58,4 +58,5 @@ class TEntity : public TBase {
   std::string GetInterfaceName() const override { return "IEntity"; }
 
   void ClearCaches();
+ protected: void DefineMembers() override;
 };

@@ -31,4 +31,5 @@ class TIndex : public TBase {
   bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "INDEX"; }
   std::string GetInterfaceName() const override { return "IIndex"; }
+ protected: void DefineMembers() override;
 };

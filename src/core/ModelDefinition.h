@@ -42,4 +42,6 @@ class IModelDefinition {
   // The templates of a definition level: 0 system, 1 user system, 2 the database
   // definition's, 3 the user definition's; none when the level has no list.
   virtual const TTemplateList* Templates(int level) const = 0;
+  // The kinds of text objects the definition offers; none by default.
+  virtual const TListCleared* TextObjectTypes() const { return nullptr; }
 };

@@ -43,4 +43,5 @@ class TProcess : public TBase2 {
     return std::tie(s.ProcessId, s.ParentId, s.Position, s.Correction, s.LowestLevel,
                     s.Description, s.Notes, s.Specification, s.ProcessNo, s.Color);
   }
+ protected: void DefineMembers() override;
 };

@@ -46,4 +46,5 @@ class Tsubmod_item : public TBase2 {
     return std::tie(s.SubmodelId, s.ObjectId, s.ObjectType, s.Position, s.Color, s.LabelPosition,
                     s.Correction, s.Points, s.LineFlag);
   }
+ protected: void DefineMembers() override;
 };

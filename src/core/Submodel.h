@@ -48,4 +48,5 @@ class TSubmodel : public TBase2 {
                     s.StraightRelationships, s.Color, s.DisplayPKIndicator, s.DisplayFKIndicator,
                     s.Font);
   }
+ protected: void DefineMembers() override;
 };

@@ -69,4 +69,5 @@ class TTemplate : public TBase2 {
   std::string GetInterfaceName() const override { return "ITemplate"; }
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
+ protected: void DefineMembers() override;
 };

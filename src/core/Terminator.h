@@ -33,4 +33,5 @@ class TTerminator : public TBase2 {
     return std::tie(s.ProcessId, s.ParentId, s.Description, s.Notes, s.Position, s.Correction,
                     s.Color);
   }
+ protected: void DefineMembers() override;
 };

@@ -26,4 +26,5 @@ class TTextObject : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.Type, s.Enabled, s.Source);
   }
+ protected: void DefineMembers() override;
 };

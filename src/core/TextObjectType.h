@@ -27,4 +27,5 @@ class TTextObjectType : public TBase2 {
     return o && TBase2::SameAs(other) && TextObjectType == o->TextObjectType &&
            DefaultName == o->DefaultName;
   }
+ protected: void DefineMembers() override;
 };

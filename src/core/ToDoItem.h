@@ -31,4 +31,5 @@ class TToDoItem : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.Text, s.Date, s.Priority, s.ParentObjectId, s.ParentObjectType, s.Owner, s.Category, s.Done);
   }
+ protected: void DefineMembers() override;
 };

@@ -34,4 +34,5 @@ class TTrigger : public TBase {
   static auto Fields(Self& s) {
     return std::tie(s.EntityId, s.Source, s.Enabled, s.Type);
   }
+ protected: void DefineMembers() override;
 };

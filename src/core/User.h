@@ -26,4 +26,5 @@ class TUser : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.UserName, s.Generate, s.Description, s.Notes);
   }
+ protected: void DefineMembers() override;
 };

@@ -41,4 +41,5 @@ class TUserEdit : public TBase2 {
   std::string GetInterfaceName() const override { return "IUserEditor"; }
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
+ protected: void DefineMembers() override;
 };

@@ -32,4 +32,5 @@ class TUserPermiss : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.ObjectId, s.OwnerId, s.ObjectType, s.OwnerType, s.Select, s.Insert, s.Update, s.Delete, s.Execute, s.DRI);
   }
+ protected: void DefineMembers() override;
 };

@@ -26,4 +26,5 @@ class TUserRole : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.UserRoleName, s.Generate, s.Description, s.Notes);
   }
+ protected: void DefineMembers() override;
 };

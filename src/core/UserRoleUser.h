@@ -24,4 +24,5 @@ class TUserRoleUser : public TBase2 {
   static auto Fields(Self& s) {
     return std::tie(s.RoleId, s.UserId);
   }
+ protected: void DefineMembers() override;
 };

@@ -197,15 +197,6 @@ void TModel::RecomputeLastIds() {
   for (TListCleared* list : order) list->RecomputeLastId();
 }
 
-void TModel::DefineMembers() {
-  TVarsAutomation::DefineMembers();
-  DeclareProperty(
-      "ReadOnly", KVST_BOOL, [this](Variant& r) { r = Variant::Bool(ScriptReadOnly); },
-      [this] { ScriptReadOnly = GetArgBool(1); });
-  DeclareReadOnlyProperty("DatabaseId", KVST_INT, [this](Variant& r) { r = Variant::Int(DatabaseId); });
-  DeclareUserVariableMembers(UserVariables);
-}
-
 void TModel::SetModified(bool value) {
   if (Modified == value) return;
   Modified = value;

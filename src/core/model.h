@@ -35,6 +35,8 @@ class TModel : public TVarsAutomation {
   ~TModel() override;
 
   std::string GetInterfaceName() const override { return "IModel"; }
+  // Declared members first, then the model's user variables (3003 + position).
+  HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& dispIds) override;
 
   // The owning lists, in the order of creation.
   TList_dict DictTypes{this};
@@ -91,6 +93,10 @@ class TModel : public TVarsAutomation {
   IModelDefinition* Definition = nullptr;
   // The submodel shown and extended by new objects (0: the main submodel).
   std::int32_t IdSubmod = 0;
+  // The data-flow process whose level the designer shows (0: the top level).
+  std::int32_t IdProcess = 0;
+  // Asks the model's designer, when one is attached, to redraw.
+  std::function<void(TModel&)> OnRefreshDesktop;
   // Default colours of independent and dependent entities and of new relationship lines.
   std::uint32_t DefaultIndependentEntityColor = 0xFFFFFF;
   std::uint32_t DefaultDependentEntityColor = 0xFFFFFF;
@@ -300,6 +306,7 @@ class TModel : public TVarsAutomation {
 
  protected:
   void DefineMembers() override;
+  HRESULT InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result) override;
 
  private:
   std::vector<TModel*>* m_OpenModels = nullptr;

@@ -88,3 +88,5 @@ std::unique_ptr<TModel> NewBoundModel(const TModelDefaults& defaults, tlist_sady
   EnsureMainSubmodel(*model);
   return model;
 }
+
+const TListCleared* TDefinitionBinding::TextObjectTypes() const { return &m_Definition.TextObjectTypes; }

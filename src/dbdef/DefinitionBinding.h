@@ -34,6 +34,7 @@ class TDefinitionBinding final : public IModelDefinition {
   bool Switch(const std::string& name, TListVars* modelVariables) override;
   bool DefinitionSwitch(const std::string& name) override;
   const TTemplateList* Templates(int level) const override;
+  const TListCleared* TextObjectTypes() const override;
 
   // The database definition behind the binding, and the user definition of the same
   // database (none when there is none).

@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ModelEntities.h"
+#include "core/ModelRepairs.h"
+#include "core/ProcessNumbers.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/XmlModelFile.h"
@@ -72,10 +75,15 @@ void ReadFields(T& o, const TElement& element, const TFieldTable<T>& table) {
   }
 }
 
-// Shorthands for table entries.
-#define FIELD(names, body)                                            \
-  for (std::string_view n : std::initializer_list<std::string_view> names) \
-  t[n] = [](auto& o, const TElement& e) { body; }
+// Sets one entry for each of the names (an element name and its older names).
+template <class T, class F>
+void Field(TFieldTable<T>& table, std::initializer_list<std::string_view> names, F setter) {
+  for (std::string_view name : names) table[name] = setter;
+}
+
+// Shorthand for table entries: FIELD(({"NAME", "OLDNAME"}), o.Field = Str(e)).
+#define FIELD(names, body) \
+  Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
 
 const TFieldTable<TEntity>& EntityFields() {
   static const TFieldTable<TEntity> table = [] {
@@ -700,12 +708,20 @@ void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
   }
 }
 
-void ReadXmlModel(TModel& model, std::string text) {
+void ReadXmlModel(TModel& model, std::string_view text) {
   TXmlParser parser;
-  parser.Parse(std::move(text));
+  parser.Parse(std::string(text));
   const TXmlElement* modelElement = parser.Root().FindChild("MODEL");
   if (!modelElement)
     throw EXmlModelError("This is not a model file: its top element is not MODEL.");
   ReadXmlModelElement(model, *modelElement);
-  RepairModelAfterRead(model);
+  ComputeProcessNumbers(model);
+}
+
+void LoadXmlModelText(TModel& model, std::string_view text,
+                      const std::function<void(TModel&)>& bindDefinition) {
+  ReadXmlModel(model, text);
+  RemoveOrphanedMigratedAttributes(model);
+  if (bindDefinition) bindDefinition(model);
+  RepairAfterRead(model);
 }

@@ -29,6 +29,13 @@ Variant Variant::Byte(std::uint8_t value) {
   return v;
 }
 
+Variant Variant::SByte(std::int8_t value) {
+  Variant v;
+  v.m_Type = VT_I1;
+  v.m_Int = value;
+  return v;
+}
+
 Variant Variant::Real(double value) {
   Variant v;
   v.m_Type = VT_R8;

@@ -50,6 +50,7 @@ class Variant {
   static Variant Int(std::int32_t v);    // VT_I4
   static Variant Short(std::int16_t v);  // VT_I2
   static Variant Byte(std::uint8_t v);   // VT_UI1
+  static Variant SByte(std::int8_t v);   // VT_I1
   static Variant Real(double v);         // VT_R8
   static Variant Single(float v);        // VT_R4
   static Variant Date(double v);         // VT_DATE
