@@ -184,8 +184,8 @@ TEST_F(SubmodelsTest, RemoveFromSubmodelMarksModified) {
 
 TEST_F(SubmodelsTest, RepairPlacementsRenumbersDuplicatesAndDropsOrphans) {
   TFreetext* placedNote = AddFreeText(model);
-  TFreetext* lostNote = model.FreeTexts.AddNew();  // no placement
-  TRazitko_item* lostStamp = model.Stamps.AddNew();
+  const std::int32_t lostNote = model.FreeTexts.AddNew()->ID;  // no placement
+  const std::int32_t lostStamp = model.Stamps.AddNew()->ID;
   // Two more placements that repeat an identifier already in use, as a file may hold them.
   const std::int32_t firstId = model.SubmodItems[0]->ID;
   for (int i = 0; i < 2; ++i) {
@@ -213,8 +213,8 @@ TEST_F(SubmodelsTest, RepairPlacementsRenumbersDuplicatesAndDropsOrphans) {
     EXPECT_EQ(s, model.SubmodItems.FindById(s->ID));
   }
   EXPECT_EQ(placedNote, model.FreeTexts.FindById(placedNote->ID));
-  EXPECT_EQ(nullptr, model.FreeTexts.FindById(lostNote->ID));
-  EXPECT_EQ(nullptr, model.Stamps.FindById(lostStamp->ID));
+  EXPECT_EQ(nullptr, model.FreeTexts.FindById(lostNote));
+  EXPECT_EQ(nullptr, model.Stamps.FindById(lostStamp));
   EXPECT_EQ(highest + 3, model.SubmodItems.AddNew()->ID);
 }
 
