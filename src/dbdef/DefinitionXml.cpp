@@ -252,6 +252,25 @@ void ReadSystemAndPackages(const TXmlElement& servers, TDefList& into) {
   });
 }
 
+// ReadList for items whose file form may lack an ID (maps never store one): those get
+// the list's next ID, so that IDs stay unique in memory.
+template <class TList, class F>
+void ReadNumberedList(const TXmlElement& element, const char* itemTag, TList& list, F&& readItem) {
+  list.RecomputeLastId();
+  ForEachElement(element, [&](const TXmlElement& e) {
+    if (e.Name() != itemTag) return;
+    auto item = std::make_unique<typename TList::ItemType>(list.Model);
+    readItem(e, *item);
+    list.Append(std::move(item));
+  });
+  list.RecomputeLastId();
+  for (auto* item : list)
+    if (item->ID == 0) {
+      item->ID = list.NextId();
+      list.IdChanged(item, 0);
+    }
+}
+
 void ReadMapRow(const TXmlElement& element, TPrevodSadyMapDataType& row) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, row)) return;
@@ -271,7 +290,7 @@ void ReadMap(const TXmlElement& element, TPrevodSadyMap& map) {
     const std::string_view n = e.Name();
     if (n == "IDFROM") map.IdFrom = Int(e);
     else if (n == "IDTO") map.IdTo = Int(e);
-    else if (n == "DATATYPES") ReadList(e, "DATATYPE", map.DataTypes, ReadMapRow);
+    else if (n == "DATATYPES") ReadNumberedList(e, "DATATYPE", map.DataTypes, ReadMapRow);
   });
 }
 
@@ -280,7 +299,7 @@ void ReadConversionMaps(const TXmlElement& dtmu, TPrevodSadyMapGlobal& maps) {
   maps.Clear();
   try {
     ForEachElement(dtmu, [&](const TXmlElement& e) {
-      if (e.Name() == "LIST") ReadList(e, "DTMUI", maps.List, ReadMap);
+      if (e.Name() == "LIST") ReadNumberedList(e, "DTMUI", maps.List, ReadMap);
     });
   } catch (const EDefinitionError& error) {
     throw EDefinitionError(Format("DTMU element: %s", error.what()));

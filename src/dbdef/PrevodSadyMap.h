@@ -20,7 +20,8 @@ class TPrevodSadyMap : public TBase2 {
   const char* XmlTag() const override { return "DTMUI"; }
   // Copies the pair and every row (IDs kept).
   void Assign(const TBase& source) override;
-  // Equal pair and equal rows in the same order.
+  // Equal pair and equal rows in the same order (the map's own ID and name, which the
+  // file does not keep, are not compared).
   bool SameAs(const TBase& other) const override;
 
   // The row of a source type, or none.

@@ -185,6 +185,7 @@ TEST_F(DefinitionFiles, ReadsTheUserDefinitionFile) {
   ASSERT_EQ(1, m_Users.ConversionMaps.List.Count());
   const TPrevodSadyMap* map = m_Users.ConversionMaps.FindMap(1, 5000);
   ASSERT_NE(nullptr, map);
+  EXPECT_EQ(1, map->ID);  // maps keep no ID in the file; reading numbers them
   ASSERT_EQ(2, map->DataTypes.Count());
   const TPrevodSadyMapDataType* row = map->FindRow(2);
   ASSERT_NE(nullptr, row);
