@@ -9,10 +9,9 @@
 namespace {
 
 template <class TItem>
-void ApplyNewType(TConversionContext& c, TItem& item, TConvertedItem kind) {
+void ApplyNewType(TConversionContext& c, TNewDataTypeRule& rule, TItem& item, TConvertedItem kind) {
   const TDataType* source = c.From.DataTypes.FindById(item.DataTypeId);
-  const TNewDataType t =
-      NewDataType(source, item.Length, item.Decimal, c.To, c.DefaultTypeId, c.Map, kind);
+  const TNewDataType t = rule.Apply(source, item.Length, item.Decimal, kind);
   item.DataTypeId = t.DataTypeId;
   item.Length = t.Length;
   item.Decimal = t.Decimal;
@@ -21,13 +20,16 @@ void ApplyNewType(TConversionContext& c, TItem& item, TConvertedItem kind) {
 }  // namespace
 
 void ConvertDictTypeTypes(TConversionContext& c) {
-  for (TDictType* dict : c.Model.DictTypes) ApplyNewType(c, *dict, TConvertedItem::UserDefinedType);
+  TNewDataTypeRule rule(c.To, c.DefaultTypeId, c.Map);
+  for (TDictType* dict : c.Model.DictTypes)
+    ApplyNewType(c, rule, *dict, TConvertedItem::UserDefinedType);
   c.Report.push_back(kReportDictTypes);
 }
 
 void ConvertAttributeTypes(TConversionContext& c) {
+  TNewDataTypeRule rule(c.To, c.DefaultTypeId, c.Map);
   for (TAttribute* attribute : c.Model.Attributes)
-    if (!DictTypeOf(c.Model, *attribute)) ApplyNewType(c, *attribute, TConvertedItem::Attribute);
+    if (!DictTypeOf(c.Model, *attribute)) ApplyNewType(c, rule, *attribute, TConvertedItem::Attribute);
   c.Report.push_back(kReportAttributes);
 }
 

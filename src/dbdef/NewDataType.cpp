@@ -60,10 +60,24 @@ bool MatchConversionList(const TDataType& source, const TListOf<TDataType>& type
 TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int32_t decimal,
                          const TModelDef& to, std::int32_t defaultTypeId,
                          const TPrevodSadyMap* map, TConvertedItem item) {
-  TNewDataType result;
-  if (!source) return DefaultType(to, defaultTypeId);
+  return TNewDataTypeRule(to, defaultTypeId, map).Apply(source, length, decimal, item);
+}
 
-  if (const TPrevodSadyMapDataType* row = map ? map->FindRow(source->ID) : nullptr) {
+const TNewDataTypeRule::TMatch& TNewDataTypeRule::MatchOf(const TDataType& source) {
+  auto found = m_Matches.find(&source);
+  if (found != m_Matches.end()) return found->second;
+  TMatch match;
+  match.Found = MatchConversionList(source, m_To.DataTypes, match.Entry, match.Target);
+  return m_Matches.emplace(&source, std::move(match)).first->second;
+}
+
+TNewDataType TNewDataTypeRule::Apply(const TDataType* source, std::int32_t length,
+                                     std::int32_t decimal, TConvertedItem item) {
+  const TModelDef& to = m_To;
+  TNewDataType result;
+  if (!source) return DefaultType(to, m_DefaultTypeId);
+
+  if (const TPrevodSadyMapDataType* row = m_Map ? m_Map->FindRow(source->ID) : nullptr) {
     // A row whose target the database no longer has cannot apply.
     if (const TDataType* target = to.DataTypes.FindById(row->IdToDataType)) {
       result.DataTypeId = target->ID;
@@ -80,9 +94,10 @@ TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int3
     }
   }
 
-  TConversionEntry entry;
-  TDataType* target = nullptr;
-  if (MatchConversionList(*source, to.DataTypes, entry, target)) {
+  const TMatch& match = MatchOf(*source);
+  if (match.Found) {
+    const TConversionEntry& entry = match.Entry;
+    const TDataType* target = match.Target;
     result.DataTypeId = target->ID;
     result.Length = source->IsLength ? ClampInto(length, target->MinLength, target->MaxLength)
                                      : target->DefaultLength;
@@ -97,7 +112,7 @@ TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int3
     return result;
   }
 
-  return DefaultType(to, defaultTypeId);
+  return DefaultType(to, m_DefaultTypeId);
 }
 
 TNewDataType ProposedMapRow(const TDataType& source, const TModelDef& to,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DataType.h"
@@ -56,6 +57,29 @@ struct TNewDataType {
 TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int32_t decimal,
                          const TModelDef& to, std::int32_t defaultTypeId,
                          const TPrevodSadyMap* map, TConvertedItem item);
+
+// NewDataType for many items: the conversion list of each source type is matched against
+// the target's types once.
+class TNewDataTypeRule {
+ public:
+  TNewDataTypeRule(const TModelDef& to, std::int32_t defaultTypeId, const TPrevodSadyMap* map)
+      : m_To(to), m_DefaultTypeId(defaultTypeId), m_Map(map) {}
+  TNewDataType Apply(const TDataType* source, std::int32_t length, std::int32_t decimal,
+                     TConvertedItem item);
+
+ private:
+  struct TMatch {
+    bool Found = false;
+    TConversionEntry Entry;
+    TDataType* Target = nullptr;
+  };
+  const TMatch& MatchOf(const TDataType& source);
+
+  const TModelDef& m_To;
+  std::int32_t m_DefaultTypeId;
+  const TPrevodSadyMap* m_Map;
+  std::unordered_map<const TDataType*, TMatch> m_Matches;
+};
 
 // The row the setup proposes for a source type: the first matching conversion list entry's
 // type with the entry's length and scale (-1 where not given, else clamped into the
