@@ -56,6 +56,8 @@ std::unique_ptr<TModel> TransferModel(const TModel& source, tlist_sady& definiti
 
   auto copy = std::make_unique<TModel>(openModels);
   copy->Assign(source);
+  // The copy is a new document: saving it must not overwrite the source's file.
+  copy->FileName.clear();
   BindModelToDefinition(*copy, definitions, &users, from.ID);
 
   TStrings lines;

@@ -45,7 +45,8 @@ struct TTransferOptions {
   bool DisplayReport = false;
 };
 
-// Copies `source` into a new model (added to openModels when given), bound to the
+// Copies `source` into a new model without a file name (added to openModels when given),
+// bound to the
 // source's database, converts it to database `targetId` (ConvertModel), marks it
 // modified, binds it to the target with the target's foreign-key naming rule and
 // integrity defaults, drops the unchecked parts and applies the user editor defaults.

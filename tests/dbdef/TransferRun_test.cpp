@@ -54,12 +54,14 @@ class TransferRun : public ::testing::Test {
 };
 
 TEST_F(TransferRun, ConvertedCopyBoundToTheTarget) {
+  m_Source.FileName = "/models/shop.qex";
   std::unique_ptr<TModel> copy = Run();
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ((std::vector<TModel*>{&m_Source, copy.get()}), m_Open);
   EXPECT_EQ(2, copy->DatabaseId);
   EXPECT_EQ(&m_D.Beta->Binding, copy->Definition);
   EXPECT_TRUE(copy->Modified);
+  EXPECT_EQ("", copy->FileName);  // saving must not overwrite the source's file
   EXPECT_EQ("fk_%relname%", copy->DefaultPhRelName);
   EXPECT_TRUE(copy->DriParDelCascade);
   EXPECT_FALSE(copy->DriParUpdCascade);
@@ -68,6 +70,7 @@ TEST_F(TransferRun, ConvertedCopyBoundToTheTarget) {
   EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}), m_Report);
   // The source is left as it was.
   EXPECT_EQ(1, m_Source.DatabaseId);
+  EXPECT_EQ("/models/shop.qex", m_Source.FileName);
   EXPECT_EQ(1, m_Source.Attributes[0]->DataTypeId);
   EXPECT_EQ(30, m_Source.Attributes[0]->Length);
   EXPECT_FALSE(m_Source.ModelGuid == copy->ModelGuid);
