@@ -2,16 +2,16 @@
 // TCustomList_Sady: the user definitions, one per database ID, with the user's system
 // templates, packages and the data type conversion maps.
 
-#include "dbdef/ConversionMapsBlock.h"
 #include "dbdef/CustomModelDef.h"
 #include "dbdef/ListSadyPredek.h"
+#include "dbdef/PrevodSadyMapGlobal.h"
 
 class tlist_sady;
 
 class TCustomList_Sady : public tlist_sady_predek<TCustomModelDef> {
  public:
-  // The conversion maps, kept as read so that writing gives them back unchanged.
-  TConversionMapsBlock ConversionMaps;
+  // The user's data type conversion maps.
+  TPrevodSadyMapGlobal ConversionMaps;
 
   const char* ListClassName() const override { return "TCustomList_Sady"; }
   void Clear() override {
@@ -20,8 +20,7 @@ class TCustomList_Sady : public tlist_sady_predek<TCustomModelDef> {
   }
   void TakeFrom(TCustomList_Sady& other) {
     tlist_sady_predek::TakeFrom(other);
-    ConversionMaps = std::move(other.ConversionMaps);
-    other.ConversionMaps.Clear();
+    ConversionMaps.TakeFrom(other.ConversionMaps);
   }
 
   // Appends an empty user definition (same ID and name) for every database definition

@@ -117,6 +117,7 @@ void LoadAllDefinitions(const TDefinitionLoadOptions& options, tlist_sady& defin
   for (TModelDef* def : newDefinitions)
     for (TTemplate* t : def->Templates) t->Level = tlDatabase;
   newUsers.AddMissing(newDefinitions);
+  newUsers.ConversionMaps.ResolveTypes(newDefinitions);
 
   definitions.TakeFrom(newDefinitions);
   users.TakeFrom(newUsers);
@@ -127,6 +128,7 @@ void LoadUserDefinitionFile(const std::string& path, const tlist_sady& definitio
   TCustomList_Sady newUsers;
   ReadUserFileInto(path, newUsers);
   newUsers.AddMissing(definitions);
+  newUsers.ConversionMaps.ResolveTypes(definitions);
   users.TakeFrom(newUsers);
 }
 

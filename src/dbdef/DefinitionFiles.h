@@ -35,12 +35,14 @@ std::string ResolveUserDefinitionFile(const std::string& configured,
 
 // Reads the definition file, the additional files when asked, and the user definition
 // file (a missing one is no error); gives every database template level 2 and an empty
-// user definition to every database that has none. Replaces the content of both lists.
+// user definition to every database that has none, and resolves the conversion maps' type
+// references. Replaces the content of both lists.
 void LoadAllDefinitions(const TDefinitionLoadOptions& options, tlist_sady& definitions,
                         TCustomList_Sady& users);
 
 // Replaces the user definitions by those of a file (a missing file gives none), then
-// adds empty user definitions for the databases that have none.
+// adds empty user definitions for the databases that have none and resolves the
+// conversion maps' type references against the definitions.
 void LoadUserDefinitionFile(const std::string& path, const tlist_sady& definitions,
                             TCustomList_Sady& users);
 // Writes the user definition file (through a temporary file renamed over the target).

@@ -252,6 +252,60 @@ void ReadSystemAndPackages(const TXmlElement& servers, TDefList& into) {
   });
 }
 
+// ReadList for items whose file form may lack an ID (maps never store one): those get
+// the list's next ID, so that IDs stay unique in memory.
+template <class TList, class F>
+void ReadNumberedList(const TXmlElement& element, const char* itemTag, TList& list, F&& readItem) {
+  list.RecomputeLastId();
+  ForEachElement(element, [&](const TXmlElement& e) {
+    if (e.Name() != itemTag) return;
+    auto item = std::make_unique<typename TList::ItemType>(list.Model);
+    readItem(e, *item);
+    list.Append(std::move(item));
+  });
+  list.RecomputeLastId();
+  for (auto* item : list)
+    if (item->ID == 0) {
+      item->ID = list.NextId();
+      list.IdChanged(item, 0);
+    }
+}
+
+void ReadMapRow(const TXmlElement& element, TPrevodSadyMapDataType& row) {
+  ForEachElement(element, [&](const TXmlElement& e) {
+    if (ReadBaseField(e, row)) return;
+    const std::string_view n = e.Name();
+    if (n == "IDFROMDATATYPE") row.IdFromDataType = Int(e);
+    else if (n == "IDTODATATYPE") row.IdToDataType = Int(e);
+    else if (n == "LENGTH") row.Length = Int(e);
+    else if (n == "DECIMAL") row.Decimal = Int(e);
+  });
+  // A stored row is the user's choice.
+  row.Changed = true;
+}
+
+void ReadMap(const TXmlElement& element, TPrevodSadyMap& map) {
+  ForEachElement(element, [&](const TXmlElement& e) {
+    if (ReadBaseField(e, map)) return;
+    const std::string_view n = e.Name();
+    if (n == "IDFROM") map.IdFrom = Int(e);
+    else if (n == "IDTO") map.IdTo = Int(e);
+    else if (n == "DATATYPES") ReadNumberedList(e, "DATATYPE", map.DataTypes, ReadMapRow);
+  });
+}
+
+// The maps of a DTMU element; an error names the element.
+void ReadConversionMaps(const TXmlElement& dtmu, TPrevodSadyMapGlobal& maps) {
+  maps.Clear();
+  try {
+    ForEachElement(dtmu, [&](const TXmlElement& e) {
+      if (e.Name() == "LIST") ReadNumberedList(e, "DTMUI", maps.List, ReadMap);
+    });
+  } catch (const EDefinitionError& error) {
+    throw EDefinitionError(Format("DTMU element: %s", error.what()));
+  }
+}
+
 // ---- writing
 
 class TWriter {
@@ -362,6 +416,29 @@ class TWriter {
       List("PACKAGES", list.Packages, [this](const TPackage& p) { Package(p); });
   }
 
+  void ConversionMaps(const TPrevodSadyMapGlobal& maps) {
+    Open("DTMU");
+    if (maps.List.Empty()) {
+      Add("<LIST></LIST>");
+    } else {
+      Open("LIST");
+      for (const TPrevodSadyMap* map : maps.List) {
+        Open("DTMUI");
+        Int("IDFROM", map->IdFrom);
+        Int("IDTO", map->IdTo);
+        List("DATATYPES", map->DataTypes, [this](const TPrevodSadyMapDataType& row) {
+          Int("IDFROMDATATYPE", row.IdFromDataType);
+          Int("IDTODATATYPE", row.IdToDataType);
+          Int("LENGTH", row.Length);
+          Int("DECIMAL", row.Decimal);
+        });
+        Close("DTMUI");
+      }
+      Close("LIST");
+    }
+    Close("DTMU");
+  }
+
   std::string Text() const {
     std::size_t size = 0;
     for (const auto& line : Lines) size += line.size() + 2;
@@ -392,10 +469,7 @@ void ReadDefinitionServers(const TXmlElement& servers, tlist_sady& into, bool ad
 void ReadUserDefinitionServers(const TXmlElement& servers, TCustomList_Sady& into) {
   ReadServers(servers, into, ReadCustomModelDef);
   ReadSystemAndPackages(servers, into);
-  if (const TXmlElement* maps = servers.FindChild("DTMU")) {
-    into.ConversionMaps.Lines.clear();
-    AppendElementLines(*maps, into.ConversionMaps.Lines);
-  }
+  if (const TXmlElement* maps = servers.FindChild("DTMU")) ReadConversionMaps(*maps, into.ConversionMaps);
 }
 
 std::string DefinitionFileText(const tlist_sady& definitions) {
@@ -445,42 +519,7 @@ std::string UserDefinitionFileText(const TCustomList_Sady& users) {
     w.Close("SERVER");
   }
   w.SystemAndPackages(users);
-  if (users.ConversionMaps.Empty()) {
-    // No maps: an empty map list.
-    w.Open("DTMU");
-    w.Add("<LIST></LIST>");
-    w.Close("DTMU");
-  } else {
-    for (const auto& line : users.ConversionMaps.Lines) w.Add(line);
-  }
+  w.ConversionMaps(users.ConversionMaps);
   w.Close("SERVERS");
   return w.Text();
-}
-
-void AppendElementLines(const TXmlElement& element, TStrings& lines) {
-  bool container = false;
-  for (const TXmlElement& child : element.Children())
-    if (child.Kind() == TXmlKind::Element) container = true;
-  auto content = [](const TXmlElement& node) {
-    return node.Kind() == TXmlKind::CData ? XmlCData(std::string(node.Value())) : XmlEscape(std::string(node.Value()));
-  };
-  if (!container) {
-    std::string line = "<" + std::string(element.Name()) + ">";
-    for (const TXmlElement& child : element.Children()) line += content(child);
-    lines.push_back(line + "</" + std::string(element.Name()) + ">");
-    return;
-  }
-  lines.push_back("<" + std::string(element.Name()) + ">");
-  for (const TXmlElement& child : element.Children()) {
-    if (child.Kind() == TXmlKind::Element) {
-      AppendElementLines(child, lines);
-    } else if (child.Kind() == TXmlKind::CData) {
-      lines.push_back(content(child));
-    } else {
-      // Text between elements: blanks around it are not kept by the reader.
-      std::string text = Trim(child.Value());
-      if (!text.empty()) lines.push_back(XmlEscape(text));
-    }
-  }
-  lines.push_back("</" + std::string(element.Name()) + ">");
 }

@@ -28,5 +28,3 @@ std::string DefinitionFileText(const tlist_sady& definitions);
 // The whole text of a user definition file.
 std::string UserDefinitionFileText(const TCustomList_Sady& users);
 
-// The canonical lines of an element tree, as the conversion maps are written back.
-void AppendElementLines(const TXmlElement& element, TStrings& lines);

@@ -179,7 +179,29 @@ TEST_F(DefinitionFiles, ReadsTheUserDefinitionFile) {
   EXPECT_EQ(3, alpha->Templates[0]->Level);  // user templates keep their level
   EXPECT_EQ("first\r\nsecond", alpha->Templates[0]->Description);
   ASSERT_EQ(1, m_Users.SystemTemplates.Count());
-  EXPECT_FALSE(m_Users.ConversionMaps.Empty());
+
+  // The conversion maps: rows read as the user's choices, type references resolved
+  // against the source and the target database.
+  ASSERT_EQ(1, m_Users.ConversionMaps.List.Count());
+  const TPrevodSadyMap* map = m_Users.ConversionMaps.FindMap(1, 5000);
+  ASSERT_NE(nullptr, map);
+  EXPECT_EQ(1, map->ID);  // maps keep no ID in the file; reading numbers them
+  ASSERT_EQ(2, map->DataTypes.Count());
+  const TPrevodSadyMapDataType* row = map->FindRow(2);
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ("Counter to number", row->Name);
+  EXPECT_EQ(8, row->IdToDataType);
+  EXPECT_EQ(12, row->Length);
+  EXPECT_EQ(-1, row->Decimal);
+  EXPECT_TRUE(row->Changed);
+  EXPECT_EQ(m_Defs.ById(1)->DataTypes.FindById(2), row->FromType);
+  EXPECT_EQ(m_Defs.ById(5000)->DataTypes.FindById(8), row->ToType);
+  // A row of a source type the database lacks keeps its IDs but references nothing.
+  const TPrevodSadyMapDataType* stale = map->FindRow(77);
+  ASSERT_NE(nullptr, stale);
+  EXPECT_EQ(nullptr, stale->FromType);
+  EXPECT_EQ(m_Defs.ById(5000)->DataTypes.FindById(9), stale->ToType);
+  EXPECT_EQ(5, map->DataTypes.LastId);
 
   // Enabled states: 1 hides a shown database, 2 shows a disabled one.
   std::vector<int> shown;
@@ -222,9 +244,16 @@ TEST_F(DefinitionFiles, UserFileWrittenReadAndWrittenAgainIsIdentical) {
   ASSERT_EQ(m_Users.Count(), reread.Count());
   for (int i = 0; i < reread.Count(); ++i)
     EXPECT_TRUE(reread[i]->SameAs(*m_Users[i])) << "user definition " << reread[i]->ID;
-  // The conversion maps come back unchanged, text included.
-  EXPECT_EQ(m_Users.ConversionMaps.Lines, reread.ConversionMaps.Lines);
-  EXPECT_NE(std::string::npos, first.find("<NOTE><![CDATA[a < b & c]]></NOTE>"));
+  // The conversion maps come back equal, written in their file order.
+  EXPECT_TRUE(reread.ConversionMaps.SameAs(m_Users.ConversionMaps));
+  EXPECT_NE(std::string::npos,
+            first.find("<DTMU>\r\n<LIST>\r\n<DTMUI>\r\n<IDFROM>1</IDFROM>\r\n<IDTO>5000</IDTO>\r\n"
+                       "<DATATYPES>\r\n<DATATYPE>\r\n<NAME>Counter to number</NAME>\r\n<ID>4</ID>\r\n"));
+  EXPECT_NE(std::string::npos,
+            first.find("<IDFROMDATATYPE>2</IDFROMDATATYPE>\r\n<IDTODATATYPE>8</IDTODATATYPE>\r\n"
+                       "<LENGTH>12</LENGTH>\r\n<DECIMAL>-1</DECIMAL>\r\n</DATATYPE>"));
+  EXPECT_EQ(std::string::npos, first.find("NOTE"));
+  EXPECT_NE(std::string::npos, first.find("</DTMU>\r\n</SERVERS>\r\n"));
 }
 
 TEST_F(DefinitionFiles, EmptyLanguageVersionReadsBackAsAnyLanguage) {
