@@ -371,8 +371,11 @@ void TXmlModelWriter::Entities(const TModel& m) {
     }
     CloseLine("INDEXES");
     OpenLine("TRIGGERS");
-    for (const TTrigger* t : Take(triggers, e->ID))
-      if (t->Type == ttTrigger) Item(*t);
+    // Triggers without an entity (ENTITYID 0) have their own block, even when a damaged
+    // file holds an entity of identifier 0.
+    if (e->ID != 0)
+      for (const TTrigger* t : Take(triggers, e->ID))
+        if (t->Type == ttTrigger) Item(*t);
     CloseLine("TRIGGERS");
     CloseLine("ENTITY");
   }
