@@ -1,5 +1,7 @@
 #include "core/Variables.h"
 
+#include <unordered_map>
+
 #include "platform/Format.h"
 #include "script/kvao/KVAO.h"
 
@@ -17,12 +19,19 @@ void TListVars::ParseLines() {
   if (m_Parsed) return;
   m_Parsed = true;
   m_Items.clear();
+  // Names are matched through an index (as SameText matches them), so that a list of many
+  // variables, such as one read from a file, parses in linear time.
+  std::unordered_map<std::string, std::size_t> byName;
   for (const auto& raw : Lines) {
     std::string line = Trim(raw);
     std::size_t space = line.find(' ');
     std::string name = space == std::string::npos ? line : line.substr(0, space);
     std::string value = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
-    SetString(name, value);
+    auto [it, added] = byName.try_emplace(UpperCase(Trim(name)), m_Items.size());
+    if (added)
+      Append(name, vtString, std::move(value));
+    else
+      m_Items[it->second].Value = std::move(value);
   }
 }
 

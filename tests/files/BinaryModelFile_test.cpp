@@ -348,6 +348,19 @@ TEST(BinaryModelFileTest, FurtherForeignKeySourcesSurvive) {
   EXPECT_EQ(a->Sources(), read.Attributes[0]->Sources());
 }
 
+TEST(BinaryModelFileTest, ModelVariablesAreParsedAfterReading) {
+  TModel model;
+  model.UserVariables.Lines = {"owner dba", "Schema sales", "  OWNER  sys  "};
+  TModel read;
+  ReadBinaryModel(WriteBinaryModel(model), read);
+  ASSERT_TRUE(read.UserVariables.Parsed());
+  // A repeated name (letter case and blanks aside) keeps its first place and the last value.
+  ASSERT_EQ(2, read.UserVariables.Count());
+  EXPECT_EQ("owner", read.UserVariables.Item(0).Name);
+  EXPECT_EQ("sys", read.UserVariables.GetString("Owner"));
+  EXPECT_EQ("sales", read.UserVariables.GetString("schema"));
+}
+
 TEST(BinaryModelFileTest, EveryTruncationEndsWithAMessage) {
   TModel model;
   TEntity* e = model.Entities.AddNew();
@@ -392,6 +405,29 @@ TEST(BinaryModelFileTest, OlderRecordsFixture) {
   EXPECT_EQ(9, name->ID);
   EXPECT_EQ(40, name->Length);
   EXPECT_EQ(9, model.Attributes.LastId);
+}
+
+// Inputs the fuzzer found or started from: each reads, or ends with the reader's message;
+// a model that reads writes a file that reads again.
+TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "fuzz" / "binary_model")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    TModel model;
+    try {
+      ReadBinaryModel(ReadFileBytes(entry.path()), model);
+    } catch (const EStreamError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("model file")) << e.what();
+      continue;
+    } catch (const EBinaryModelError& e) {
+      EXPECT_NE(std::string(), e.what());
+      continue;
+    }
+    TModel again;
+    EXPECT_NO_THROW(ReadBinaryModel(WriteBinaryModel(model), again));
+  }
+  EXPECT_LE(2, files);
 }
 
 TEST(BinaryModelFileTest, QerFilesCarryTheBinaryExtensionAfterReading) {
