@@ -19,8 +19,8 @@ void TListVars::ParseLines() {
   if (m_Parsed) return;
   m_Parsed = true;
   m_Items.clear();
-  // Names are matched through an index (as SameText matches them), so that a list of many
-  // variables, such as one read from a file, parses in linear time.
+  // Names are matched as SameText does, through a map, so that a long list (a model file
+  // may hold any number of lines) is parsed in linear time.
   std::unordered_map<std::string, std::size_t> byName;
   for (const auto& raw : Lines) {
     std::string line = Trim(raw);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 TModel::TModel(std::vector<TModel*>* openModels)
     : ModelGuid(NewGuid()), SecondGuid(NewGuid()), m_OpenModels(openModels) {
   RootProcess.Name = "Main process";
@@ -57,6 +61,7 @@ void TModel::ApplyDefaults(const TModelDefaults& d) {
 
 TModel::~TModel() {
   if (OnDestroy) OnDestroy(*this);
+  Unlock();
   if (m_OpenModels) {
     auto& open = *m_OpenModels;
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
@@ -199,4 +204,30 @@ void TModel::DefineMembers() {
       [this] { ScriptReadOnly = GetArgBool(1); });
   DeclareReadOnlyProperty("DatabaseId", KVST_INT, [this](Variant& r) { r = Variant::Int(DatabaseId); });
   DeclareUserVariableMembers(UserVariables);
+}
+
+void TModel::SetModified(bool value) {
+  if (Modified == value) return;
+  Modified = value;
+  if (value && OnModified) OnModified(*this);
+}
+
+bool TModel::Lock() {
+  if (IsLocked()) return true;
+  if (!LockFiles || FileName.empty()) return false;
+  int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  m_LockFd = fd;
+  return true;
+}
+
+void TModel::Unlock() {
+  if (!IsLocked()) return;
+  ::flock(m_LockFd, LOCK_UN);
+  ::close(m_LockFd);
+  m_LockFd = -1;
 }

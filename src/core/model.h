@@ -21,6 +21,11 @@
 #include "core/ModelDefinition.h"
 #include "platform/Guid.h"
 
+class TEntity;
+class TAttribute;
+class TRelace;
+class TIndex;
+
 class TModel : public TVarsAutomation {
  public:
   // The model adds itself to openModels (when given) and removes itself when destroyed.
@@ -215,6 +220,73 @@ class TModel : public TVarsAutomation {
   // new relationships, synchronisation, script file, file switches, model font).
   void ApplyDefaults(const TModelDefaults& defaults);
 
+  // --- Database ---
+  // Stores the database ID and the definition the model uses (not owned).
+  void BindDatabase(std::int32_t databaseId, IModelDefinition* definition);
+  // The default physical relationship name and the ten integrity generation defaults
+  // from the bound definition (nothing without one).
+  void TakeDatabaseDefaults();
+  // A capability switch: the model's variables, then the user definition, then the
+  // definition; false without a definition unless the model's variables have it.
+  bool DatabaseSwitch(const std::string& name);
+
+  // --- Naming rules; each inserted name is cut to 255 bytes on a character boundary ---
+  // RuleTableName with %entname% replaced, made valid as a table name.
+  std::string TableNameFor(const std::string& entityName) const;
+  // RuleColName with %atrname% and %entname% replaced, made valid as a column name.
+  std::string ColumnNameFor(const std::string& attributeName, const std::string& entityName) const;
+  // RuleDictName with %dictname% replaced, made valid.
+  std::string DictNameFor(const std::string& typeName) const;
+  // %tablename% and %entname% of an entity.
+  std::string ExpandEntityText(const TEntity& entity, const std::string& text) const;
+  // %tablename% (the attribute's entity) and %colname%.
+  std::string ExpandAttributeText(const TAttribute& attribute, const std::string& text) const;
+  // %parenttablename%, %childtablename% and %relname%.
+  std::string ExpandRelationshipText(const TRelace& relation, const std::string& text) const;
+  // %tablename% (the index's entity) and %indexname%.
+  std::string ExpandIndexText(const TIndex& index, const std::string& text) const;
+
+  // --- Resets: a warning (Yes, No, Cancel), then a confirmation per object (Yes, No,
+  // Cancel, All) through the user interaction; the model ends up marked modified.
+  static constexpr const char* kMsgResetRelNames =
+      "Are you sure you want to reset all relationship name\rto default values ?";
+  static constexpr const char* kMsgResetRelName =
+      "Are you sure you want to reset the relationship name in %s to the default value?";
+  static constexpr const char* kMsgResetFkNames =
+      "Are you sure you want to reset foreign key constraint names in all relationships?\rof all "
+      "entities to default values ?";
+  static constexpr const char* kMsgResetFkName =
+      "Are you sure you want to reset the foreign key constraint name in %s to the default value?";
+  static constexpr const char* kMsgResetPkNames =
+      "Do you really want to set all constraint primary keys\r\nto the default value ?";
+  static constexpr const char* kMsgResetPkName =
+      "Do you really want to set constraint primary key of entity \"%s\"\r\nto the default value "
+      "\"%s\"?";
+  static constexpr const char* kMsgResetStorages =
+      "Are you sure you want to reset storage in all entities\rto default values ?";
+  static constexpr const char* kMsgResetStorage =
+      "Are you sure you want to reset storage in entity %s to default values";
+  // Name := the rule with %parententityname%, %childentityname% and %relname% replaced.
+  void ResetRelationshipNames(const std::string& rule);
+  // FKConstraint := name.
+  void ResetForeignKeyNames(const std::string& name);
+  // PKConstraint := name.
+  void ResetPrimaryKeyNames(const std::string& name);
+  // Storage := text.
+  void ResetStorage(const TStrings& text);
+
+  // Stores the flag; calls OnModified when it becomes true.
+  void SetModified(bool value);
+
+  // --- Lock on the model file (an advisory exclusive lock, only with LockFiles on) ---
+  // Takes the lock on FileName; true when the model holds it afterwards. Does nothing
+  // when locked already, when LockFiles is off or FileName is empty; false when the
+  // file cannot be opened or another holder has it.
+  bool Lock();
+  // Releases the lock; nothing when unlocked.
+  void Unlock();
+  bool IsLocked() const { return m_LockFd >= 0; }
+
   // The entity-name pattern as a format: a pattern without a number gets "%d" appended.
   std::string EntityNameFormat() const;
 
@@ -231,4 +303,6 @@ class TModel : public TVarsAutomation {
 
  private:
   std::vector<TModel*>* m_OpenModels = nullptr;
+  // The open descriptor holding the file lock, or -1.
+  int m_LockFd = -1;
 };

@@ -1,6 +1,9 @@
 #include "dbdef/DefinitionBinding.h"
 
+#include "core/Submodels.h"
+#include "core/model.h"
 #include "dbdef/CustomListSady.h"
+#include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
 #include "dbdef/Switches.h"
 
@@ -36,4 +39,52 @@ std::vector<const TUserEdit*> TDefinitionBinding::UserEditors() const {
     for (const TUserEdit* e : user->UserEdits) editors.push_back(e);
   for (const TUserEdit* e : m_Definition.UserEdits) editors.push_back(e);
   return editors;
+}
+
+std::string TDefinitionBinding::DefaultForeignKeyName() const {
+  return m_Definition.DefaultForeignKeyName;
+}
+
+bool TDefinitionBinding::Switch(const std::string& name, TListVars* modelVariables) {
+  return LookupSwitch(name, modelVariables, const_cast<TCustomModelDef*>(UserDefinition()),
+                      &m_Definition);
+}
+
+bool TDefinitionBinding::DefinitionSwitch(const std::string& name) {
+  return m_Definition.DefinitionSwitch(name);
+}
+
+const TTemplateList* TDefinitionBinding::Templates(int level) const {
+  switch (level) {
+    case tlSystem:
+      return m_Definitions ? &m_Definitions->SystemTemplates : nullptr;
+    case tlUserSystem:
+      return m_Users ? &m_Users->SystemTemplates : nullptr;
+    case tlDatabase:
+      return &m_Definition.Templates;
+    case tlUserDatabase:
+      if (const TCustomModelDef* user = UserDefinition()) return &user->Templates;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void BindModelToDefinition(TModel& model, tlist_sady& definitions, const TCustomList_Sady* users,
+                           std::int32_t databaseId) {
+  TModelDef* definition = definitions.ById(databaseId);
+  definition->Binding.SetUserDefinitions(users);
+  definition->Binding.SetDefinitionList(&definitions);
+  model.BindDatabase(databaseId, &definition->Binding);
+}
+
+std::unique_ptr<TModel> NewBoundModel(const TModelDefaults& defaults, tlist_sady& definitions,
+                                      const TCustomList_Sady* users, std::int32_t databaseId,
+                                      std::vector<TModel*>* openModels) {
+  definitions.ById(databaseId);  // refuses an unknown database before a model exists
+  auto model = std::make_unique<TModel>(defaults, openModels);
+  BindModelToDefinition(*model, definitions, users, databaseId);
+  model->TakeDatabaseDefaults();
+  EnsureMainSubmodel(*model);
+  return model;
 }

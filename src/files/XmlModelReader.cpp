@@ -72,10 +72,15 @@ void ReadFields(T& o, const TElement& element, const TFieldTable<T>& table) {
   }
 }
 
-// Shorthands for table entries.
-#define FIELD(names, body)                                            \
-  for (std::string_view n : std::initializer_list<std::string_view> names) \
-  t[n] = [](auto& o, const TElement& e) { body; }
+// Sets one entry for each of the names (an element name and its older names).
+template <class T, class F>
+void Field(TFieldTable<T>& table, std::initializer_list<std::string_view> names, F setter) {
+  for (std::string_view name : names) table[name] = setter;
+}
+
+// Shorthand for table entries: FIELD(({"NAME", "OLDNAME"}), o.Field = Str(e)).
+#define FIELD(names, body) \
+  Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
 
 const TFieldTable<TEntity>& EntityFields() {
   static const TFieldTable<TEntity> table = [] {

@@ -1,6 +1,8 @@
 #pragma once
 // A small database definition for model tests: a type list filled by the test, a default
-// type, user editors and a visible name conversion (upper case, spaces to "_").
+// type, user editors, a visible name conversion (upper case, spaces to "_"), switches of
+// the user definition and the definition as name/value maps, and template lists of the
+// four definition levels.
 
 #include <memory>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "core/ModelDefinition.h"
 #include "core/UserEdit.h"
+#include "core/Variables.h"
+#include "core/lists.h"
 #include "core/tools.h"
 
 class TFakeTypeList : public TListOf<TDataType> {
@@ -22,6 +26,13 @@ class TFakeModelDefinition : public IModelDefinition {
   std::int32_t DefaultType = 0;
   TFakeTypeList Types{nullptr};
   std::vector<std::unique_ptr<TUserEdit>> Editors;
+  std::string ForeignKeyName;
+  // Switch values ("1", "0", "-1", ...) of the user definition and the definition.
+  TListVars UserSwitches;
+  TListVars DefinitionSwitches;
+  // Levels 0 to 3.
+  TTemplateList LevelTemplates[4] = {TTemplateList{nullptr}, TTemplateList{nullptr},
+                                     TTemplateList{nullptr}, TTemplateList{nullptr}};
 
   // Appends a type; limits default to 1..255 for length and 0..30 for scale.
   TDataType* AddType(const std::string& name, const std::string& physical, bool isLength = false,
@@ -56,6 +67,24 @@ class TFakeModelDefinition : public IModelDefinition {
   std::int32_t DefaultTypeId() const override { return DefaultType; }
   std::string ConvertName(TNameKind, const std::string& name) const override {
     return ReplaceAll(UpperCase(name), " ", "_");
+  }
+  std::string DefaultForeignKeyName() const override { return ForeignKeyName; }
+  bool Switch(const std::string& name, TListVars* modelVariables) override {
+    for (TListVars* vars : {modelVariables, &UserSwitches, &DefinitionSwitches})
+      if (vars)
+        if (const TVariable* v = vars->Find(name)) return IsTrue(v->Value);
+    return false;
+  }
+  bool DefinitionSwitch(const std::string& name) override {
+    const TVariable* v = DefinitionSwitches.Find(name);
+    return v && IsTrue(v->Value);
+  }
+  const TTemplateList* Templates(int level) const override {
+    return level >= 0 && level < 4 ? &LevelTemplates[level] : nullptr;
+  }
+  static bool IsTrue(const std::string& value) {
+    long long n = 0;
+    return TryStrToInt(value, n) && n != 0;
   }
   std::vector<const TUserEdit*> UserEditors() const override {
     std::vector<const TUserEdit*> all;

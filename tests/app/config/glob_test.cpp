@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/config/ConfigTestFolder.h"
+#include "core/model.h"
+#include "dbdef/DefinitionBinding.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -742,4 +744,35 @@ TEST_F(GlobalTest, ModelDefaultsKeepCodesInRange) {
   EXPECT_EQ(2, d.Synchronization);
   EXPECT_EQ(255, d.Zoom);
   EXPECT_EQ(0, d.DisplayLevel);
+}
+
+TEST_F(GlobalTest, ANewModelFromAConfigurationWithNothingStored) {
+  auto g = Loaded();
+  TModelDef* def = g->Definitions().AddNew();
+  def->DefaultForeignKeyName = "fk_%relname%";
+  auto model = NewBoundModel(g->ModelDefaults(), g->Definitions(), &g->UserDefinitions(), def->ID,
+                             &g->OpenModels());
+  ASSERT_EQ(1u, g->OpenModels().size());
+  const TSubmodel* main = model->Submodels.FindById(0);
+  ASSERT_NE(nullptr, main);
+  EXPECT_EQ("Main model", main->Name);
+  EXPECT_EQ(1, model->Submodels.Count());
+  EXPECT_EQ(100, main->Zoom);
+  EXPECT_EQ(3, main->DisplayLevel);
+  EXPECT_EQ(10, main->GridSizeX);
+  EXPECT_TRUE(main->AlignInColumns);
+  EXPECT_FALSE(main->DisplayIndexes);
+  EXPECT_TRUE(main->StraightRelationships);
+  EXPECT_EQ(0xFFFFFFu, main->Color);
+  EXPECT_EQ(g->Config().ModelFont(), main->Font);
+  EXPECT_EQ("%entname%", model->RuleTableName);
+  EXPECT_EQ("pk_%tablename%", model->RulePKConstraintName);
+  EXPECT_EQ("%relname%", model->RuleRelName);
+  EXPECT_EQ("fk_%relname%", model->DefaultPhRelName);
+  EXPECT_EQ("script.sql", fs::path(model->ScriptFileName).filename().string());
+  EXPECT_FALSE(model->LockFiles);
+  EXPECT_TRUE(model->BackupFiles);
+  EXPECT_EQ("Entity1", model->Entities.AddNew()->Name);
+  model.reset();
+  EXPECT_TRUE(g->OpenModels().empty());
 }
