@@ -1,15 +1,21 @@
 #pragma once
 // The model file in XML form (".qex"): the writer turns a model into the file's text, one
-// element a line, CR LF line ends; the reader fills an empty model from such a text and then
-// runs the repairs that follow every load.
+// element a line, CR LF line ends; the reader fills an empty model from such a text.
 //
-//   std::string text = WriteXmlModel(model);        // the whole file
+//   std::string text = WriteXmlModel(model);          // the whole file
 //   TModel loaded;
-//   ReadXmlModel(loaded, text);                     // EXmlParserError, EXmlModelError, ...
+//   LoadXmlModelText(loaded, text, bind);              // reading and the repairs after it
+//
+// With the save and load flows of ModelFiles:
+//
+//   TModelFormats formats;
+//   formats.WriteXml = [](TModel& m, std::ostream& out) { WriteXmlModel(m, out, header); };
+//   formats.ReadXml = [](TModel& m, std::string_view text) { ReadXmlModel(m, text); };
 //
 // The XML form carries the whole model except model templates, user editors, the check and
 // default dictionaries, to-do items and the fields that only the binary file holds.
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -24,7 +30,7 @@ inline constexpr std::string_view kDefaultXmlModelHeader =
 // The format version written for a model that was never read from a file.
 inline constexpr std::string_view kCurrentXmlFileVersion = "2.15";
 
-// A text that parses as XML but is no model file, or whose structure the reader refuses.
+// A text that parses as XML but is no model file.
 class EXmlModelError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -37,21 +43,19 @@ std::string WriteXmlModel(const TModel& model,
 void WriteXmlModel(const TModel& model, std::ostream& out,
                    std::string_view header = kDefaultXmlModelHeader);
 
-// Reads a file's text into an empty model and runs the steps after reading. A parser error
+// Reads a file's text into an empty model: the properties and every object, with the
+// identifiers stored in the file, and the processes' number texts. The repairs after reading
+// are the caller's (LoadXmlModelText, or the load flow of ModelFiles). A parser error
 // (EXmlParserError), a value that does not convert (EConvertError) or a text without a MODEL
 // element (EXmlModelError) aborts reading; the half-read model is then to be discarded.
-void ReadXmlModel(TModel& model, std::string text);
+void ReadXmlModel(TModel& model, std::string_view text);
 
-// Reads the objects and properties of a MODEL element into an empty model, without the
-// steps after reading.
+// Reads the properties and objects of a MODEL element into an empty model.
 void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement);
 
-// The steps after reading a model file, in their order: orphaned migrated attributes and
-// snapshots, database binding, submodel items and process numbers, AfterRead of every object,
-// the data type repair of user definitions, the version repairs, bend points of recursive
-// relationships, LastId of every list, and the model's user variables.
-void RepairModelAfterRead(TModel& model);
-
-// The numeric value of a version text: "a.b.c" gives a * 1000000 + b * 1000 + c, missing
-// parts 0, an unreadable text 0 ("2.09" is 2009000).
-int FileVersionNumber(std::string_view text);
+// ReadXmlModel, then the steps after reading in their order: orphaned migrated attributes
+// and snapshots, binding the database definition (when a binder is given), and the repairs
+// of RepairAfterRead (placements, submodels, source lists, user definitions, older versions,
+// recursive relationships, LastId, the model's user variables).
+void LoadXmlModelText(TModel& model, std::string_view text,
+                      const std::function<void(TModel&)>& bindDefinition = {});

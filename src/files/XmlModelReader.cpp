@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ModelEntities.h"
+#include "core/ModelRepairs.h"
+#include "core/ProcessNumbers.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/XmlModelFile.h"
@@ -705,12 +708,20 @@ void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
   }
 }
 
-void ReadXmlModel(TModel& model, std::string text) {
+void ReadXmlModel(TModel& model, std::string_view text) {
   TXmlParser parser;
-  parser.Parse(std::move(text));
+  parser.Parse(std::string(text));
   const TXmlElement* modelElement = parser.Root().FindChild("MODEL");
   if (!modelElement)
     throw EXmlModelError("This is not a model file: its top element is not MODEL.");
   ReadXmlModelElement(model, *modelElement);
-  RepairModelAfterRead(model);
+  ComputeProcessNumbers(model);
+}
+
+void LoadXmlModelText(TModel& model, std::string_view text,
+                      const std::function<void(TModel&)>& bindDefinition) {
+  ReadXmlModel(model, text);
+  RemoveOrphanedMigratedAttributes(model);
+  if (bindDefinition) bindDefinition(model);
+  RepairAfterRead(model);
 }

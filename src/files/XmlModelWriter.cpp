@@ -32,6 +32,17 @@ const std::vector<const T*>& Members(const TGroups<T>& groups, std::int32_t owne
   return it == groups.end() ? none : it->second;
 }
 
+// Takes the members of an owner out of the groups: when two owners share an identifier (a
+// damaged file), only the first one lists them, so that no object is written twice.
+template <class T>
+std::vector<const T*> Take(TGroups<T>& groups, std::int32_t owner) {
+  auto it = groups.find(owner);
+  if (it == groups.end()) return {};
+  std::vector<const T*> members = std::move(it->second);
+  groups.erase(it);
+  return members;
+}
+
 bool StartsWithBlank(std::string_view text) {
   return !text.empty() && static_cast<unsigned char>(text.front()) <= ' ';
 }
@@ -316,7 +327,7 @@ void TXmlModelWriter::Submodels(const TModel& m) {
     Fields(*s);
     CloseLine("PROPERTIES");
     OpenLine("SUBMODELITEMS");
-    for (const Tsubmod_item* i : Members(items, s->ID)) Item(*i);
+    for (const Tsubmod_item* i : Take(items, s->ID)) Item(*i);
     CloseLine("SUBMODELITEMS");
     CloseLine("SUBMODEL");
   }
@@ -338,30 +349,33 @@ void TXmlModelWriter::Entities(const TModel& m) {
     Base(*e);
     Fields(*e);
     OpenLine("ATTRIBUTES");
-    for (const TAttribute* a : Members(attributes, e->ID)) Item(*a);
+    for (const TAttribute* a : Take(attributes, e->ID)) Item(*a);
     CloseLine("ATTRIBUTES");
-    for (const TAlterKey* k : Members(keys, e->ID)) {
+    for (const TAlterKey* k : Take(keys, e->ID)) {
       OpenLine("ALTERKEY");
       Base(*k);
       Fields(*k);
-      for (const TAlterKeyItem* i : Members(keyItems, k->ID)) Item(*i);
+      for (const TAlterKeyItem* i : Take(keyItems, k->ID)) Item(*i);
       CloseLine("ALTERKEY");
     }
     OpenLine("RELATIONS");
-    for (const TRelace* r : Members(relations, e->ID)) Item(*r);
+    for (const TRelace* r : Take(relations, e->ID)) Item(*r);
     CloseLine("RELATIONS");
     OpenLine("INDEXES");
-    for (const TIndex* x : Members(indexes, e->ID)) {
+    for (const TIndex* x : Take(indexes, e->ID)) {
       OpenLine("INDEX");
       Base(*x);
       Fields(*x);
-      for (const TIndex_Item* i : Members(indexItems, x->ID)) Item(*i);
+      for (const TIndex_Item* i : Take(indexItems, x->ID)) Item(*i);
       CloseLine("INDEX");
     }
     CloseLine("INDEXES");
     OpenLine("TRIGGERS");
-    for (const TTrigger* t : Members(triggers, e->ID))
-      if (t->Type == ttTrigger) Item(*t);
+    // Triggers without an entity (ENTITYID 0) have their own block, even when a damaged
+    // file holds an entity of identifier 0.
+    if (e->ID != 0)
+      for (const TTrigger* t : Take(triggers, e->ID))
+        if (t->Type == ttTrigger) Item(*t);
     CloseLine("TRIGGERS");
     CloseLine("ENTITY");
   }

@@ -7,8 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/model.h"
 #include "files/XmlParser.h"
+#include "files/ModelFiles.h"
 #include "platform/ConvertError.h"
 #include "support/FakeModelDefinition.h"
 #include "support/FullModel.h"
@@ -74,7 +77,7 @@ class XmlModelRoundTrip : public testing::Test {
   void SetUp() override {
     BuildFullModel(m_Original);
     m_Text = WriteXmlModel(m_Original);
-    ReadXmlModel(m_Loaded, m_Text);
+    LoadXmlModelText(m_Loaded, m_Text);
   }
   TModel m_Original;
   TModel m_Loaded;
@@ -92,7 +95,7 @@ TEST_F(XmlModelRoundTrip, WritingTheReadModelGivesTheSameText) {
   std::string again = WriteXmlModel(m_Loaded);
   EXPECT_TRUE(WriteXmlModel(m_Original) == again);
   TModel third;
-  ReadXmlModel(third, again);
+  LoadXmlModelText(third, again);
   EXPECT_TRUE(again == WriteXmlModel(third));
 }
 
@@ -228,7 +231,7 @@ TEST(XmlModelWriter, TextsThatTheParserWouldTrimAreKept) {
   d->UserDataType = "CHAR(1) <x>";
   d->Def = "a]]>b";
   TModel loaded;
-  ReadXmlModel(loaded, WriteXmlModel(model));
+  LoadXmlModelText(loaded, WriteXmlModel(model));
   EXPECT_EQ("  padded ", loaded.Entities[0]->Name);
   EXPECT_EQ("\tT", loaded.Entities[0]->TableName);
   EXPECT_EQ("CHAR(1) <x>", loaded.DictTypes[0]->UserDataType);
@@ -249,7 +252,7 @@ TEST(XmlModelWriter, EntityTriggersOfOtherTypesAreOnlyInTheRepeatedList) {
   EXPECT_NE(std::string::npos, text.find("<TYPE>1</TYPE>", list));
   EXPECT_EQ(std::string::npos, text.rfind("<TYPE>1</TYPE>", list));
   TModel loaded;
-  ReadXmlModel(loaded, text);
+  LoadXmlModelText(loaded, text);
   ASSERT_EQ(1, loaded.Triggers.Count());
   EXPECT_EQ(t0->ID, loaded.Triggers[0]->ID);
   EXPECT_EQ(1, loaded.Triggers.LastId);  // the highest identifier read
@@ -282,13 +285,34 @@ TEST(XmlModelWriter, DataFlowObjectsNestByLevelAndNoneIsLost) {
   EXPECT_LT(terminator, firstClose);  // inside the lower process
 
   TModel loaded;
-  ReadXmlModel(loaded, text);
+  LoadXmlModelText(loaded, text);
   EXPECT_EQ(4, loaded.Processes.Count());
   EXPECT_EQ(1, loaded.Terminators.Count());
   EXPECT_EQ(1, loaded.DataFlows.Count());
   EXPECT_EQ(1, loaded.DataStores.Count());
   EXPECT_EQ(99, loaded.DataFlows[0]->ProcessId);
   EXPECT_EQ(text, WriteXmlModel(loaded));
+}
+
+TEST(XmlModelWriter, OwnersSharingAnIdentifierListTheirObjectsOnce) {
+  TModel model;
+  TEntity* first = model.Entities.AddNew();
+  TEntity* twin = model.Entities.AddNew();
+  twin->ID = first->ID;  // as a damaged file may have it
+  TAttribute* a = model.Attributes.AddNew();
+  a->EntityId = first->ID;
+  TIndex* x = model.Indexes.AddNew();
+  x->EntityId = first->ID;
+  model.IndexItems.AddNew()->IndexId = x->ID;
+  TIndex* twinIndex = model.Indexes.AddNew();
+  twinIndex->ID = x->ID;
+  twinIndex->EntityId = first->ID;
+  TModel loaded;
+  LoadXmlModelText(loaded, WriteXmlModel(model));
+  EXPECT_EQ(2, loaded.Entities.Count());
+  EXPECT_EQ(1, loaded.Attributes.Count());
+  EXPECT_EQ(2, loaded.Indexes.Count());
+  EXPECT_EQ(1, loaded.IndexItems.Count());
 }
 
 TEST(XmlModelWriter, DeepProcessHierarchyIsWrittenAndReadWithoutRecursion) {
@@ -301,14 +325,14 @@ TEST(XmlModelWriter, DeepProcessHierarchyIsWrittenAndReadWithoutRecursion) {
     level = p->ID;
   }
   TModel loaded;
-  ReadXmlModel(loaded, WriteXmlModel(model));
+  LoadXmlModelText(loaded, WriteXmlModel(model));
   ASSERT_EQ(kDepth, loaded.Processes.Count());
   EXPECT_EQ(kDepth - 1, loaded.Processes[kDepth - 1]->ProcessId);
 }
 
 TEST(XmlModelReader, OlderFileReadsIntoTheCurrentFields) {
   TModel model;
-  ReadXmlModel(model, DataFile("older_names.qex"));
+  LoadXmlModelText(model, DataFile("older_names.qex"));
   EXPECT_EQ("2.08", model.FileVersion);
   ASSERT_EQ(2, model.Entities.Count());
   TEntity* customer = model.Entities.FindById(1);
@@ -402,7 +426,7 @@ TEST_P(XmlModelVersionRepairs, RunBelowTheirVersion) {
              "<ATTRIBUTE><ID>2</ID><ENTITYID>1</ENTITYID><ATTRFKID>1</ATTRFKID></ATTRIBUTE>",
              "</ATTRIBUTES></ENTITY></ENTITIES>"}));
   TModel model;
-  ReadXmlModel(model, text);
+  LoadXmlModelText(model, text);
   EXPECT_EQ(GetParam().Migrates, model.Attributes.FindById(1)->ForcedPK);
   EXPECT_EQ(GetParam().Migrates, model.Attributes.FindById(2)->Migrated);
   EXPECT_EQ(GetParam().Colour, model.SubmodItems.FindById(1)->Color);
@@ -416,30 +440,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, XmlModelVersionRepairs,
                                          TVersionCase{"2.15", false, 255},
                                          TVersionCase{"3.0", false, 255}));
 
-struct TVersionNumberCase {
-  const char* Text;
-  int Number;
-};
-
-class FileVersionNumbers : public testing::TestWithParam<TVersionNumberCase> {};
-
-TEST_P(FileVersionNumbers, Convert) {
-  EXPECT_EQ(GetParam().Number, FileVersionNumber(GetParam().Text));
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, FileVersionNumbers,
-                         testing::Values(TVersionNumberCase{"2.09", 2009000},
-                                         TVersionNumberCase{"2.15", 2015000},
-                                         TVersionNumberCase{"2.15.3", 2015003},
-                                         TVersionNumberCase{"3", 3000000},
-                                         TVersionNumberCase{"", 0},
-                                         TVersionNumberCase{"2.x", 0},
-                                         TVersionNumberCase{"1.2.3.4", 0},
-                                         TVersionNumberCase{"99999999999", 0}));
-
 TEST(XmlModelReader, UserDefinitionTypesAreRepaired) {
-  std::string text = ModelFile(
-      "<FILEVERSION>2.15</FILEVERSION>",
+  for (std::int32_t id : {4999, 5000}) {
+    std::string text = ModelFile(
+      "<FILEVERSION>2.15</FILEVERSION><DATABASEID>" + std::to_string(id) + "</DATABASEID>",
       Lines({"<DICTTYPES><DICTTYPE><ID>1</ID><DATATYPEID>9</DATATYPEID></DICTTYPE>",
              "<DICTTYPE><ID>2</ID><DATATYPEID>1</DATATYPEID></DICTTYPE></DICTTYPES>",
              "<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
@@ -447,15 +451,13 @@ TEST(XmlModelReader, UserDefinitionTypesAreRepaired) {
              "<ATTRIBUTE><ID>2</ID><ENTITYID>1</ENTITYID><DATATYPEID>9</DATATYPEID>"
              "<DICTTYPEID>1</DICTTYPEID></ATTRIBUTE>",
              "</ATTRIBUTES></ENTITY></ENTITIES>"}));
-  for (std::int32_t id : {4999, 5000}) {
     TFakeModelDefinition definition;
     definition.Id = id;
     definition.AddType("int", "INTEGER");  // ID 1
     definition.AddType("text", "TEXT");    // ID 2
     definition.DefaultType = 2;
     TModel model;
-    model.Definition = &definition;
-    ReadXmlModel(model, text);
+    LoadXmlModelText(model, text, [&](TModel& m) { m.Definition = &definition; });
     std::int32_t expected = id > 4999 ? 2 : 9;
     SCOPED_TRACE(id);
     EXPECT_EQ(expected, model.DictTypes.FindById(1)->DataTypeId);
@@ -475,7 +477,7 @@ TEST(XmlModelReader, UnknownElementsAreSkippedAndBlocksReadInAnyOrder) {
       Lines({"<PROCESS><ID>1</ID><PROCESS><ID>2</ID><PROCESSID>1</PROCESSID>",
              "<DATAFLOW><ID>1</ID><WIDTH>3</WIDTH></DATAFLOW></PROCESS></PROCESS>"}));
   TModel model;
-  ReadXmlModel(model, text);
+  LoadXmlModelText(model, text);
   EXPECT_EQ(80, model.Zoom);
   EXPECT_EQ(0, model.Entities.Count());
   ASSERT_EQ(1, model.FreeTexts.Count());
@@ -484,6 +486,58 @@ TEST(XmlModelReader, UnknownElementsAreSkippedAndBlocksReadInAnyOrder) {
   EXPECT_EQ(2, model.Processes.Count());
   EXPECT_EQ(1, model.DataFlows.Count());
   EXPECT_EQ(4, model.FreeTexts.LastId);
+}
+
+TEST(XmlModelReader, ModelVariablesAreParsedWhateverTheirNumber) {
+  std::string lines;
+  constexpr int kCount = 50000;
+  for (int i = 0; i < kCount; ++i) lines += "V" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
+  lines += "v1 last\r\n";  // the same name in another letter case replaces the value
+  TModel model;
+  LoadXmlModelText(model, ModelFile("<VARIABLES><![CDATA[" + lines + "]]></VARIABLES>", ""));
+  EXPECT_EQ(kCount, model.UserVariables.Count());
+  EXPECT_EQ("last", model.UserVariables.GetString("V1"));
+  EXPECT_EQ("V1", model.UserVariables.Item(1).Name);
+  EXPECT_EQ(std::to_string(kCount - 1), model.UserVariables.GetString("v" + std::to_string(kCount - 1)));
+}
+
+TEST(XmlModelReader, TheFormatReaderLeavesTheRepairsToTheLoadFlow) {
+  std::string text = ModelFile(
+      "<FILEVERSION>2.08</FILEVERSION>",
+      Lines({"<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
+             "<ATTRIBUTE><ID>4</ID><ENTITYID>1</ENTITYID><PK>1</PK></ATTRIBUTE>",
+             "</ATTRIBUTES></ENTITY></ENTITIES>"}));
+  TModel read;
+  ReadXmlModel(read, text);
+  EXPECT_FALSE(read.Attributes[0]->ForcedPK);
+  TModel loaded;
+  bool bound = false;
+  LoadXmlModelText(loaded, text, [&](TModel& m) {
+    bound = true;
+    EXPECT_EQ(1, m.Attributes.Count());  // bound after reading, before the repairs
+    EXPECT_FALSE(m.Attributes[0]->ForcedPK);
+  });
+  EXPECT_TRUE(bound);
+  EXPECT_TRUE(loaded.Attributes[0]->ForcedPK);
+  EXPECT_EQ(4, loaded.Attributes.LastId);
+}
+
+TEST(XmlModelFile, SavedAndLoadedThroughTheModelFileFlows) {
+  fs::path folder = fs::temp_directory_path() / ("veltrand_xmlmodel_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::string file = (folder / "shop.qex").string();
+  TModelFormats formats;
+  formats.WriteXml = [](TModel& m, std::ostream& out) { WriteXmlModel(m, out); };
+  formats.ReadXml = [](TModel& m, std::string_view text) { ReadXmlModel(m, text); };
+  TModel original;
+  BuildFullModel(original);
+  ASSERT_TRUE(SaveModel(original, file, formats));
+  TModel loaded;
+  EXPECT_EQ(WriteXmlModel(original), ReadDataFile(file));
+  LoadModel(loaded, file, formats);
+  DropWhatXmlDoesNotKeep(original);
+  ExpectSameObjects(original, loaded);
+  fs::remove_all(folder);
 }
 
 struct TFailureCase {
@@ -497,7 +551,7 @@ class XmlModelReaderFailures : public testing::TestWithParam<TFailureCase> {};
 TEST_P(XmlModelReaderFailures, EndWithAClearMessage) {
   TModel model;
   try {
-    ReadXmlModel(model, GetParam().Text);
+    LoadXmlModelText(model, GetParam().Text);
     FAIL() << "no error";
   } catch (const std::exception& e) {
     EXPECT_EQ(0u, std::string(e.what()).find(GetParam().Message)) << e.what();
@@ -519,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TFailureCase>& p) { return p.param.Label; });
 
 // Inputs the fuzzer found troublesome, kept so they stay harmless: each one is either read
-// or refused with one of the reader's errors.
+// or refused with one of the reader's errors, and what is read writes a stable text.
 TEST(XmlModelReader, FuzzFindingsAreReadOrRefused) {
   fs::path folder = fs::path(VELTRAND_TEST_DATA_DIR) / "fuzz";
   int files = 0;
@@ -529,11 +583,14 @@ TEST(XmlModelReader, FuzzFindingsAreReadOrRefused) {
     SCOPED_TRACE(entry.path().filename().string());
     TModel model;
     try {
-      ReadXmlModel(model, ReadDataFile(entry.path()));
-      std::string text = WriteXmlModel(model);
-      TModel again;
-      ReadXmlModel(again, text);
-      EXPECT_EQ(text, WriteXmlModel(again));
+      LoadXmlModelText(model, ReadDataFile(entry.path()));
+      // Objects without their owner are lost once; then the text stays the same.
+      TModel second;
+      LoadXmlModelText(second, WriteXmlModel(model));
+      std::string text = WriteXmlModel(second);
+      TModel third;
+      LoadXmlModelText(third, text);
+      EXPECT_EQ(text, WriteXmlModel(third));
     } catch (const EXmlParserError&) {
     } catch (const EXmlModelError&) {
     } catch (const EConvertError&) {

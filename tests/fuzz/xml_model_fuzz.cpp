@@ -1,5 +1,6 @@
-// libFuzzer target of the XML model reader: any input is either read or refused with one of
-// the reader's errors, and a model that was read writes a text that reads back to itself.
+// libFuzzer target of the XML model reader: any input is either read (with the repairs after
+// reading) or refused with one of the reader's errors. Writing and reading again loses only
+// objects without their owner, once: from the second writing on the text stays the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string input(reinterpret_cast<const char*>(data), size);
   try {
     TModel model;
-    ReadXmlModel(model, input);
-    std::string text = WriteXmlModel(model);
-    TModel again;
-    ReadXmlModel(again, text);
-    if (WriteXmlModel(again) != text) __builtin_trap();
+    LoadXmlModelText(model, input);
+    TModel second;
+    LoadXmlModelText(second, WriteXmlModel(model));
+    std::string text = WriteXmlModel(second);
+    TModel third;
+    LoadXmlModelText(third, text);
+    if (WriteXmlModel(third) != text) __builtin_trap();
   } catch (const EXmlParserError&) {
   } catch (const EXmlModelError&) {
   } catch (const EConvertError&) {

@@ -322,7 +322,10 @@ inline void BuildFullModel(TModel& m) {
     item->Correction = {7, 8};
     return item;
   };
+  // Both entities of each placed relationship are placed, as the submodel check wants.
   place(otEntity, customer->ID);
+  place(otEntity, order->ID);
+  place(otEntity, line->ID);
   place(otStamp, stamp->ID);
   place(otFreeText, note->ID);
   place(otRelationship, places->ID)->Points = {{1, 2}, {3, 4}};
