@@ -25,7 +25,7 @@ std::filesystem::path DataDir() { return std::filesystem::path(VELTRAND_TEST_DAT
 std::string ReadError(const std::string& bytes) {
   TModel model;
   try {
-    ReadBinaryModel(bytes, model);
+    ReadBinaryModel(model, bytes);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -182,7 +182,7 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   options.VersionText = "Veltrand 9.9";
 
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model, options), read);
+  ReadBinaryModel(read, WriteBinaryModel(model, options));
   EXPECT_EQ(12, read.DatabaseId);
   EXPECT_EQ(model.ModelFont, read.ModelFont);
   EXPECT_EQ(model.SecondFont, read.SecondFont);
@@ -217,7 +217,7 @@ TEST(BinaryModelFileTest, SubmodelGridSizeIsStoredIn16Bits) {
   s->GridSizeX = 40000;
   s->GridSizeY = 32767;
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Submodels.Count());
   EXPECT_NE(40000, read.Submodels[0]->GridSizeX);
   EXPECT_EQ(32767, read.Submodels[0]->GridSizeY);
@@ -272,8 +272,8 @@ TEST(BinaryModelFileTest, FieldsInAnotherOrderReadTheSame) {
   forward.Tag(134).I32(600, 4).Str(601, "U").Str(1000, "bob").Str(1001, "d").Str(1003, "n").Byte(1002, 0).Tag(501);
   backward.Tag(134).Byte(1002, 0).Str(1003, "n").Str(1001, "d").Str(1000, "bob").Str(601, "U").I32(600, 4).Tag(501);
   TModel a, b;
-  ReadBinaryModel(FileWith(forward.Bytes()), a);
-  ReadBinaryModel(FileWith(backward.Bytes()), b);
+  ReadBinaryModel(a, FileWith(forward.Bytes()));
+  ReadBinaryModel(b, FileWith(backward.Bytes()));
   ASSERT_EQ(1, a.Users.Count());
   ASSERT_EQ(1, b.Users.Count());
   EXPECT_TRUE(a.Users[0]->SameAs(*b.Users[0]));
@@ -287,7 +287,7 @@ TEST(BinaryModelFileTest, LastIdFollowsTheHighestStoredIdentifier) {
   TRecordBuilder r;
   for (int id : {3, 9, 4}) r.Tag(104).I32(600, id).I32(1000, 1).Tag(501);
   TModel model;
-  ReadBinaryModel(FileWith(r.Bytes()), model);
+  ReadBinaryModel(model, FileWith(r.Bytes()));
   EXPECT_EQ(9, model.Attributes.LastId);
   EXPECT_EQ(10, model.Attributes.AddNew()->ID);
   EXPECT_EQ(0, model.Entities.LastId);
@@ -300,7 +300,7 @@ TEST(BinaryModelFileTest, RecordLeftOpenIsReportedOnceAndAbandoned) {
       .Tag(103).I32(600, 2)                    // never closed either
       .Tag(103).I32(600, 3).Tag(501);
   TModel model;
-  ReadBinaryModel(FileWith(r.Bytes()), model);
+  ReadBinaryModel(model, FileWith(r.Bytes()));
   ASSERT_EQ(1, model.Entities.Count());
   EXPECT_EQ(3, model.Entities[0]->ID);
   EXPECT_EQ(std::vector<std::string>{"Error, SSTwrk is already filled TList_entity"}, ui.Texts());
@@ -308,7 +308,7 @@ TEST(BinaryModelFileTest, RecordLeftOpenIsReportedOnceAndAbandoned) {
 
 TEST(BinaryModelFileTest, RecordCutOffByTheEndTagIsDropped) {
   TModel model;
-  ReadBinaryModel(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Bytes()), model);
+  ReadBinaryModel(model, FileWith(TRecordBuilder().Tag(103).I32(600, 1).Bytes()));
   EXPECT_EQ(0, model.Entities.Count());
   EXPECT_EQ(nullptr, model.Entities.WorkItem);
 }
@@ -322,7 +322,7 @@ TEST(BinaryModelFileTest, SavingSetsTheStampsModifiedDate) {
   EXPECT_LE(before, model.Stamp.Modified);
   EXPECT_GE(after, model.Stamp.Modified);
   TModel read;
-  ReadBinaryModel(bytes, read);
+  ReadBinaryModel(read, bytes);
   EXPECT_EQ(model.Stamp.Modified, read.Stamp.Modified);
 }
 
@@ -331,7 +331,7 @@ TEST(BinaryModelFileTest, TextOf10000CharactersReadsBackWith9999) {
   TEntity* e = model.Entities.AddNew();
   e->TableName = std::string(10000, 'T');
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Entities.Count());
   EXPECT_EQ(std::string(9999, 'T'), read.Entities[0]->TableName);
 }
@@ -343,7 +343,7 @@ TEST(BinaryModelFileTest, FurtherForeignKeySourcesSurvive) {
   a->AddSource({4, 5, 6});
   a->AddSource({7, 8, 9});
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Attributes.Count());
   EXPECT_EQ(a->Sources(), read.Attributes[0]->Sources());
 }
@@ -352,7 +352,7 @@ TEST(BinaryModelFileTest, ModelVariablesAreParsedAfterReading) {
   TModel model;
   model.UserVariables.Lines = {"owner dba", "Schema sales", "  OWNER  sys  "};
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_TRUE(read.UserVariables.Parsed());
   // A repeated name (letter case and blanks aside) keeps its first place and the last value.
   ASSERT_EQ(2, read.UserVariables.Count());
@@ -378,7 +378,7 @@ TEST(BinaryModelFileTest, EveryTruncationEndsWithAMessage) {
 
 TEST(BinaryModelFileTest, OlderRecordsFixture) {
   TModel model;
-  ReadBinaryModel(ReadFileBytes(DataDir() / "binary" / "old_records.qer"), model);
+  ReadBinaryModel(model, ReadFileBytes(DataDir() / "binary" / "old_records.qer"));
 
   EXPECT_EQ(7, model.DatabaseId);
   EXPECT_EQ("Courier New", model.ModelFont.Name);
@@ -407,16 +407,20 @@ TEST(BinaryModelFileTest, OlderRecordsFixture) {
   EXPECT_EQ(9, model.Attributes.LastId);
 }
 
-// Inputs the fuzzer found or started from: each reads, or ends with the reader's message;
-// a model that reads writes a file that reads again.
+// The fuzzer's seeds and the inputs it found (kept as tests/data/fuzz/binary_model_*): each
+// reads, or ends with the reader's message; a model that reads writes a file that reads again.
 TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "fuzz" / "binary_model")) {
-    SCOPED_TRACE(entry.path().filename().string());
-    ++files;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / ".." / "fuzz" / "corpus" / "binary_model"))
+    files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "fuzz"))
+    if (entry.path().filename().string().rfind("binary_model_", 0) == 0) files.push_back(entry.path());
+  ASSERT_LE(2u, files.size());
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
     TModel model;
     try {
-      ReadBinaryModel(ReadFileBytes(entry.path()), model);
+      ReadBinaryModel(model, ReadFileBytes(path));
     } catch (const EStreamError& e) {
       EXPECT_NE(std::string::npos, std::string(e.what()).find("model file")) << e.what();
       continue;
@@ -425,9 +429,8 @@ TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
       continue;
     }
     TModel again;
-    EXPECT_NO_THROW(ReadBinaryModel(WriteBinaryModel(model), again));
+    EXPECT_NO_THROW(ReadBinaryModel(again, WriteBinaryModel(model)));
   }
-  EXPECT_LE(2, files);
 }
 
 TEST(BinaryModelFileTest, QerFilesCarryTheBinaryExtensionAfterReading) {

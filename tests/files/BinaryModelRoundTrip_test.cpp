@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "files/BinaryModelFile.h"
+#include "files/ModelFiles.h"
 #include "support/FullModel.h"
 
 namespace {
@@ -19,7 +23,7 @@ class BinaryModelRoundTripTest : public testing::Test {
     TBinaryWriteOptions options;
     options.VersionText = m_Original.FileVersion;
     m_Bytes = WriteBinaryModel(m_Original, options);
-    ReadBinaryModel(m_Bytes, m_Read);
+    ReadBinaryModel(m_Read, m_Bytes);
     DropFieldsTheBinaryFormLoses(m_Original);
   }
 
@@ -141,6 +145,41 @@ TEST_F(BinaryModelRoundTripTest, WritingTheReadModelGivesTheSameBytesButTheDate)
   std::size_t differing = 0;
   for (std::size_t i = 0; i < again.size(); ++i) differing += m_Bytes[i] != again[i];
   EXPECT_LE(differing, 8u) << "only the modified date may differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The binary reader and writer as the formats of the save and load flows.
+TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("binfile_flow_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  TModelFormats formats;
+  formats.WriteBinary = [](TModel& m, std::ostream& out) { WriteBinaryModel(m, out); };
+  formats.ReadBinary = [](TModel& m, std::string_view bytes) { ReadBinaryModel(m, bytes); };
+
+  TModel original;
+  BuildFullModel(original);
+  const std::string file = (folder / "shop.qel").string();
+  ASSERT_TRUE(SaveModel(original, file, formats));
+  original.Unlock();
+
+  TModel loaded;
+  LoadModelBinary(loaded, file, formats);
+  loaded.Unlock();
+  EXPECT_EQ(original.Entities.Count(), loaded.Entities.Count());
+  EXPECT_EQ(original.Attributes.Count(), loaded.Attributes.Count());
+  for (int i = 0; i < original.Entities.Count(); ++i)
+    EXPECT_TRUE(original.Entities[i]->SameAs(*loaded.Entities[i]));
+
+  // An older ".qer" file reads the same way.
+  TModel older;
+  LoadModelBinary(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string(), formats);
+  older.Unlock();
+  EXPECT_EQ(1, older.Entities.Count());
+  fs::remove_all(folder);
 }
 
 }  // namespace
