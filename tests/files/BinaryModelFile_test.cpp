@@ -19,7 +19,9 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-std::filesystem::path DataDir() { return std::filesystem::path(VELTRAND_TEST_DATA_DIR); }
+std::filesystem::path DataDir() {
+  return std::filesystem::path(VELTRAND_TEST_DATA_DIR);
+}
 
 // The message of the error that reading the bytes raises, or "" when they read.
 std::string ReadError(const std::string& bytes) {
@@ -96,21 +98,24 @@ TEST(BinaryModelFileTest, ObjectRecordLayoutIsExact) {
   TStreamy out;
   RecordKindOf(134)->WriteRecord(out, *u, {});
   static const char kExpected[] =
-      "\x86\x00"                                                  // user record
-      "\x58\x02\x01\x00\x00\x00"                                  // 600 ID 1
-      "\x59\x02\x02\x00\x00\x00U\x00"                             // 601 Name
+      "\x86\x00"                                                                  // user record
+      "\x58\x02\x01\x00\x00\x00"                                                  // 600 ID 1
+      "\x59\x02\x02\x00\x00\x00U\x00"                                             // 601 Name
       "\x5a\x02\x33\x22\x11\x00\x55\x44\x77\x66\x88\x99\xaa\xbb\xcc\xdd\xee\xff"  // 602
-      "\xe8\x03\x04\x00\x00\x00" "bob\x00"                        // 1000 user name
-      "\xe9\x03\x02\x00\x00\x00" "d\x00"                          // 1001 description
-      "\xeb\x03\x01\x00\x00\x00\x00"                              // 1003 notes
-      "\xea\x03\x00"                                              // 1002 generate
-      "\xf5\x01";                                                 // 501
+      "\xe8\x03\x04\x00\x00\x00"
+      "bob\x00"  // 1000 user name
+      "\xe9\x03\x02\x00\x00\x00"
+      "d\x00"                         // 1001 description
+      "\xeb\x03\x01\x00\x00\x00\x00"  // 1003 notes
+      "\xea\x03\x00"                  // 1002 generate
+      "\xf5\x01";                     // 501
   EXPECT_EQ(std::string(kExpected, sizeof kExpected - 1), out.Bytes());
 }
 
 TEST(BinaryModelFileTest, ListsAreWrittenInFileOrder) {
-  const std::uint16_t expected[] = {103, 104, 105, 106, 107, 108, 109, 110, 113, 115, 120, 121, 122, 123,
-                                    125, 127, 128, 126, 131, 129, 130, 132, 133, 134, 135, 136, 137};
+  const std::uint16_t expected[] = {103, 104, 105, 106, 107, 108, 109, 110, 113,
+                                    115, 120, 121, 122, 123, 125, 127, 128, 126,
+                                    131, 129, 130, 132, 133, 134, 135, 136, 137};
   ASSERT_EQ(std::size(expected), RecordKinds().size());
   for (std::size_t i = 0; i < RecordKinds().size(); ++i)
     EXPECT_EQ(expected[i], RecordKinds()[i]->RecordTag()) << "position " << i;
@@ -139,13 +144,25 @@ std::vector<std::uint16_t> Range(std::uint16_t from, std::uint16_t to) {
 }
 
 TEST(BinaryModelFileTest, ModelRecordFieldsAreWrittenInTheirOrder) {
-  std::vector<std::vector<std::uint16_t>> parts = {
-      {1001, 1065, 1053, 1003, 1100, 1101}, Range(1004, 1010),
-      {1039, 1040, 1050, 1051, 1058, 1012, 1011}, Range(1013, 1023), {1024, 1025},
-      Range(1026, 1030), Range(1031, 1034), Range(1036, 1038), {1052}, Range(1055, 1057),
-      {1035, 1066}, Range(1059, 1064), {1082}, Range(1067, 1075),
-      {1084, 1086, 1078, 1083, 1079, 1080, 1081, 1085}, Range(1087, 1089), Range(1090, 1099),
-      Range(1102, 1104), {1054}};
+  std::vector<std::vector<std::uint16_t>> parts = {{1001, 1065, 1053, 1003, 1100, 1101},
+                                                   Range(1004, 1010),
+                                                   {1039, 1040, 1050, 1051, 1058, 1012, 1011},
+                                                   Range(1013, 1023),
+                                                   {1024, 1025},
+                                                   Range(1026, 1030),
+                                                   Range(1031, 1034),
+                                                   Range(1036, 1038),
+                                                   {1052},
+                                                   Range(1055, 1057),
+                                                   {1035, 1066},
+                                                   Range(1059, 1064),
+                                                   {1082},
+                                                   Range(1067, 1075),
+                                                   {1084, 1086, 1078, 1083, 1079, 1080, 1081, 1085},
+                                                   Range(1087, 1089),
+                                                   Range(1090, 1099),
+                                                   Range(1102, 1104),
+                                                   {1054}};
   std::vector<std::uint16_t> expected;
   for (const auto& p : parts) expected.insert(expected.end(), p.begin(), p.end());
 
@@ -263,14 +280,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tc) { return std::string(tc.param.Name); });
 
 TEST(BinaryModelFileTest, FileWithoutEndMarkIsIncomplete) {
-  std::string message = ReadError(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Tag(501).Bytes(), false));
+  std::string message =
+      ReadError(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Tag(501).Bytes(), false));
   EXPECT_NE(std::string::npos, message.find("incomplete")) << message;
 }
 
 TEST(BinaryModelFileTest, FieldsInAnotherOrderReadTheSame) {
   TRecordBuilder forward, backward;
-  forward.Tag(134).I32(600, 4).Str(601, "U").Str(1000, "bob").Str(1001, "d").Str(1003, "n").Byte(1002, 0).Tag(501);
-  backward.Tag(134).Byte(1002, 0).Str(1003, "n").Str(1001, "d").Str(1000, "bob").Str(601, "U").I32(600, 4).Tag(501);
+  forward.Tag(134)
+      .I32(600, 4)
+      .Str(601, "U")
+      .Str(1000, "bob")
+      .Str(1001, "d")
+      .Str(1003, "n")
+      .Byte(1002, 0)
+      .Tag(501);
+  backward.Tag(134)
+      .Byte(1002, 0)
+      .Str(1003, "n")
+      .Str(1001, "d")
+      .Str(1000, "bob")
+      .Str(601, "U")
+      .I32(600, 4)
+      .Tag(501);
   TModel a, b;
   ReadBinaryModel(a, FileWith(forward.Bytes()));
   ReadBinaryModel(b, FileWith(backward.Bytes()));
@@ -296,9 +328,13 @@ TEST(BinaryModelFileTest, LastIdFollowsTheHighestStoredIdentifier) {
 TEST(BinaryModelFileTest, RecordLeftOpenIsReportedOnceAndAbandoned) {
   TScriptedUserInteraction ui;
   TRecordBuilder r;
-  r.Tag(103).I32(600, 1)                       // never closed
-      .Tag(103).I32(600, 2)                    // never closed either
-      .Tag(103).I32(600, 3).Tag(501);
+  r.Tag(103)
+      .I32(600, 1)  // never closed
+      .Tag(103)
+      .I32(600, 2)  // never closed either
+      .Tag(103)
+      .I32(600, 3)
+      .Tag(501);
   TModel model;
   ReadBinaryModel(model, FileWith(r.Bytes()));
   ASSERT_EQ(1, model.Entities.Count());
@@ -411,10 +447,12 @@ TEST(BinaryModelFileTest, OlderRecordsFixture) {
 // reads, or ends with the reader's message; a model that reads writes a file that reads again.
 TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / ".." / "fuzz" / "corpus" / "binary_model"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(DataDir() / ".." / "fuzz" / "corpus" / "binary_model"))
     files.push_back(entry.path());
   for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "fuzz"))
-    if (entry.path().filename().string().rfind("binary_model_", 0) == 0) files.push_back(entry.path());
+    if (entry.path().filename().string().rfind("binary_model_", 0) == 0)
+      files.push_back(entry.path());
   ASSERT_LE(2u, files.size());
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
@@ -437,12 +475,9 @@ TEST(BinaryModelFileTest, QerFilesCarryTheBinaryExtensionAfterReading) {
   struct {
     const char* In;
     const char* Out;
-  } cases[] = {{"/m/model.qer", "/m/model.qel"},
-               {"/m/MODEL.QER", "/m/MODEL.qel"},
-               {"/m/model.qel", "/m/model.qel"},
-               {"/m/model.qex", "/m/model.qex"},
-               {"/m/model.qerx", "/m/model.qerx"},
-               {"/m/qer", "/m/qer"}};
+  } cases[] = {{"/m/model.qer", "/m/model.qel"},   {"/m/MODEL.QER", "/m/MODEL.qel"},
+               {"/m/model.qel", "/m/model.qel"},   {"/m/model.qex", "/m/model.qex"},
+               {"/m/model.qerx", "/m/model.qerx"}, {"/m/qer", "/m/qer"}};
   for (const auto& c : cases) EXPECT_EQ(c.Out, BinaryModelFileNameAfterRead(c.In)) << c.In;
 }
 

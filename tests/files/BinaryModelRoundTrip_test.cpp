@@ -57,48 +57,46 @@ TEST_F(BinaryModelRoundTripTest, StampAndModelPropertiesComeBack) {
   EXPECT_EQ(o.DefaultDependentEntityColor, r.DefaultDependentEntityColor);
   EXPECT_EQ(std::tie(o.Shadow, o.FullRoleName, o.DisplayLevel, o.PhysicalView),
             std::tie(r.Shadow, r.FullRoleName, r.DisplayLevel, r.PhysicalView));
-  EXPECT_EQ(std::tie(o.DefaultAlignInColumns, o.DefaultDisplayIndexes, o.DefaultDisplayRelationNames,
-                     o.DefaultSyntaxHighlighting, o.DefaultDisplayUserType,
-                     o.DefaultStraightRelationLines, o.DefaultDisplayGrid, o.DefaultSnapToGrid,
-                     o.DefaultGridSizeX, o.DefaultGridSizeY, o.DefaultDisplayPKIndicator,
-                     o.DefaultDisplayFKIndicator),
-            std::tie(r.DefaultAlignInColumns, r.DefaultDisplayIndexes, r.DefaultDisplayRelationNames,
-                     r.DefaultSyntaxHighlighting, r.DefaultDisplayUserType,
-                     r.DefaultStraightRelationLines, r.DefaultDisplayGrid, r.DefaultSnapToGrid,
-                     r.DefaultGridSizeX, r.DefaultGridSizeY, r.DefaultDisplayPKIndicator,
-                     r.DefaultDisplayFKIndicator));
+  EXPECT_EQ(std::tie(o.DefaultAlignInColumns, o.DefaultDisplayIndexes,
+                     o.DefaultDisplayRelationNames, o.DefaultSyntaxHighlighting,
+                     o.DefaultDisplayUserType, o.DefaultStraightRelationLines, o.DefaultDisplayGrid,
+                     o.DefaultSnapToGrid, o.DefaultGridSizeX, o.DefaultGridSizeY,
+                     o.DefaultDisplayPKIndicator, o.DefaultDisplayFKIndicator),
+            std::tie(r.DefaultAlignInColumns, r.DefaultDisplayIndexes,
+                     r.DefaultDisplayRelationNames, r.DefaultSyntaxHighlighting,
+                     r.DefaultDisplayUserType, r.DefaultStraightRelationLines, r.DefaultDisplayGrid,
+                     r.DefaultSnapToGrid, r.DefaultGridSizeX, r.DefaultGridSizeY,
+                     r.DefaultDisplayPKIndicator, r.DefaultDisplayFKIndicator));
   EXPECT_EQ(std::tie(o.RuleTableName, o.RuleColName, o.RuleDictName, o.RulePKConstraintName,
                      o.RuleRelName, o.DefaultPhRelName, o.ScriptFileName, o.DocFileName),
             std::tie(r.RuleTableName, r.RuleColName, r.RuleDictName, r.RulePKConstraintName,
                      r.RuleRelName, r.DefaultPhRelName, r.ScriptFileName, r.DocFileName));
-  EXPECT_EQ(std::tie(o.DriParUpdRestrict, o.DriParUpdCascade, o.DriParUpdSetNull,
-                     o.DriParUpdSetDefault, o.DriParDelRestrict, o.DriParDelCascade,
-                     o.DriParDelSetNull, o.DriParDelSetDefault, o.DriChildInsRestrict,
-                     o.DriChildUpdRestrict),
-            std::tie(r.DriParUpdRestrict, r.DriParUpdCascade, r.DriParUpdSetNull,
-                     r.DriParUpdSetDefault, r.DriParDelRestrict, r.DriParDelCascade,
-                     r.DriParDelSetNull, r.DriParDelSetDefault, r.DriChildInsRestrict,
-                     r.DriChildUpdRestrict));
-  EXPECT_EQ(std::tie(o.DropTablesGener, o.TriggersGener, o.IndexesGener, o.TablesGener,
-                     o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener, o.DriGener,
-                     o.DropIndexesGener, o.DropTriggersGener, o.TriggersUserGener, o.PKGener,
-                     o.ScriptBeforeGener, o.ScriptAfterGener, o.AlterKeyGener, o.ProceduresGener,
-                     o.ViewsGener, o.PKAsConstraintGener, o.FKAsConstraintGener,
-                     o.EntityOthersGener),
-            std::tie(r.DropTablesGener, r.TriggersGener, r.IndexesGener, r.TablesGener,
-                     r.DropDomainsGener, r.DomainsGener, r.DictAsDomainsGener, r.DriGener,
-                     r.DropIndexesGener, r.DropTriggersGener, r.TriggersUserGener, r.PKGener,
-                     r.ScriptBeforeGener, r.ScriptAfterGener, r.AlterKeyGener, r.ProceduresGener,
-                     r.ViewsGener, r.PKAsConstraintGener, r.FKAsConstraintGener,
-                     r.EntityOthersGener));
-  EXPECT_EQ(std::tie(o.VerifyBasic, o.VerifyErd, o.VerifyRelationshipDuplicity,
-                     o.VerifyEntityDuplicity, o.VerifyDfd, o.VerifyDfdAgainstErd,
-                     o.VerifyWarnings, o.VerifyHints),
-            std::tie(r.VerifyBasic, r.VerifyErd, r.VerifyRelationshipDuplicity,
-                     r.VerifyEntityDuplicity, r.VerifyDfd, r.VerifyDfdAgainstErd,
-                     r.VerifyWarnings, r.VerifyHints));
-  EXPECT_EQ(std::tie(o.Synchronization, o.SynchParciality, o.IdSubmod, o.DesignerFlag, o.DesignerValue),
-            std::tie(r.Synchronization, r.SynchParciality, r.IdSubmod, r.DesignerFlag, r.DesignerValue));
+  EXPECT_EQ(
+      std::tie(o.DriParUpdRestrict, o.DriParUpdCascade, o.DriParUpdSetNull, o.DriParUpdSetDefault,
+               o.DriParDelRestrict, o.DriParDelCascade, o.DriParDelSetNull, o.DriParDelSetDefault,
+               o.DriChildInsRestrict, o.DriChildUpdRestrict),
+      std::tie(r.DriParUpdRestrict, r.DriParUpdCascade, r.DriParUpdSetNull, r.DriParUpdSetDefault,
+               r.DriParDelRestrict, r.DriParDelCascade, r.DriParDelSetNull, r.DriParDelSetDefault,
+               r.DriChildInsRestrict, r.DriChildUpdRestrict));
+  EXPECT_EQ(
+      std::tie(o.DropTablesGener, o.TriggersGener, o.IndexesGener, o.TablesGener,
+               o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener, o.DriGener,
+               o.DropIndexesGener, o.DropTriggersGener, o.TriggersUserGener, o.PKGener,
+               o.ScriptBeforeGener, o.ScriptAfterGener, o.AlterKeyGener, o.ProceduresGener,
+               o.ViewsGener, o.PKAsConstraintGener, o.FKAsConstraintGener, o.EntityOthersGener),
+      std::tie(r.DropTablesGener, r.TriggersGener, r.IndexesGener, r.TablesGener,
+               r.DropDomainsGener, r.DomainsGener, r.DictAsDomainsGener, r.DriGener,
+               r.DropIndexesGener, r.DropTriggersGener, r.TriggersUserGener, r.PKGener,
+               r.ScriptBeforeGener, r.ScriptAfterGener, r.AlterKeyGener, r.ProceduresGener,
+               r.ViewsGener, r.PKAsConstraintGener, r.FKAsConstraintGener, r.EntityOthersGener));
+  EXPECT_EQ(
+      std::tie(o.VerifyBasic, o.VerifyErd, o.VerifyRelationshipDuplicity, o.VerifyEntityDuplicity,
+               o.VerifyDfd, o.VerifyDfdAgainstErd, o.VerifyWarnings, o.VerifyHints),
+      std::tie(r.VerifyBasic, r.VerifyErd, r.VerifyRelationshipDuplicity, r.VerifyEntityDuplicity,
+               r.VerifyDfd, r.VerifyDfdAgainstErd, r.VerifyWarnings, r.VerifyHints));
+  EXPECT_EQ(
+      std::tie(o.Synchronization, o.SynchParciality, o.IdSubmod, o.DesignerFlag, o.DesignerValue),
+      std::tie(r.Synchronization, r.SynchParciality, r.IdSubmod, r.DesignerFlag, r.DesignerValue));
   EXPECT_EQ(o.FileVersion, r.FileVersion);
   EXPECT_EQ(m_Original.UserVariables.StoredLines(), m_Read.UserVariables.StoredLines());
   EXPECT_TRUE(m_Read.UserVariables.Parsed());
@@ -176,7 +174,8 @@ TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
 
   // An older ".qer" file reads the same way.
   TModel older;
-  LoadModelBinary(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string(), formats);
+  LoadModelBinary(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string(),
+                  formats);
   older.Unlock();
   EXPECT_EQ(1, older.Entities.Count());
   fs::remove_all(folder);
