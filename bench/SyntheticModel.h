@@ -1,8 +1,8 @@
 #pragma once
-// The synthetic model the benchmarks share: 2,000 entities of 14 attributes each (one of
-// them the primary key) and 3,000 relationships (1,000 identifying, in chains of up to 10
-// entities; 2,000 non-identifying between random entities). After a synchronisation that
-// migrates the foreign keys it holds about 40,000 attributes.
+// The synthetic model of the benchmarks: 2,000 entities with 14 attributes each (one of them
+// the primary key), 3,000 relationships (1,000 identifying, in chains of up to 10 entities;
+// 2,000 non-identifying between random entities), about 40,000 attributes once the foreign
+// keys are migrated by SynchronizeAll.
 
 #include <cstdint>
 #include <memory>
@@ -14,10 +14,10 @@
 
 namespace synthetic {
 
-constexpr int kEntities = 2000;
-constexpr int kOwnAttributes = 14;
-constexpr int kChainEntities = 1110;
-constexpr int kNonIdentifying = 2000;
+inline constexpr int kEntities = 2000;
+inline constexpr int kOwnAttributes = 14;  // one of them the primary key
+inline constexpr int kChainEntities = 1110;
+inline constexpr int kNonIdentifying = 2000;
 
 inline std::unique_ptr<TModel> BuildModel() {
   auto model = std::make_unique<TModel>();

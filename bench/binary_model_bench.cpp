@@ -35,7 +35,7 @@ void BM_LoadBinaryModel(benchmark::State& state) {
   const std::string bytes = WriteBinaryModel(*model);
   for (auto _ : state) {
     TModel read;
-    ReadBinaryModel(bytes, read);
+    ReadBinaryModel(read, bytes);
     if (read.Attributes.Count() != model->Attributes.Count())
       state.SkipWithError("the model read back differs");
     benchmark::DoNotOptimize(read.Entities.Count());

@@ -4,8 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "SyntheticModel.h"
+#include <cstdint>
+#include <memory>
+
 #include "core/Synchronize.h"
+#include "core/model.h"
+#include "SyntheticModel.h"
 
 namespace {
 

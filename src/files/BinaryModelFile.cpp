@@ -38,7 +38,12 @@ std::string WriteBinaryModel(TModel& model, const TBinaryWriteOptions& options) 
   return stream.TakeBytes();
 }
 
-void ReadBinaryModel(TStreamy& stream, TModel& model) {
+void WriteBinaryModel(TModel& model, std::ostream& out, const TBinaryWriteOptions& options) {
+  std::string bytes = WriteBinaryModel(model, options);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ReadBinaryModel(TModel& model, TStreamy& stream) {
   enum class TTarget { None, Model, Stamp, List };
   TTarget target = TTarget::None;
   const IRecordKind* kind = nullptr;
@@ -110,9 +115,9 @@ void ReadBinaryModel(TStreamy& stream, TModel& model) {
   model.RecomputeLastIds();
 }
 
-void ReadBinaryModel(std::string bytes, TModel& model) {
-  TStreamy stream(std::move(bytes));
-  ReadBinaryModel(stream, model);
+void ReadBinaryModel(TModel& model, std::string_view bytes) {
+  TStreamy stream{std::string(bytes)};
+  ReadBinaryModel(model, stream);
 }
 
 std::string BinaryModelFileNameAfterRead(const std::string& fileName) {

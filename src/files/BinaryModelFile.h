@@ -5,10 +5,12 @@
 //
 //   std::string bytes = WriteBinaryModel(model, options);
 //   TModel copy;
-//   ReadBinaryModel(bytes, copy);           // EBinaryModelError / EStreamError on damage
+//   ReadBinaryModel(copy, bytes);           // EBinaryModelError / EStreamError on damage
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/model.h"
 #include "files/BinaryRecordFormat.h"
@@ -22,15 +24,16 @@ class EBinaryModelError : public std::runtime_error {
 
 // Writes the model in the binary form: sets the title stamp's modified date to now, packs
 // the attributes' foreign-key source lists and appends the records to the stream.
-void WriteBinaryModel(TModel& model, TStreamy& stream, const TBinaryWriteOptions& options = {});
 std::string WriteBinaryModel(TModel& model, const TBinaryWriteOptions& options = {});
+void WriteBinaryModel(TModel& model, std::ostream& out, const TBinaryWriteOptions& options = {});
+void WriteBinaryModel(TModel& model, TStreamy& stream, const TBinaryWriteOptions& options);
 
 // Reads a binary model into an empty model: objects keep their stored identifiers, the
 // model's user variables are parsed and every list's LastId is brought up to date. Binding
 // the database and the repairs after reading are the caller's. Raises EBinaryModelError
 // or EStreamError, with a message for the user, for a damaged or truncated file.
-void ReadBinaryModel(TStreamy& stream, TModel& model);
-void ReadBinaryModel(std::string bytes, TModel& model);
+void ReadBinaryModel(TModel& model, std::string_view bytes);
+void ReadBinaryModel(TModel& model, TStreamy& stream);
 
 // The name a model read from a file carries afterwards: ".qer" becomes ".qel" (any letter
 // case), so that saving writes the binary form under the usual extension.

@@ -16,7 +16,8 @@ class TRecordKind final : public IRecordKind {
   TListCleared& List(TModel& model) const override { return m_List(model); }
   const char* ClassName() const override { return m_Format.ClassName(); }
 
-  void WriteRecord(TStreamy& stream, TBase& object, const TBinaryWriteOptions& options) const override {
+  void WriteRecord(TStreamy& stream, TBase& object,
+                   const TBinaryWriteOptions& options) const override {
     object.BeforeWrite();
     stream.WriteTag(m_Tag);
     WriteBaseFields(stream, object);
@@ -441,43 +442,71 @@ TRecordFormat<TTextObject> TextObjectFormat() {
 
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
-  k.push_back(Kind(103, +[](TModel& m) -> TListCleared& { return m.Entities; }, EntityFormat()));
-  k.push_back(Kind(104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
-  k.push_back(Kind(105, +[](TModel& m) -> TListCleared& { return m.Indexes; }, IndexFormat()));
-  k.push_back(Kind(106, +[](TModel& m) -> TListCleared& { return m.IndexItems; }, IndexItemFormat()));
-  k.push_back(Kind(107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
-  k.push_back(Kind(108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; }, FreetextFormat()));
-  k.push_back(Kind(109, +[](TModel& m) -> TListCleared& { return m.Stamps; }, StampItemFormat()));
-  k.push_back(Kind(110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
-  k.push_back(Kind(113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
-  k.push_back(Kind(115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; }, SubmodItemFormat()));
-  k.push_back(Kind(120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
-  k.push_back(Kind(121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
-  k.push_back(Kind(122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
-                   DictionaryFormat<TDefaultDict>("TDefaultDict")));
-  k.push_back(Kind(123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
-                   DictionaryFormat<TCheckDict>("TCheckDict")));
-  k.push_back(Kind(125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
-  k.push_back(Kind(127, +[](TModel& m) -> TListCleared& { return m.DataStores; }, DataStoreFormat()));
-  k.push_back(Kind(128, +[](TModel& m) -> TListCleared& { return m.Terminators; }, TerminatorFormat()));
-  k.push_back(Kind(126, +[](TModel& m) -> TListCleared& { return m.Processes; }, ProcessFormat()));
-  k.push_back(Kind(131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
-  k.push_back(Kind(129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; }, AlterKeyFormat()));
-  k.push_back(Kind(130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; }, AlterKeyItemFormat()));
-  k.push_back(Kind(132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
-  k.push_back(Kind(133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; }, PermissionFormat()));
-  k.push_back(Kind(134, +[](TModel& m) -> TListCleared& { return m.Users; }, UserFormat()));
-  k.push_back(Kind(135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; }, RoleMembershipFormat()));
-  k.push_back(Kind(136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; }, ToDoFormat()));
-  k.push_back(Kind(137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
+  k.push_back(Kind(
+      103, +[](TModel& m) -> TListCleared& { return m.Entities; }, EntityFormat()));
+  k.push_back(Kind(
+      104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
+  k.push_back(Kind(
+      105, +[](TModel& m) -> TListCleared& { return m.Indexes; }, IndexFormat()));
+  k.push_back(Kind(
+      106, +[](TModel& m) -> TListCleared& { return m.IndexItems; }, IndexItemFormat()));
+  k.push_back(Kind(
+      107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
+  k.push_back(Kind(
+      108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; }, FreetextFormat()));
+  k.push_back(Kind(
+      109, +[](TModel& m) -> TListCleared& { return m.Stamps; }, StampItemFormat()));
+  k.push_back(Kind(
+      110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
+  k.push_back(Kind(
+      113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
+  k.push_back(Kind(
+      115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; }, SubmodItemFormat()));
+  k.push_back(Kind(
+      120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
+  k.push_back(Kind(
+      121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
+  k.push_back(Kind(
+      122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
+      DictionaryFormat<TDefaultDict>("TDefaultDict")));
+  k.push_back(Kind(
+      123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
+      DictionaryFormat<TCheckDict>("TCheckDict")));
+  k.push_back(Kind(
+      125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
+  k.push_back(Kind(
+      127, +[](TModel& m) -> TListCleared& { return m.DataStores; }, DataStoreFormat()));
+  k.push_back(Kind(
+      128, +[](TModel& m) -> TListCleared& { return m.Terminators; }, TerminatorFormat()));
+  k.push_back(Kind(
+      126, +[](TModel& m) -> TListCleared& { return m.Processes; }, ProcessFormat()));
+  k.push_back(Kind(
+      131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
+  k.push_back(Kind(
+      129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; }, AlterKeyFormat()));
+  k.push_back(Kind(
+      130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; }, AlterKeyItemFormat()));
+  k.push_back(Kind(
+      132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
+  k.push_back(Kind(
+      133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; }, PermissionFormat()));
+  k.push_back(Kind(
+      134, +[](TModel& m) -> TListCleared& { return m.Users; }, UserFormat()));
+  k.push_back(Kind(
+      135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; }, RoleMembershipFormat()));
+  k.push_back(Kind(
+      136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; }, ToDoFormat()));
+  k.push_back(Kind(
+      137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
   return k;
 }
 
 // Writes a constant under a tag whose value the model does not keep, and drops it when read.
 template <class Write, class Read>
 void Constant(TRecordFormat<TModel>& f, std::uint16_t tag, Write write, Read read) {
-  f.Field(tag, [write](TStreamy& s, const TModel& m, const TBinaryWriteOptions&) { write(s, m); },
-          [read](TStreamy& s, TModel&) { read(s); });
+  f.Field(
+      tag, [write](TStreamy& s, const TModel& m, const TBinaryWriteOptions&) { write(s, m); },
+      [read](TStreamy& s, TModel&) { read(s); });
 }
 
 TRecordFormat<TModel> MakeModelFormat() {
@@ -543,7 +572,8 @@ TRecordFormat<TModel> MakeModelFormat() {
   Constant(f, 1066, i32(0), dropI32);
   Constant(f, 1059, i32(0), dropI32);
   f.Font(1060, &M::SecondFont);
-  Constant(f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Zoom); }, dropByte);
+  Constant(
+      f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Zoom); }, dropByte);
   f.Byte(1062, &M::VerifyBasic)
       .Byte(1063, &M::VerifyErd)
       .Byte(1064, &M::VerifyRelationshipDuplicity)
@@ -553,21 +583,25 @@ TRecordFormat<TModel> MakeModelFormat() {
   for (std::uint16_t tag = 1069; tag <= 1075; ++tag) Constant(f, tag, byte(0), dropByte);
   f.Byte(1084, &M::EntityOthersGener).String(1086, &M::RuleRelName);
   // The report file names belong to the configuration here: they are read and dropped.
-  f.Field(1076, nullptr, [dropString](TStreamy& s, M&) { dropString(s); })
-      .Field(1077, nullptr, [dropString](TStreamy& s, M&) { dropString(s); });
+  f.Field(1076, nullptr, [dropString](TStreamy& s, M&) {
+     dropString(s);
+   }).Field(1077, nullptr, [dropString](TStreamy& s, M&) { dropString(s); });
   f.Byte(1078, &M::VerifyDfd)
       .Byte(1083, &M::VerifyDfdAgainstErd)
       .Byte(1079, &M::VerifyWarnings)
       .Byte(1080, &M::VerifyHints)
-      .Field(1081,
-             [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
-               s.WriteString(o.VersionText.empty() ? std::string(VELTRAND_VERSION_TEXT) : o.VersionText);
-             },
-             [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
+      .Field(
+          1081,
+          [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
+            s.WriteString(o.VersionText.empty() ? std::string(VELTRAND_VERSION_TEXT)
+                                                : o.VersionText);
+          },
+          [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
       .Byte(1085, &M::SynchParciality);
   Constant(f, 1087, byte(0), dropByte);
   Constant(f, 1088, i32(0), dropI32);
-  Constant(f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
+  Constant(
+      f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
   f.Byte(1090, &M::DefaultAlignInColumns)
       .Byte(1091, &M::DefaultDisplayIndexes)
       .Byte(1092, &M::DefaultDisplayRelationNames)

@@ -30,7 +30,8 @@ class IRecordKind {
   // The class name that messages about this kind name ("TEntity").
   virtual const char* ClassName() const = 0;
   // The whole record: record tag, ID, name, GUID, the kind's fields, end of record.
-  virtual void WriteRecord(TStreamy& stream, TBase& object, const TBinaryWriteOptions& options) const = 0;
+  virtual void WriteRecord(TStreamy& stream, TBase& object,
+                           const TBinaryWriteOptions& options) const = 0;
   // Reads one field (base fields included); false for a tag the kind does not know.
   virtual bool ReadField(TStreamy& stream, TBase& object, std::uint16_t tag) const = 0;
 };

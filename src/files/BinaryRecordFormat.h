@@ -55,20 +55,29 @@ class TRecordFormat {
   template <class M>
   TRecordFormat& Int32(std::uint16_t tag, M T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteI32(static_cast<std::int32_t>(o.*member)); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteI32(static_cast<std::int32_t>(o.*member));
+        },
         [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI32()); });
   }
   template <class M>
   TRecordFormat& Int16(std::uint16_t tag, M T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteI16(static_cast<std::int16_t>(o.*member)); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteI16(static_cast<std::int16_t>(o.*member));
+        },
         [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI16()); });
   }
   // A byte; booleans are written 0 or 1.
   template <class M>
   TRecordFormat& Byte(std::uint16_t tag, M T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteByte(static_cast<std::uint8_t>(o.*member)); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteByte(static_cast<std::uint8_t>(o.*member));
+        },
         [member](TStreamy& s, T& o) {
           if constexpr (std::is_same_v<M, bool>)
             o.*member = s.ReadBool();
@@ -78,49 +87,67 @@ class TRecordFormat {
   }
   TRecordFormat& Color(std::uint16_t tag, std::uint32_t T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteColor(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteColor(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadColor(); });
   }
   TRecordFormat& String(std::uint16_t tag, std::string T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteString(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteString(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadString(); });
   }
   TRecordFormat& Strings(std::uint16_t tag, TStrings T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteStrings(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteStrings(o.*member);
+        },
         [member](TStreamy& s, T& o) { o.*member = s.ReadStrings(); });
   }
   TRecordFormat& Font(std::uint16_t tag, TFont T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteFont(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteFont(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadFont(); });
   }
   TRecordFormat& Point(std::uint16_t tag, TPoint T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoint(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoint(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadPoint(); });
   }
   TRecordFormat& Points(std::uint16_t tag, std::vector<TPoint> T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoints(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoints(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadPoints(); });
   }
   TRecordFormat& Guid(std::uint16_t tag, TGuid T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteGuid(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteGuid(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadGuid(); });
   }
   TRecordFormat& DateTime(std::uint16_t tag, TDateTime T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteDateTime(o.*member); },
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteDateTime(o.*member);
+        },
         [member](TStreamy& s, T& o) { o.*member = s.ReadDateTime(); });
   }
   // User variables are written in their text form, current values included.
   TRecordFormat& Variables(std::uint16_t tag, TListVars T::*member) {
     return Field(
-        tag, [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteStrings((o.*member).StoredLines()); },
-        [member](TStreamy& s, T& o) { (o.*member) = TListVars(); (o.*member).Lines = s.ReadStrings(); });
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteStrings((o.*member).StoredLines());
+        },
+        [member](TStreamy& s, T& o) {
+          (o.*member) = TListVars();
+          (o.*member).Lines = s.ReadStrings();
+        });
   }
   // A field of older files that is read and dropped.
   TRecordFormat& Skipped(std::uint16_t tag, std::size_t bytes) {
@@ -150,7 +177,8 @@ class TRecordFormat {
     TWriter Write;
   };
   static std::size_t Slot(std::uint16_t tag) {
-    if (tag < kFirstTag || tag >= kFirstTag + kSlots) throw std::logic_error("field tag out of range");
+    if (tag < kFirstTag || tag >= kFirstTag + kSlots)
+      throw std::logic_error("field tag out of range");
     return tag - kFirstTag;
   }
 

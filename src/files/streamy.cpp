@@ -57,11 +57,11 @@ void TStreamy::WriteDateTime(TDateTime value) {
 
 void TStreamy::Need(std::size_t n, const char* what) const {
   if (n > Remaining())
-    throw EStreamError(Format(
-        "The model file is damaged or incomplete: %s at byte %d needs %d bytes, but only %d "
-        "remain.",
-        what, static_cast<long long>(m_Pos), static_cast<long long>(n),
-        static_cast<long long>(Remaining())));
+    throw EStreamError(
+        Format("The model file is damaged or incomplete: %s at byte %d needs %d bytes, but only %d "
+               "remain.",
+               what, static_cast<long long>(m_Pos), static_cast<long long>(n),
+               static_cast<long long>(Remaining())));
 }
 
 std::uint8_t TStreamy::ReadByte() {

@@ -19,13 +19,15 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-std::filesystem::path DataDir() { return std::filesystem::path(VELTRAND_TEST_DATA_DIR); }
+std::filesystem::path DataDir() {
+  return std::filesystem::path(VELTRAND_TEST_DATA_DIR);
+}
 
 // The message of the error that reading the bytes raises, or "" when they read.
 std::string ReadError(const std::string& bytes) {
   TModel model;
   try {
-    ReadBinaryModel(bytes, model);
+    ReadBinaryModel(model, bytes);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -96,21 +98,24 @@ TEST(BinaryModelFileTest, ObjectRecordLayoutIsExact) {
   TStreamy out;
   RecordKindOf(134)->WriteRecord(out, *u, {});
   static const char kExpected[] =
-      "\x86\x00"                                                  // user record
-      "\x58\x02\x01\x00\x00\x00"                                  // 600 ID 1
-      "\x59\x02\x02\x00\x00\x00U\x00"                             // 601 Name
+      "\x86\x00"                                                                  // user record
+      "\x58\x02\x01\x00\x00\x00"                                                  // 600 ID 1
+      "\x59\x02\x02\x00\x00\x00U\x00"                                             // 601 Name
       "\x5a\x02\x33\x22\x11\x00\x55\x44\x77\x66\x88\x99\xaa\xbb\xcc\xdd\xee\xff"  // 602
-      "\xe8\x03\x04\x00\x00\x00" "bob\x00"                        // 1000 user name
-      "\xe9\x03\x02\x00\x00\x00" "d\x00"                          // 1001 description
-      "\xeb\x03\x01\x00\x00\x00\x00"                              // 1003 notes
-      "\xea\x03\x00"                                              // 1002 generate
-      "\xf5\x01";                                                 // 501
+      "\xe8\x03\x04\x00\x00\x00"
+      "bob\x00"  // 1000 user name
+      "\xe9\x03\x02\x00\x00\x00"
+      "d\x00"                         // 1001 description
+      "\xeb\x03\x01\x00\x00\x00\x00"  // 1003 notes
+      "\xea\x03\x00"                  // 1002 generate
+      "\xf5\x01";                     // 501
   EXPECT_EQ(std::string(kExpected, sizeof kExpected - 1), out.Bytes());
 }
 
 TEST(BinaryModelFileTest, ListsAreWrittenInFileOrder) {
-  const std::uint16_t expected[] = {103, 104, 105, 106, 107, 108, 109, 110, 113, 115, 120, 121, 122, 123,
-                                    125, 127, 128, 126, 131, 129, 130, 132, 133, 134, 135, 136, 137};
+  const std::uint16_t expected[] = {103, 104, 105, 106, 107, 108, 109, 110, 113,
+                                    115, 120, 121, 122, 123, 125, 127, 128, 126,
+                                    131, 129, 130, 132, 133, 134, 135, 136, 137};
   ASSERT_EQ(std::size(expected), RecordKinds().size());
   for (std::size_t i = 0; i < RecordKinds().size(); ++i)
     EXPECT_EQ(expected[i], RecordKinds()[i]->RecordTag()) << "position " << i;
@@ -139,13 +144,25 @@ std::vector<std::uint16_t> Range(std::uint16_t from, std::uint16_t to) {
 }
 
 TEST(BinaryModelFileTest, ModelRecordFieldsAreWrittenInTheirOrder) {
-  std::vector<std::vector<std::uint16_t>> parts = {
-      {1001, 1065, 1053, 1003, 1100, 1101}, Range(1004, 1010),
-      {1039, 1040, 1050, 1051, 1058, 1012, 1011}, Range(1013, 1023), {1024, 1025},
-      Range(1026, 1030), Range(1031, 1034), Range(1036, 1038), {1052}, Range(1055, 1057),
-      {1035, 1066}, Range(1059, 1064), {1082}, Range(1067, 1075),
-      {1084, 1086, 1078, 1083, 1079, 1080, 1081, 1085}, Range(1087, 1089), Range(1090, 1099),
-      Range(1102, 1104), {1054}};
+  std::vector<std::vector<std::uint16_t>> parts = {{1001, 1065, 1053, 1003, 1100, 1101},
+                                                   Range(1004, 1010),
+                                                   {1039, 1040, 1050, 1051, 1058, 1012, 1011},
+                                                   Range(1013, 1023),
+                                                   {1024, 1025},
+                                                   Range(1026, 1030),
+                                                   Range(1031, 1034),
+                                                   Range(1036, 1038),
+                                                   {1052},
+                                                   Range(1055, 1057),
+                                                   {1035, 1066},
+                                                   Range(1059, 1064),
+                                                   {1082},
+                                                   Range(1067, 1075),
+                                                   {1084, 1086, 1078, 1083, 1079, 1080, 1081, 1085},
+                                                   Range(1087, 1089),
+                                                   Range(1090, 1099),
+                                                   Range(1102, 1104),
+                                                   {1054}};
   std::vector<std::uint16_t> expected;
   for (const auto& p : parts) expected.insert(expected.end(), p.begin(), p.end());
 
@@ -182,7 +199,7 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   options.VersionText = "Veltrand 9.9";
 
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model, options), read);
+  ReadBinaryModel(read, WriteBinaryModel(model, options));
   EXPECT_EQ(12, read.DatabaseId);
   EXPECT_EQ(model.ModelFont, read.ModelFont);
   EXPECT_EQ(model.SecondFont, read.SecondFont);
@@ -217,7 +234,7 @@ TEST(BinaryModelFileTest, SubmodelGridSizeIsStoredIn16Bits) {
   s->GridSizeX = 40000;
   s->GridSizeY = 32767;
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Submodels.Count());
   EXPECT_NE(40000, read.Submodels[0]->GridSizeX);
   EXPECT_EQ(32767, read.Submodels[0]->GridSizeY);
@@ -263,17 +280,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tc) { return std::string(tc.param.Name); });
 
 TEST(BinaryModelFileTest, FileWithoutEndMarkIsIncomplete) {
-  std::string message = ReadError(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Tag(501).Bytes(), false));
+  std::string message =
+      ReadError(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Tag(501).Bytes(), false));
   EXPECT_NE(std::string::npos, message.find("incomplete")) << message;
 }
 
 TEST(BinaryModelFileTest, FieldsInAnotherOrderReadTheSame) {
   TRecordBuilder forward, backward;
-  forward.Tag(134).I32(600, 4).Str(601, "U").Str(1000, "bob").Str(1001, "d").Str(1003, "n").Byte(1002, 0).Tag(501);
-  backward.Tag(134).Byte(1002, 0).Str(1003, "n").Str(1001, "d").Str(1000, "bob").Str(601, "U").I32(600, 4).Tag(501);
+  forward.Tag(134)
+      .I32(600, 4)
+      .Str(601, "U")
+      .Str(1000, "bob")
+      .Str(1001, "d")
+      .Str(1003, "n")
+      .Byte(1002, 0)
+      .Tag(501);
+  backward.Tag(134)
+      .Byte(1002, 0)
+      .Str(1003, "n")
+      .Str(1001, "d")
+      .Str(1000, "bob")
+      .Str(601, "U")
+      .I32(600, 4)
+      .Tag(501);
   TModel a, b;
-  ReadBinaryModel(FileWith(forward.Bytes()), a);
-  ReadBinaryModel(FileWith(backward.Bytes()), b);
+  ReadBinaryModel(a, FileWith(forward.Bytes()));
+  ReadBinaryModel(b, FileWith(backward.Bytes()));
   ASSERT_EQ(1, a.Users.Count());
   ASSERT_EQ(1, b.Users.Count());
   EXPECT_TRUE(a.Users[0]->SameAs(*b.Users[0]));
@@ -287,7 +319,7 @@ TEST(BinaryModelFileTest, LastIdFollowsTheHighestStoredIdentifier) {
   TRecordBuilder r;
   for (int id : {3, 9, 4}) r.Tag(104).I32(600, id).I32(1000, 1).Tag(501);
   TModel model;
-  ReadBinaryModel(FileWith(r.Bytes()), model);
+  ReadBinaryModel(model, FileWith(r.Bytes()));
   EXPECT_EQ(9, model.Attributes.LastId);
   EXPECT_EQ(10, model.Attributes.AddNew()->ID);
   EXPECT_EQ(0, model.Entities.LastId);
@@ -296,11 +328,15 @@ TEST(BinaryModelFileTest, LastIdFollowsTheHighestStoredIdentifier) {
 TEST(BinaryModelFileTest, RecordLeftOpenIsReportedOnceAndAbandoned) {
   TScriptedUserInteraction ui;
   TRecordBuilder r;
-  r.Tag(103).I32(600, 1)                       // never closed
-      .Tag(103).I32(600, 2)                    // never closed either
-      .Tag(103).I32(600, 3).Tag(501);
+  r.Tag(103)
+      .I32(600, 1)  // never closed
+      .Tag(103)
+      .I32(600, 2)  // never closed either
+      .Tag(103)
+      .I32(600, 3)
+      .Tag(501);
   TModel model;
-  ReadBinaryModel(FileWith(r.Bytes()), model);
+  ReadBinaryModel(model, FileWith(r.Bytes()));
   ASSERT_EQ(1, model.Entities.Count());
   EXPECT_EQ(3, model.Entities[0]->ID);
   EXPECT_EQ(std::vector<std::string>{"Error, SSTwrk is already filled TList_entity"}, ui.Texts());
@@ -308,7 +344,7 @@ TEST(BinaryModelFileTest, RecordLeftOpenIsReportedOnceAndAbandoned) {
 
 TEST(BinaryModelFileTest, RecordCutOffByTheEndTagIsDropped) {
   TModel model;
-  ReadBinaryModel(FileWith(TRecordBuilder().Tag(103).I32(600, 1).Bytes()), model);
+  ReadBinaryModel(model, FileWith(TRecordBuilder().Tag(103).I32(600, 1).Bytes()));
   EXPECT_EQ(0, model.Entities.Count());
   EXPECT_EQ(nullptr, model.Entities.WorkItem);
 }
@@ -322,7 +358,7 @@ TEST(BinaryModelFileTest, SavingSetsTheStampsModifiedDate) {
   EXPECT_LE(before, model.Stamp.Modified);
   EXPECT_GE(after, model.Stamp.Modified);
   TModel read;
-  ReadBinaryModel(bytes, read);
+  ReadBinaryModel(read, bytes);
   EXPECT_EQ(model.Stamp.Modified, read.Stamp.Modified);
 }
 
@@ -331,7 +367,7 @@ TEST(BinaryModelFileTest, TextOf10000CharactersReadsBackWith9999) {
   TEntity* e = model.Entities.AddNew();
   e->TableName = std::string(10000, 'T');
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Entities.Count());
   EXPECT_EQ(std::string(9999, 'T'), read.Entities[0]->TableName);
 }
@@ -343,9 +379,22 @@ TEST(BinaryModelFileTest, FurtherForeignKeySourcesSurvive) {
   a->AddSource({4, 5, 6});
   a->AddSource({7, 8, 9});
   TModel read;
-  ReadBinaryModel(WriteBinaryModel(model), read);
+  ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Attributes.Count());
   EXPECT_EQ(a->Sources(), read.Attributes[0]->Sources());
+}
+
+TEST(BinaryModelFileTest, ModelVariablesAreParsedAfterReading) {
+  TModel model;
+  model.UserVariables.Lines = {"owner dba", "Schema sales", "  OWNER  sys  "};
+  TModel read;
+  ReadBinaryModel(read, WriteBinaryModel(model));
+  ASSERT_TRUE(read.UserVariables.Parsed());
+  // A repeated name (letter case and blanks aside) keeps its first place and the last value.
+  ASSERT_EQ(2, read.UserVariables.Count());
+  EXPECT_EQ("owner", read.UserVariables.Item(0).Name);
+  EXPECT_EQ("sys", read.UserVariables.GetString("Owner"));
+  EXPECT_EQ("sales", read.UserVariables.GetString("schema"));
 }
 
 TEST(BinaryModelFileTest, EveryTruncationEndsWithAMessage) {
@@ -365,7 +414,7 @@ TEST(BinaryModelFileTest, EveryTruncationEndsWithAMessage) {
 
 TEST(BinaryModelFileTest, OlderRecordsFixture) {
   TModel model;
-  ReadBinaryModel(ReadFileBytes(DataDir() / "binary" / "old_records.qer"), model);
+  ReadBinaryModel(model, ReadFileBytes(DataDir() / "binary" / "old_records.qer"));
 
   EXPECT_EQ(7, model.DatabaseId);
   EXPECT_EQ("Courier New", model.ModelFont.Name);
@@ -394,16 +443,41 @@ TEST(BinaryModelFileTest, OlderRecordsFixture) {
   EXPECT_EQ(9, model.Attributes.LastId);
 }
 
+// The fuzzer's seeds and the inputs it found (kept as tests/data/fuzz/binary_model_*): each
+// reads, or ends with the reader's message; a model that reads writes a file that reads again.
+TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(DataDir() / ".." / "fuzz" / "corpus" / "binary_model"))
+    files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "fuzz"))
+    if (entry.path().filename().string().rfind("binary_model_", 0) == 0)
+      files.push_back(entry.path());
+  ASSERT_LE(2u, files.size());
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    TModel model;
+    try {
+      ReadBinaryModel(model, ReadFileBytes(path));
+    } catch (const EStreamError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("model file")) << e.what();
+      continue;
+    } catch (const EBinaryModelError& e) {
+      EXPECT_NE(std::string(), e.what());
+      continue;
+    }
+    TModel again;
+    EXPECT_NO_THROW(ReadBinaryModel(again, WriteBinaryModel(model)));
+  }
+}
+
 TEST(BinaryModelFileTest, QerFilesCarryTheBinaryExtensionAfterReading) {
   struct {
     const char* In;
     const char* Out;
-  } cases[] = {{"/m/model.qer", "/m/model.qel"},
-               {"/m/MODEL.QER", "/m/MODEL.qel"},
-               {"/m/model.qel", "/m/model.qel"},
-               {"/m/model.qex", "/m/model.qex"},
-               {"/m/model.qerx", "/m/model.qerx"},
-               {"/m/qer", "/m/qer"}};
+  } cases[] = {{"/m/model.qer", "/m/model.qel"},   {"/m/MODEL.QER", "/m/MODEL.qel"},
+               {"/m/model.qel", "/m/model.qel"},   {"/m/model.qex", "/m/model.qex"},
+               {"/m/model.qerx", "/m/model.qerx"}, {"/m/qer", "/m/qer"}};
   for (const auto& c : cases) EXPECT_EQ(c.Out, BinaryModelFileNameAfterRead(c.In)) << c.In;
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "files/BinaryModelFile.h"
+#include "files/ModelFiles.h"
 #include "support/FullModel.h"
 
 namespace {
@@ -19,7 +23,7 @@ class BinaryModelRoundTripTest : public testing::Test {
     TBinaryWriteOptions options;
     options.VersionText = m_Original.FileVersion;
     m_Bytes = WriteBinaryModel(m_Original, options);
-    ReadBinaryModel(m_Bytes, m_Read);
+    ReadBinaryModel(m_Read, m_Bytes);
     DropFieldsTheBinaryFormLoses(m_Original);
   }
 
@@ -53,48 +57,46 @@ TEST_F(BinaryModelRoundTripTest, StampAndModelPropertiesComeBack) {
   EXPECT_EQ(o.DefaultDependentEntityColor, r.DefaultDependentEntityColor);
   EXPECT_EQ(std::tie(o.Shadow, o.FullRoleName, o.DisplayLevel, o.PhysicalView),
             std::tie(r.Shadow, r.FullRoleName, r.DisplayLevel, r.PhysicalView));
-  EXPECT_EQ(std::tie(o.DefaultAlignInColumns, o.DefaultDisplayIndexes, o.DefaultDisplayRelationNames,
-                     o.DefaultSyntaxHighlighting, o.DefaultDisplayUserType,
-                     o.DefaultStraightRelationLines, o.DefaultDisplayGrid, o.DefaultSnapToGrid,
-                     o.DefaultGridSizeX, o.DefaultGridSizeY, o.DefaultDisplayPKIndicator,
-                     o.DefaultDisplayFKIndicator),
-            std::tie(r.DefaultAlignInColumns, r.DefaultDisplayIndexes, r.DefaultDisplayRelationNames,
-                     r.DefaultSyntaxHighlighting, r.DefaultDisplayUserType,
-                     r.DefaultStraightRelationLines, r.DefaultDisplayGrid, r.DefaultSnapToGrid,
-                     r.DefaultGridSizeX, r.DefaultGridSizeY, r.DefaultDisplayPKIndicator,
-                     r.DefaultDisplayFKIndicator));
+  EXPECT_EQ(std::tie(o.DefaultAlignInColumns, o.DefaultDisplayIndexes,
+                     o.DefaultDisplayRelationNames, o.DefaultSyntaxHighlighting,
+                     o.DefaultDisplayUserType, o.DefaultStraightRelationLines, o.DefaultDisplayGrid,
+                     o.DefaultSnapToGrid, o.DefaultGridSizeX, o.DefaultGridSizeY,
+                     o.DefaultDisplayPKIndicator, o.DefaultDisplayFKIndicator),
+            std::tie(r.DefaultAlignInColumns, r.DefaultDisplayIndexes,
+                     r.DefaultDisplayRelationNames, r.DefaultSyntaxHighlighting,
+                     r.DefaultDisplayUserType, r.DefaultStraightRelationLines, r.DefaultDisplayGrid,
+                     r.DefaultSnapToGrid, r.DefaultGridSizeX, r.DefaultGridSizeY,
+                     r.DefaultDisplayPKIndicator, r.DefaultDisplayFKIndicator));
   EXPECT_EQ(std::tie(o.RuleTableName, o.RuleColName, o.RuleDictName, o.RulePKConstraintName,
                      o.RuleRelName, o.DefaultPhRelName, o.ScriptFileName, o.DocFileName),
             std::tie(r.RuleTableName, r.RuleColName, r.RuleDictName, r.RulePKConstraintName,
                      r.RuleRelName, r.DefaultPhRelName, r.ScriptFileName, r.DocFileName));
-  EXPECT_EQ(std::tie(o.DriParUpdRestrict, o.DriParUpdCascade, o.DriParUpdSetNull,
-                     o.DriParUpdSetDefault, o.DriParDelRestrict, o.DriParDelCascade,
-                     o.DriParDelSetNull, o.DriParDelSetDefault, o.DriChildInsRestrict,
-                     o.DriChildUpdRestrict),
-            std::tie(r.DriParUpdRestrict, r.DriParUpdCascade, r.DriParUpdSetNull,
-                     r.DriParUpdSetDefault, r.DriParDelRestrict, r.DriParDelCascade,
-                     r.DriParDelSetNull, r.DriParDelSetDefault, r.DriChildInsRestrict,
-                     r.DriChildUpdRestrict));
-  EXPECT_EQ(std::tie(o.DropTablesGener, o.TriggersGener, o.IndexesGener, o.TablesGener,
-                     o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener, o.DriGener,
-                     o.DropIndexesGener, o.DropTriggersGener, o.TriggersUserGener, o.PKGener,
-                     o.ScriptBeforeGener, o.ScriptAfterGener, o.AlterKeyGener, o.ProceduresGener,
-                     o.ViewsGener, o.PKAsConstraintGener, o.FKAsConstraintGener,
-                     o.EntityOthersGener),
-            std::tie(r.DropTablesGener, r.TriggersGener, r.IndexesGener, r.TablesGener,
-                     r.DropDomainsGener, r.DomainsGener, r.DictAsDomainsGener, r.DriGener,
-                     r.DropIndexesGener, r.DropTriggersGener, r.TriggersUserGener, r.PKGener,
-                     r.ScriptBeforeGener, r.ScriptAfterGener, r.AlterKeyGener, r.ProceduresGener,
-                     r.ViewsGener, r.PKAsConstraintGener, r.FKAsConstraintGener,
-                     r.EntityOthersGener));
-  EXPECT_EQ(std::tie(o.VerifyBasic, o.VerifyErd, o.VerifyRelationshipDuplicity,
-                     o.VerifyEntityDuplicity, o.VerifyDfd, o.VerifyDfdAgainstErd,
-                     o.VerifyWarnings, o.VerifyHints),
-            std::tie(r.VerifyBasic, r.VerifyErd, r.VerifyRelationshipDuplicity,
-                     r.VerifyEntityDuplicity, r.VerifyDfd, r.VerifyDfdAgainstErd,
-                     r.VerifyWarnings, r.VerifyHints));
-  EXPECT_EQ(std::tie(o.Synchronization, o.SynchParciality, o.IdSubmod, o.DesignerFlag, o.DesignerValue),
-            std::tie(r.Synchronization, r.SynchParciality, r.IdSubmod, r.DesignerFlag, r.DesignerValue));
+  EXPECT_EQ(
+      std::tie(o.DriParUpdRestrict, o.DriParUpdCascade, o.DriParUpdSetNull, o.DriParUpdSetDefault,
+               o.DriParDelRestrict, o.DriParDelCascade, o.DriParDelSetNull, o.DriParDelSetDefault,
+               o.DriChildInsRestrict, o.DriChildUpdRestrict),
+      std::tie(r.DriParUpdRestrict, r.DriParUpdCascade, r.DriParUpdSetNull, r.DriParUpdSetDefault,
+               r.DriParDelRestrict, r.DriParDelCascade, r.DriParDelSetNull, r.DriParDelSetDefault,
+               r.DriChildInsRestrict, r.DriChildUpdRestrict));
+  EXPECT_EQ(
+      std::tie(o.DropTablesGener, o.TriggersGener, o.IndexesGener, o.TablesGener,
+               o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener, o.DriGener,
+               o.DropIndexesGener, o.DropTriggersGener, o.TriggersUserGener, o.PKGener,
+               o.ScriptBeforeGener, o.ScriptAfterGener, o.AlterKeyGener, o.ProceduresGener,
+               o.ViewsGener, o.PKAsConstraintGener, o.FKAsConstraintGener, o.EntityOthersGener),
+      std::tie(r.DropTablesGener, r.TriggersGener, r.IndexesGener, r.TablesGener,
+               r.DropDomainsGener, r.DomainsGener, r.DictAsDomainsGener, r.DriGener,
+               r.DropIndexesGener, r.DropTriggersGener, r.TriggersUserGener, r.PKGener,
+               r.ScriptBeforeGener, r.ScriptAfterGener, r.AlterKeyGener, r.ProceduresGener,
+               r.ViewsGener, r.PKAsConstraintGener, r.FKAsConstraintGener, r.EntityOthersGener));
+  EXPECT_EQ(
+      std::tie(o.VerifyBasic, o.VerifyErd, o.VerifyRelationshipDuplicity, o.VerifyEntityDuplicity,
+               o.VerifyDfd, o.VerifyDfdAgainstErd, o.VerifyWarnings, o.VerifyHints),
+      std::tie(r.VerifyBasic, r.VerifyErd, r.VerifyRelationshipDuplicity, r.VerifyEntityDuplicity,
+               r.VerifyDfd, r.VerifyDfdAgainstErd, r.VerifyWarnings, r.VerifyHints));
+  EXPECT_EQ(
+      std::tie(o.Synchronization, o.SynchParciality, o.IdSubmod, o.DesignerFlag, o.DesignerValue),
+      std::tie(r.Synchronization, r.SynchParciality, r.IdSubmod, r.DesignerFlag, r.DesignerValue));
   EXPECT_EQ(o.FileVersion, r.FileVersion);
   EXPECT_EQ(m_Original.UserVariables.StoredLines(), m_Read.UserVariables.StoredLines());
   EXPECT_TRUE(m_Read.UserVariables.Parsed());
@@ -141,6 +143,42 @@ TEST_F(BinaryModelRoundTripTest, WritingTheReadModelGivesTheSameBytesButTheDate)
   std::size_t differing = 0;
   for (std::size_t i = 0; i < again.size(); ++i) differing += m_Bytes[i] != again[i];
   EXPECT_LE(differing, 8u) << "only the modified date may differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The binary reader and writer as the formats of the save and load flows.
+TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("binfile_flow_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  TModelFormats formats;
+  formats.WriteBinary = [](TModel& m, std::ostream& out) { WriteBinaryModel(m, out); };
+  formats.ReadBinary = [](TModel& m, std::string_view bytes) { ReadBinaryModel(m, bytes); };
+
+  TModel original;
+  BuildFullModel(original);
+  const std::string file = (folder / "shop.qel").string();
+  ASSERT_TRUE(SaveModel(original, file, formats));
+  original.Unlock();
+
+  TModel loaded;
+  LoadModelBinary(loaded, file, formats);
+  loaded.Unlock();
+  EXPECT_EQ(original.Entities.Count(), loaded.Entities.Count());
+  EXPECT_EQ(original.Attributes.Count(), loaded.Attributes.Count());
+  for (int i = 0; i < original.Entities.Count(); ++i)
+    EXPECT_TRUE(original.Entities[i]->SameAs(*loaded.Entities[i]));
+
+  // An older ".qer" file reads the same way.
+  TModel older;
+  LoadModelBinary(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string(),
+                  formats);
+  older.Unlock();
+  EXPECT_EQ(1, older.Entities.Count());
+  fs::remove_all(folder);
 }
 
 }  // namespace

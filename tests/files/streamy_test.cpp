@@ -74,7 +74,10 @@ const TEncodingCase kEncodings[] = {
      [](TStreamy& i, TStreamy& o) { o.WriteString(i.ReadString()); }, "03 00 00 00 41 62 00"},
     {"Utf8String", [](TStreamy& s) { s.WriteString("\xC3\xA9"); },
      [](TStreamy& i, TStreamy& o) { o.WriteString(i.ReadString()); }, "03 00 00 00 c3 a9 00"},
-    {"StringList", [](TStreamy& s) { s.WriteStrings({"a", ""}); },
+    {"StringList",
+     [](TStreamy& s) {
+       s.WriteStrings({"a", ""});
+     },
      [](TStreamy& i, TStreamy& o) { o.WriteStrings(i.ReadStrings()); },
      "02 00 00 00 02 00 00 00 61 00 01 00 00 00 00"},
     {"EmptyStringList", [](TStreamy& s) { s.WriteStrings({}); },
@@ -82,9 +85,15 @@ const TEncodingCase kEncodings[] = {
     {"Font", [](TStreamy& s) { s.WriteFont(SampleFont()); },
      [](TStreamy& i, TStreamy& o) { o.WriteFont(i.ReadFont()); },
      "06 00 00 00 41 72 69 61 6c 00 0a 00 00 00 05 ee"},
-    {"Point", [](TStreamy& s) { s.WritePoint({1, -2}); },
+    {"Point",
+     [](TStreamy& s) {
+       s.WritePoint({1, -2});
+     },
      [](TStreamy& i, TStreamy& o) { o.WritePoint(i.ReadPoint()); }, "01 00 00 00 fe ff ff ff"},
-    {"PointList", [](TStreamy& s) { s.WritePoints({{1, 2}, {3, 4}}); },
+    {"PointList",
+     [](TStreamy& s) {
+       s.WritePoints({{1, 2}, {3, 4}});
+     },
      [](TStreamy& i, TStreamy& o) { o.WritePoints(i.ReadPoints()); },
      "02 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"},
     {"Guid",
@@ -168,7 +177,10 @@ TEST(StreamyTest, TextUpToTheCapIsKeptWhole) {
 TEST(StreamyTest, TextsOfOlderFilesAreReadAsWindows1252) {
   TStreamy in(Bytes("05 00 00 00 63 61 66 e9 00  05 00 00 00 80 20 9c 41 00"));
   EXPECT_EQ("caf\xC3\xA9", in.ReadString());
-  EXPECT_EQ("\xE2\x82\xAC \xC5\x93" "A", in.ReadString());
+  EXPECT_EQ(
+      "\xE2\x82\xAC \xC5\x93"
+      "A",
+      in.ReadString());
 }
 
 TEST(StreamyTest, TextEndsAtItsZeroByte) {

@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data), size);
   TModel model;
   try {
-    ReadBinaryModel(bytes, model);
+    ReadBinaryModel(model, bytes);
   } catch (const EStreamError&) {
     return 0;
   } catch (const EBinaryModelError&) {
     return 0;
   }
   TModel again;
-  ReadBinaryModel(WriteBinaryModel(model), again);
+  ReadBinaryModel(again, WriteBinaryModel(model));
   return 0;
 }
