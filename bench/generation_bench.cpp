@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <unistd.h>
 
 #include "SyntheticModel.h"
@@ -89,10 +90,11 @@ std::unique_ptr<TModel> BuildModel(TBenchDefinition& definition) {
     a->Length = 40;
     if (a->ID % 3 == 0) a->Default = "'none'";
   }
+  std::unordered_map<std::int32_t, std::vector<TAttribute*>> ownAttributes;
+  for (TAttribute* a : model->Attributes)
+    if (!a->PK && !a->IsForeignKey()) ownAttributes[a->EntityId].push_back(a);
   for (TEntity* e : model->Entities) {
-    std::vector<TAttribute*> own;
-    for (TAttribute* a : model->Attributes)
-      if (a->EntityId == e->ID && !a->PK && !a->IsForeignKey()) own.push_back(a);
+    const std::vector<TAttribute*>& own = ownAttributes[e->ID];
     if (own.size() < 2) continue;
     own[0]->Unique = true;
     TIndex* ix = model->Indexes.AddNew();

@@ -33,7 +33,11 @@ class TTempFile {
  public:
   explicit TTempFile(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built by appends: GCC 12 at -O3 warns falsely (restrict) on "." + string.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (folder / hidden).string();
     m_Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_Fd < 0) ThrowErrno("cannot create a temporary file", pattern);
     m_Path = pattern;

@@ -188,8 +188,8 @@ void TContextVariables::RefreshTitle() {
   m_Title.Author = s.Author;
   m_Title.Company = s.Company;
   m_Title.Version = s.Version;
-  m_Title.Created = ShortDateText(s.Created);
-  m_Title.Modified = ShortDateText(s.Modified);
+  m_Title.Created = s.Created;
+  m_Title.Modified = s.Modified;
 }
 
 // --- Resolution
@@ -406,8 +406,8 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     n["AUTHORNAME"] = [](S& s, Z& z) { z.PushString(s.m_Title.Author); };
     n["COMPANY"] = [](S& s, Z& z) { z.PushString(s.m_Title.Company); };
     n["VERSION"] = [](S& s, Z& z) { z.PushString(s.m_Title.Version); };
-    n["CREATEDDATE"] = [](S& s, Z& z) { z.PushString(s.m_Title.Created); };
-    n["MODIFIEDDATE"] = [](S& s, Z& z) { z.PushString(s.m_Title.Modified); };
+    n["CREATEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Created)); };
+    n["MODIFIEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Modified)); };
     n["DATABASETYPE"] = [](S& s, Z& z) {
       z.PushString(s.m_Definition ? s.m_Definition->Name : std::string());
     };
@@ -705,8 +705,7 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
       const TAlterKey* k = s.m_Gen.Context().AlterKey;
       std::string keys;
       if (k) {
-        for (const TAlterKeyItem* i : s.m_Gen.WorkingLists().AlterKeyItems) {
-          if (i->AlterKeyId != k->ID) continue;
+        for (const TAlterKeyItem* i : s.m_Gen.AlterKeyItemsOf(k->ID)) {
           const TAttribute* a = s.m_Model.Attributes.FindById(i->AttributeId);
           if (!keys.empty()) keys += ',';
           keys += a ? a->ColName : std::string();

@@ -125,7 +125,8 @@ class TContextVariables {
   const TCustomModelDef* m_UserDefinition = nullptr;
 
   struct TTitle {
-    std::string ProjectName, ModelName, Author, Company, Version, Created, Modified;
+    std::string ProjectName, ModelName, Author, Company, Version;
+    TDateTime Created = 0, Modified = 0;
   } m_Title;
 };
 

@@ -60,6 +60,25 @@ std::string TGenerator::Loop(const std::vector<T*>& objects, const std::vector<s
 void TGenerator::RebuildIndexes() {
   m_AttributesByEntity.clear();
   for (TAttribute* a : m_Lists.Attributes) m_AttributesByEntity[a->EntityId].push_back(a);
+  m_RelationsByEntity.clear();
+  for (TRelace* r : m_Lists.Relations) {
+    m_RelationsByEntity[r->ParentEntityId].push_back(r);
+    if (r->ChildEntityId != r->ParentEntityId) m_RelationsByEntity[r->ChildEntityId].push_back(r);
+  }
+  m_AlterKeyItemsByKey.clear();
+  for (TAlterKeyItem* i : m_Lists.AlterKeyItems) m_AlterKeyItemsByKey[i->AlterKeyId].push_back(i);
+}
+
+const std::vector<TRelace*>& TGenerator::RelationsOf(std::int32_t entityId) const {
+  static const std::vector<TRelace*> kNone;
+  const auto it = m_RelationsByEntity.find(entityId);
+  return it == m_RelationsByEntity.end() ? kNone : it->second;
+}
+
+const std::vector<TAlterKeyItem*>& TGenerator::AlterKeyItemsOf(std::int32_t alterKeyId) const {
+  static const std::vector<TAlterKeyItem*> kNone;
+  const auto it = m_AlterKeyItemsByKey.find(alterKeyId);
+  return it == m_AlterKeyItemsByKey.end() ? kNone : it->second;
 }
 
 const std::vector<TAttribute*>& TGenerator::AttributesOf(std::int32_t entityId) {
@@ -140,7 +159,7 @@ std::string TGenerator::MacroForTable(const std::vector<std::string>& a) {
   const TGeneratorSelectedObjects selection = SelectedObjects;
   const std::string out = Loop(selection, a, 0, [this](TEntity* e) {
     m_Context.Table = e;
-    m_Context.TableFlags = IntegrityFlags(*e, m_Lists.Relations, IntegrityDeclared);
+    m_Context.TableFlags = IntegrityFlags(*e, RelationsOf(e->ID), IntegrityDeclared);
   });
   m_Context.Table = nullptr;
   m_Context.TableFlags = {};
@@ -151,7 +170,7 @@ std::string TGenerator::MacroForTable(const std::vector<std::string>& a) {
 std::string TGenerator::MacroForTableR(const std::vector<std::string>& a) {
   return Loop(Reversed(SelectedObjects), a, 0, [this](TEntity* e) {
     m_Context.Table = e;
-    m_Context.TableFlags = IntegrityFlags(*e, m_Lists.Relations, IntegrityDeclared);
+    m_Context.TableFlags = IntegrityFlags(*e, RelationsOf(e->ID), IntegrityDeclared);
   });
 }
 
@@ -239,10 +258,7 @@ std::string TGenerator::MacroForAlterKey(const std::vector<std::string>& a) {
 
 std::string TGenerator::MacroForAlterKeyCol(const std::vector<std::string>& a) {
   if (!m_Context.AlterKey) return {};
-  std::vector<TAlterKeyItem*> items;
-  for (TAlterKeyItem* i : m_Lists.AlterKeyItems) {
-    if (i->AlterKeyId == m_Context.AlterKey->ID) items.push_back(i);
-  }
+  const std::vector<TAlterKeyItem*> items = AlterKeyItemsOf(m_Context.AlterKey->ID);
   const std::string out =
       Loop(items, a, 0, [this](TAlterKeyItem* i) { m_Context.AlterKeyItem = i; });
   m_Context.AlterKeyItem = nullptr;
@@ -276,7 +292,7 @@ std::string TGenerator::MacroForIndexCol(const std::vector<std::string>& a) {
 std::string TGenerator::MacroForParent(const std::vector<std::string>& a) {
   if (!m_Context.Table) return {};
   std::vector<TRelace*> relations;
-  for (TRelace* r : m_Lists.Relations) {
+  for (TRelace* r : RelationsOf(m_Context.Table->ID)) {
     if (r->ChildEntityId == m_Context.Table->ID && r->Propagates() && r->Generate) {
       relations.push_back(r);
     }
@@ -299,7 +315,7 @@ std::string TGenerator::MacroForParent(const std::vector<std::string>& a) {
 std::string TGenerator::MacroForChild(const std::vector<std::string>& a) {
   if (!m_Context.Table) return {};
   std::vector<TRelace*> relations;
-  for (TRelace* r : m_Lists.Relations) {
+  for (TRelace* r : RelationsOf(m_Context.Table->ID)) {
     if (r->ParentEntityId == m_Context.Table->ID && r->Propagates() && r->Generate) {
       relations.push_back(r);
     }
@@ -330,8 +346,7 @@ std::vector<std::pair<TAttribute*, TAttribute*>> TGenerator::RelationKeyPairs(
     keys = Filtered(parentColumns,
                     [&r](const TAttribute& c) { return c.Unique && c.ID == r.AttributeKeyId; });
   } else if (r.KeyType == ktAlternateKey) {
-    for (const TAlterKeyItem* item : m_Lists.AlterKeyItems) {
-      if (item->AlterKeyId != r.AttributeKeyId) continue;
+    for (const TAlterKeyItem* item : AlterKeyItemsOf(r.AttributeKeyId)) {
       if (TAttribute* c = m_Model.Attributes.FindById(item->AttributeId)) keys.push_back(c);
     }
   }

@@ -237,4 +237,14 @@ class TGenerator {
 
   // Attributes per entity ID over the working copies, rebuilt by CopyModelLists.
   std::unordered_map<std::int32_t, std::vector<TAttribute*>> m_AttributesByEntity;
+  // Relationships per entity ID (as parent or child, once each), in model order, and
+  // alternate key items per key ID, over the working copies.
+  std::unordered_map<std::int32_t, std::vector<TRelace*>> m_RelationsByEntity;
+  std::unordered_map<std::int32_t, std::vector<TAlterKeyItem*>> m_AlterKeyItemsByKey;
+
+ public:
+  // The relationships of an entity (as parent or child) among the working copies.
+  const std::vector<TRelace*>& RelationsOf(std::int32_t entityId) const;
+  // The items of an alternate key among the working copies, in model order.
+  const std::vector<TAlterKeyItem*>& AlterKeyItemsOf(std::int32_t alterKeyId) const;
 };
