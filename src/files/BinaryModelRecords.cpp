@@ -593,8 +593,8 @@ TRecordFormat<TModel> MakeModelFormat() {
       .Field(
           1081,
           [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
-            s.WriteString(o.VersionText.empty() ? std::string(VELTRAND_VERSION_TEXT)
-                                                : o.VersionText);
+            // The format's version, not the program's: readers repair files below 2.15.
+            s.WriteString(o.VersionText.empty() ? std::string("2.15") : o.VersionText);
           },
           [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
       .Byte(1085, &M::SynchParciality);

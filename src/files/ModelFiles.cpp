@@ -17,6 +17,7 @@
 #include "core/ModelRepairs.h"
 #include "core/Submodels.h"
 #include "core/model.h"
+#include "files/BinaryModelFile.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -189,6 +190,8 @@ bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& 
 
 void LoadModelBinary(TModel& model, const std::string& fileName, const TModelFormats& formats) {
   Load(model, fileName, formats.ReadBinary);
+  // An older ".qer" file is read as binary and saved from now on as ".qel".
+  model.FileName = BinaryModelFileNameAfterRead(fileName);
   AfterLoad(model, formats, true);
 }
 

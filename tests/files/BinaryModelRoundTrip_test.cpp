@@ -5,6 +5,7 @@
 
 #include "files/BinaryModelFile.h"
 #include "files/ModelFiles.h"
+#include "files/XmlModelFile.h"
 #include "support/FullModel.h"
 
 namespace {
@@ -150,6 +151,25 @@ TEST_F(BinaryModelRoundTripTest, WritingTheReadModelGivesTheSameBytesButTheDate)
 namespace {
 
 // The binary reader and writer as the formats of the save and load flows.
+// XML -> binary -> XML gives the same text, but for what the binary form does not carry
+// (the alternate keys' ordinals, zeroed beforehand; the default relationship colours) and
+// the stamp's modified date, which a binary save sets.
+TEST(BinaryModelFormatsTest, XmlThroughBinaryAndBackGivesTheSameText) {
+  TModel original;
+  BuildFullModel(original);
+  for (TAlterKey* k : original.AlterKeys) k->Ordinal = 0;
+  const std::string xml = WriteXmlModel(original);
+  TModel fromXml;
+  ReadXmlModel(fromXml, xml);
+  TModel fromBinary;
+  ReadBinaryModel(fromBinary, WriteBinaryModel(fromXml));
+  EXPECT_EQ("2.15", fromBinary.FileVersion);
+  fromBinary.Stamp.Modified = original.Stamp.Modified;
+  fromBinary.DefaultIdentifyingRelationColor = original.DefaultIdentifyingRelationColor;
+  fromBinary.DefaultNonIdentifyingRelationColor = original.DefaultNonIdentifyingRelationColor;
+  EXPECT_EQ(xml, WriteXmlModel(fromBinary));
+}
+
 TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("binfile_flow_" + std::to_string(::getpid()));
@@ -178,6 +198,7 @@ TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
                   formats);
   older.Unlock();
   EXPECT_EQ(1, older.Entities.Count());
+  EXPECT_EQ((fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qel").string(), older.FileName);
   fs::remove_all(folder);
 }
 
