@@ -6,7 +6,7 @@
 #include "core/Submodels.h"
 #include "core/model.h"
 
-int FileVersionNumber(const char* text) {
+int FileVersionNumber(std::string_view text) {
   const std::string version = Trim(text);
   if (version.empty()) return 0;
   TStrings parts(1);
@@ -20,8 +20,14 @@ int FileVersionNumber(const char* text) {
   const long long scale[] = {1000000, 1000, 1};
   long long total = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    // Each part is a plain decimal number of at most nine digits (blanks around it allowed).
+    const std::string part = Trim(parts[i]);
+    if (part.empty() || part.size() > 9) return 0;
     long long value = 0;
-    if (!TryStrToInt(parts[i], value) || value < 0) return 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return 0;
+      value = value * 10 + (c - '0');
+    }
     total += value * scale[i];
   }
   return total > 2147483647 ? 0 : static_cast<int>(total);
@@ -51,7 +57,7 @@ void RepairAfterRead(TModel& model) {
 
   if (model.DatabaseId > 4999 && model.Definition) RepairTypesForUserDefinition(model);
 
-  const int version = FileVersionNumber(model.FileVersion.c_str());
+  const int version = FileVersionNumber(model.FileVersion);
   if (version < 2009000) {
     for (TAttribute* a : model.Attributes) {
       if (a->IsForeignKey())

@@ -1,5 +1,6 @@
 #include "app/config/glob.h"
 
+#include "core/ModelRepairs.h"
 #include "dbdef/DefinitionFiles.h"
 #include "dbdef/ModelDef.h"
 #include "dbdef/DefinitionError.h"
@@ -190,25 +191,7 @@ std::string TGlobal::ShortVersion(std::string_view versionText) {
   return Format("%s.%s", word(1), word(2));
 }
 
-int TGlobal::VersionNumber(std::string_view text) {
-  text = TrimBlanks(text);
-  if (text.empty()) return 0;
-  std::vector<std::string_view> parts = SplitDots(text);
-  if (parts.size() > 3) return 0;
-  static constexpr long long kWeights[] = {1000000, 1000, 1};
-  long long total = 0;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string_view p = TrimBlanks(parts[i]);
-    if (p.empty() || p.size() > 9) return 0;
-    long long n = 0;
-    for (char c : p) {
-      if (c < '0' || c > '9') return 0;
-      n = n * 10 + (c - '0');
-    }
-    total += n * kWeights[i];
-  }
-  return total > INT_MAX ? 0 : static_cast<int>(total);
-}
+int TGlobal::VersionNumber(std::string_view text) { return FileVersionNumber(text); }
 
 void TGlobal::SetPageSize(int width, int height) {
   bool answered = width > 0 && height > 0;
