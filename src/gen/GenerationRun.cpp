@@ -116,6 +116,34 @@ void ClearUnsupportedOptions(TGenerationOptions& options, TModel& model) {
   }
 }
 
+void SwitchOnAllSupportedOptions(TGenerationOptions& options, TModel& model) {
+  for (const TOptionRow& row : OptionRows()) {
+    const bool on = row.Capability[0] == '\0' || model.DatabaseSwitch(row.Capability);
+    if (row.Switch) options.Switches.*row.Switch = on;
+    if (row.Choice) options.Integrity.*row.Choice = on;
+  }
+}
+
+bool SetGenerationOption(TGenerationOptions& options, const std::string& variable, bool on) {
+  for (const TOptionRow& row : OptionRows()) {
+    if (!SameText(row.Variable, variable)) continue;
+    if (row.Switch) options.Switches.*row.Switch = on;
+    if (row.Choice) options.Integrity.*row.Choice = on;
+    return true;
+  }
+  return false;
+}
+
+bool AnyGenerationSwitchOn(const TGenerationOptions& options) {
+  return !(options.Switches == TGenerationSwitches{});
+}
+
+std::vector<std::string> GenerationOptionNames() {
+  std::vector<std::string> names;
+  for (const TOptionRow& row : OptionRows()) names.emplace_back(row.Variable);
+  return names;
+}
+
 TGenerationOptions GenerationOptionsFromModel(TModel& model) {
   TGenerationOptions o;
   TGenerationSwitches& s = o.Switches;

@@ -88,6 +88,16 @@ void ClearUnsupportedOptions(TGenerationOptions& options, TModel& model);
 // True when the capability that enables an option is on; the option is named by its
 // variable (LDOMAINGENER, LPARUPDRESTDEKL, ...). Options without a capability: true.
 bool GenerationOptionEnabled(TModel& model, const std::string& variable);
+// Switches on every switch and declarative integrity choice that the model's database
+// supports (the others are cleared).
+void SwitchOnAllSupportedOptions(TGenerationOptions& options, TModel& model);
+// Sets one switch or integrity choice by its variable (LDROPTABLEGENER, LPARDELCASCDEKL,
+// ...; any letter case). False when no option has that variable.
+bool SetGenerationOption(TGenerationOptions& options, const std::string& variable, bool on);
+// True when any switch is on (the integrity choices alone generate nothing).
+bool AnyGenerationSwitchOn(const TGenerationOptions& options);
+// The variables of all options, in the dialog's order.
+std::vector<std::string> GenerationOptionNames();
 // "Default": the options become the model's generation defaults.
 void StoreGenerationDefaults(const TGenerationOptions& options, TModel& model);
 

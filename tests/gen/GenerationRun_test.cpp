@@ -394,4 +394,31 @@ TEST_F(GenerationRunTest, OptionsTheDatabaseCannotServeAreCleared) {
   EXPECT_FALSE(GenerationOptionsFromModel(Model).Switches.TriggersGener);
 }
 
+TEST_F(GenerationRunTest, AllOptionsAreTheSupportedOnesAndOptionsSetByName) {
+  Definition.DefinitionSwitches.SetString("lTriggerSupp", "1");
+  Definition.DefinitionSwitches.SetString("lDriParDelCascadeSupp", "1");
+  TGenerationOptions o;
+  o.Switches.ViewsGener = true;  // unsupported here: cleared
+  SwitchOnAllSupportedOptions(o, Model);
+  EXPECT_TRUE(o.Switches.TableGener);
+  EXPECT_TRUE(o.Switches.DropTableGener);
+  EXPECT_TRUE(o.Switches.TriggersGener);
+  EXPECT_TRUE(o.Integrity.ParDelCasc);
+  EXPECT_FALSE(o.Switches.ViewsGener);
+  EXPECT_FALSE(o.Switches.DomainGener);
+  EXPECT_FALSE(o.Integrity.ParUpdCasc);
+  EXPECT_TRUE(AnyGenerationSwitchOn(o));
+
+  TGenerationOptions none;
+  none.Integrity.ParDelCasc = true;
+  EXPECT_FALSE(AnyGenerationSwitchOn(none));
+  EXPECT_TRUE(SetGenerationOption(none, "ldroptablegener", true));
+  EXPECT_TRUE(none.Switches.DropTableGener);
+  EXPECT_TRUE(SetGenerationOption(none, "LPARDELCASCDEKL", false));
+  EXPECT_FALSE(none.Integrity.ParDelCasc);
+  EXPECT_FALSE(SetGenerationOption(none, "LNOSUCHOPTION", true));
+  const std::vector<std::string> names = GenerationOptionNames();
+  EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "LCHILDUPDRESTDEKL"));
+}
+
 }  // namespace
