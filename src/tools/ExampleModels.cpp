@@ -324,11 +324,15 @@ void TShopBuilder::Build() {
                        "shipments."};
 
   m.ScriptBefore = {"-- Shop example: the schema of an online shop."};
+  // The first row of the new table gets the generated key 1, the shipments' default.
   m.ScriptAfter = {"-- The main warehouse, the default of new shipments.",
-                   "INSERT INTO warehouse (warehouse_id, code, name, city)",
-                   "VALUES (1, 'MAIN', 'Main warehouse', 'Brno');"};
+                   "INSERT INTO warehouse (code, name, city)",
+                   "VALUES ('MAIN', 'Main warehouse', 'Brno');"};
 
-  // User-defined types.
+  // User-defined types. A domain's check names the value VALUE; where the database has
+  // no domains the check goes to each column of the type, and "%value%" becomes the
+  // column's name there.
+  const std::string value = m.DatabaseSwitch("lDomainSupp") ? "VALUE" : "%value%";
   TDictType* money = m.DictTypes.AddNew();
   money->Name = "d_money";
   money->DictName = "d_money";
@@ -336,14 +340,14 @@ void TShopBuilder::Build() {
   money->Length = 12;
   money->Decimal = 2;
   money->Default = "0";
-  money->Check = "VALUE >= 0";
+  money->Check = value + " >= 0";
   money->Description = "An amount in the shop's currency, never negative.";
   TDictType* email = m.DictTypes.AddNew();
   email->Name = "d_email";
   email->DictName = "d_email";
   email->DataTypeId = TypeId(TKind::Varchar);
   email->Length = 254;
-  email->Check = "VALUE LIKE '_%@_%'";
+  email->Check = value + " LIKE '_%@_%'";
   email->Description = "An e-mail address.";
 
   // Customers and their addresses.
