@@ -1,0 +1,520 @@
+// The PostgreSQL scripts run on a real PostgreSQL 15 server: every option on, stop on the
+// first error, the catalog read back and compared with the model, a second run on top of
+// the first, and rows that the model's constraints must reject or accept.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/DataTypeRules.h"
+#include "core/ModelEntities.h"
+#include "core/ModelKeys.h"
+#include "core/Relationships.h"
+#include "core/Synchronize.h"
+#include "core/model.h"
+#include "integration/PostgresSupport.h"
+#include "support/ScratchDatabases.h"
+#include "support/ShippedDefinitions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::int32_t TypeId(TModel& model, const std::string& name) {
+  for (const TDataType* t : model.Definition->DataTypes())
+    if (t->Name == name) return t->ID;
+  ADD_FAILURE() << "no data type " << name;
+  return 0;
+}
+
+// A model of what the example lacks and of what must be rejected: tables and columns
+// named with key words and in mixed case, a domain, named checks and unique constraints,
+// every kind of relationship rule (declared and by trigger), descending, expression and
+// partial indexes, a view, a procedure, a user trigger, roles, users and permissions.
+struct TFixtureModel {
+  std::unique_ptr<TModel> Model;
+  TEntity* AllTypes = nullptr;
+};
+
+TAttribute* Column(TModel& m, TEntity& e, const std::string& name, std::int32_t type,
+                   std::int32_t length = 0, std::int32_t scale = 0) {
+  TAttribute* a = AddAttributeFor(m, e);
+  a->Name = a->ColName = name;
+  a->DataTypeId = type;
+  a->Length = length;
+  a->Decimal = scale;
+  return a;
+}
+
+TEntity* Table(TModel& m, const std::string& name, const std::string& description = {}) {
+  TEntity* e = AddEntity(m);
+  e->Name = e->TableName = name;
+  if (!description.empty()) e->Description = {description};
+  return e;
+}
+
+TIndex* Index(TModel& m, TEntity& e, const std::string& name,
+              const std::vector<std::pair<TAttribute*, bool>>& items) {
+  TIndex* i = AddIndex(m, e);
+  i->Name = name;
+  int n = 0;
+  for (const auto& [a, descending] : items) {
+    TIndex_Item* item = m.IndexItems.AddNew();
+    item->IndexId = i->ID;
+    item->AttributeId = a->ID;
+    item->Ordinal = ++n;
+    item->Descending = descending;
+  }
+  return i;
+}
+
+TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
+  TFixtureModel f;
+  f.Model = shipped.New(TShippedDefinitions::kPostgres);
+  TModel& m = *f.Model;
+  m.Stamp.ModelName = "fixture";
+  const std::int32_t serial = TypeId(m, "Serial");
+  const std::int32_t integer = TypeId(m, "Integer");
+  const std::int32_t varchar = TypeId(m, "Character varying");
+  const std::int32_t text = TypeId(m, "Text");
+  const std::int32_t numeric = TypeId(m, "Numeric");
+  const std::int32_t timestamptz = TypeId(m, "Timestamp with time zone");
+
+  TDictType* money = m.DictTypes.AddNew();
+  money->Name = "Money";
+  money->DictName = "money_amount";
+  money->DataTypeId = numeric;
+  money->Length = 12;
+  money->Decimal = 2;
+  money->Default = "0";
+  money->Check = "VALUE >= 0";
+  money->Description = "Amounts in euro";
+
+  TEntity* customer = Table(m, "customer", "People who buy");
+  TAttribute* customerId = Column(m, *customer, "customer_id", serial);
+  customerId->SetPK(true);
+  customerId->NotNull = true;
+  TAttribute* email = Column(m, *customer, "email", varchar, 80);
+  email->NotNull = true;
+  email->Unique = true;
+  email->UniqueConstraint = "uq_customer_email";
+  email->Description = "Where we write to";
+  TAttribute* name = Column(m, *customer, "name", varchar, 50);
+  name->NotNull = true;
+  name->Check = "length(%colname%) > 0";
+  name->CheckConstraint = "ck_customer_name";
+  TAttribute* created = Column(m, *customer, "created", timestamptz);
+  created->Default = "now()";
+
+  // A key word and mixed case, for the table and for columns.
+  TEntity* order = Table(m, "Order", "Orders, a key word as table name");
+  TAttribute* orderId = Column(m, *order, "OrderId", serial);
+  orderId->SetPK(true);
+  orderId->NotNull = true;
+  TAttribute* select = Column(m, *order, "Select", varchar, 10);
+  select->NotNull = true;
+  select->Default = "'new'";
+  TAttribute* total = Column(m, *order, "Total", numeric, 12, 2);
+  total->DictTypeId = money->ID;
+  total->NotNull = true;
+  TAttribute* reference = Column(m, *order, "Reference", varchar, 20);
+  reference->NotNull = true;
+  TAlterKey* ak = AddAlterKey(m, *order);
+  ak->Name = "ak_order_reference";
+  ak->AlterKeyName = "ak_order_reference";
+  TAlterKeyItem* akItem = m.AlterKeyItems.AddNew();
+  akItem->AlterKeyId = ak->ID;
+  akItem->AttributeId = reference->ID;
+  akItem->Ordinal = 1;
+
+  TEntity* line = Table(m, "order_line");
+  TAttribute* lineNo = Column(m, *line, "line_no", integer);
+  lineNo->SetPK(true);
+  lineNo->NotNull = true;
+  TAttribute* quantity = Column(m, *line, "quantity", integer);
+  quantity->NotNull = true;
+  quantity->Default = "1";
+  quantity->Check = "%colname% > 0";
+
+  TEntity* note = Table(m, "note");
+  TAttribute* noteId = Column(m, *note, "note_id", serial);
+  noteId->SetPK(true);
+  noteId->NotNull = true;
+  Column(m, *note, "body", text);
+
+  TEntity* audit = Table(m, "audit_entry");
+  TAttribute* auditId = Column(m, *audit, "audit_id", serial);
+  auditId->SetPK(true);
+  auditId->NotNull = true;
+
+  f.AllTypes = Table(m, "all_types", "One column of every data type");
+  TAttribute* allId = Column(m, *f.AllTypes, "id", integer);
+  allId->SetPK(true);
+  allId->NotNull = true;
+  for (const TDataType* t : m.Definition->DataTypes()) {
+    const std::int32_t length = t->IsLength ? (t->IsDecimal ? 14 : 20) : 0;
+    const std::int32_t scale = t->IsDecimal ? 3 : 0;
+    Column(m, *f.AllTypes, "c" + std::to_string(t->ID), t->ID, length, scale);
+  }
+
+  // Customer places orders: update cascades, delete is refused (both declared).
+  TRelace* places = CreateRelationship(m, customer->ID, order->ID, rtNonIdentifying);
+  places->Name = "places";
+  places->ParentUpdateIntegrity = irCascade;
+  places->ParentDeleteIntegrity = irRestrict;
+  // An order's lines go with it.
+  TRelace* holds = CreateRelationship(m, order->ID, line->ID, rtIdentifying);
+  holds->Name = "holds";
+  holds->ParentDeleteIntegrity = irCascade;
+  // A note outlives its customer.
+  TRelace* about = CreateRelationship(m, customer->ID, note->ID, rtNonIdentifying);
+  about->Name = "about";
+  about->ParentDeleteIntegrity = irSetNull;
+  // Audit rows: delete restrict and child insert restrict by trigger.
+  TRelace* audits = CreateRelationship(m, customer->ID, audit->ID, rtNonIdentifying);
+  audits->Name = "audits";
+  audits->ParentDeleteIntegrity = irRestrict;
+  audits->DriParDelRestrict = 2;
+  audits->ChildInsertIntegrity = irRestrict;
+  audits->DriChildInsRestrict = 2;
+  SynchronizeAll(m);
+
+  Index(m, *customer, "ix_customer_name_created", {{name, false}, {created, true}});
+  TIndex* lowerEmail = Index(m, *customer, "ix_customer_lower_email", {});
+  lowerEmail->Standard = false;
+  lowerEmail->Expression = "lower(email)";
+  lowerEmail->Unique = true;
+  lowerEmail->Description = "Logins ignore case";
+  TIndex* open = Index(m, *order, "IX_Order_Open", {{select, false}});
+  open->Filter = "\"Select\" <> 'done'";
+
+  TTrigger* view = m.Triggers.AddNew();
+  view->Name = "customer_orders";
+  view->Type = ttView;
+  view->Source = {"CREATE VIEW customer_orders AS",
+                  "  SELECT c.email, o.\"Total\" FROM customer c JOIN \"Order\" o ON o.customer_id = c.customer_id;"};
+  TTrigger* proc = m.Triggers.AddNew();
+  proc->Name = "close_order";
+  proc->Type = ttProcedure;
+  proc->Source = {"CREATE OR REPLACE PROCEDURE close_order(p_id integer) LANGUAGE plpgsql AS $$",
+                  "BEGIN",
+                  "  UPDATE \"Order\" SET \"Select\" = 'done' WHERE \"OrderId\" = p_id;",
+                  "END $$;"};
+  TTrigger* touch = m.Triggers.AddNew();
+  touch->Name = "order_touch";
+  touch->EntityId = order->ID;
+  touch->Source = {"CREATE OR REPLACE FUNCTION order_touch() RETURNS trigger LANGUAGE plpgsql AS $$",
+                   "BEGIN",
+                   "  NEW.\"Select\" := lower(NEW.\"Select\");",
+                   "  RETURN NEW;",
+                   "END $$;",
+                   "CREATE TRIGGER order_touch BEFORE INSERT OR UPDATE ON \"Order\"",
+                   "  FOR EACH ROW EXECUTE FUNCTION order_touch();"};
+
+  TUserRole* reader = m.UserRoles.AddNew();
+  reader->Name = reader->UserRoleName = "fixture_reader";
+  TUser* clerk = m.Users.AddNew();
+  clerk->Name = clerk->UserName = "Fixture Clerk";
+  TUserRoleUser* member = m.UserRoleUsers.AddNew();
+  member->RoleId = reader->ID;
+  member->UserId = clerk->ID;
+  TUserPermiss* read = m.UserPermissions.AddNew();
+  read->OwnerId = reader->ID;
+  read->OwnerType = 1;
+  read->ObjectId = customer->ID;
+  read->ObjectType = 0;
+  read->Select = true;
+  TUserPermiss* write = m.UserPermissions.AddNew();
+  write->OwnerId = clerk->ID;
+  write->OwnerType = 0;
+  write->ObjectId = order->ID;
+  write->ObjectType = 0;
+  write->Insert = write->Update = true;
+  TUserPermiss* run = m.UserPermissions.AddNew();
+  run->OwnerId = clerk->ID;
+  run->OwnerType = 0;
+  run->ObjectId = proc->ID;
+  run->ObjectType = 2;
+  run->Execute = true;
+
+  m.ScriptBefore = {"CREATE TABLE IF NOT EXISTS before_marker (id integer);"};
+  m.ScriptAfter = {"INSERT INTO before_marker VALUES (1);"};
+  m.ScriptBeforeGener = m.ScriptAfterGener = true;
+  return f;
+}
+
+}  // namespace
+
+class PostgresScriptsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Folder = fs::temp_directory_path() / ("veltrand_pg_scripts_" + std::to_string(::getpid()));
+    fs::create_directories(s_Folder);
+    s_Server = new TScratchPostgres;
+    if (!s_Server->Start(s_StartError)) {
+      s_StartError = "PostgreSQL 15 did not start: " + s_StartError;
+      return;
+    }
+    s_Shipped = new TShippedDefinitions;
+  }
+  static void TearDownTestSuite() {
+    delete s_Shipped;
+    s_Shipped = nullptr;
+    delete s_Server;
+    s_Server = nullptr;
+    std::error_code ignored;
+    fs::remove_all(s_Folder, ignored);
+  }
+  void SetUp() override { ASSERT_TRUE(s_StartError.empty()) << s_StartError; }
+
+  static const TScratchPostgres& Server() { return *s_Server; }
+
+  // A new empty database; each test works in its own.
+  static void CreateDatabase(const std::string& name) {
+    const TProcessResult r = s_Server->Query("postgres", "DROP DATABASE IF EXISTS " + name);
+    ASSERT_EQ(0, r.ExitCode) << r.Err;
+    const TProcessResult c = s_Server->Query("postgres", "CREATE DATABASE " + name);
+    ASSERT_EQ(0, c.ExitCode) << c.Err;
+  }
+
+  // Generates the model's script with every supported option on and runs it, stopping at
+  // the first error.
+  static fs::path Generate(TModel& model, const std::string& name) {
+    const fs::path file = s_Folder / (name + ".sql");
+    s_Shipped->GenerateAll(model, file);
+    return file;
+  }
+  static void RunScript(const std::string& database, const fs::path& file) {
+    const TProcessResult r = s_Server->RunFile(database, file.string());
+    ASSERT_EQ(0, r.ExitCode) << r.Err << "\n--- script " << file << ":\n" << ReadText(file);
+  }
+
+  static std::string Value(const std::string& database, const std::string& sql) {
+    const TProcessResult r = s_Server->Query(database, sql);
+    EXPECT_EQ(0, r.ExitCode) << sql << "\n" << r.Err;
+    std::string out = r.Out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+
+  static void ExpectCatalogMatchesModel(const std::string& database, const TModel& model) {
+    const std::vector<std::string> differences =
+        ComparePgSchemas(ExpectedPgSchema(model), ReadPgSchema(*s_Server, database));
+    for (const std::string& d : differences) ADD_FAILURE() << d;
+  }
+
+  static inline fs::path s_Folder;
+  static inline TScratchPostgres* s_Server = nullptr;
+  static inline TShippedDefinitions* s_Shipped = nullptr;
+  static inline std::string s_StartError;
+};
+
+// ---- the fixture model ----
+
+class PostgresFixtureScriptTest : public PostgresScriptsTest {
+ protected:
+  static void SetUpTestSuite() {
+    PostgresScriptsTest::SetUpTestSuite();
+    if (!s_StartError.empty()) return;
+    s_Fixture = new TFixtureModel(BuildFixture(*s_Shipped));
+    try {
+      s_Script = Generate(*s_Fixture->Model, "fixture");
+    } catch (const std::exception& e) {
+      s_StartError = e.what();
+      return;
+    }
+    CreateDatabase("fixture");
+    const TProcessResult r = s_Server->RunFile("fixture", s_Script.string());
+    if (r.ExitCode != 0) s_StartError = "fixture script failed: " + r.Err + "\n" + ReadText(s_Script);
+  }
+  static void TearDownTestSuite() {
+    delete s_Fixture;
+    s_Fixture = nullptr;
+    PostgresScriptsTest::TearDownTestSuite();
+  }
+  static inline TFixtureModel* s_Fixture = nullptr;
+  static inline fs::path s_Script;
+};
+
+TEST_F(PostgresFixtureScriptTest, CatalogHoldsWhatTheModelSays) {
+  ExpectCatalogMatchesModel("fixture", *s_Fixture->Model);
+}
+
+TEST_F(PostgresFixtureScriptTest, KeyWordAndMixedCaseNamesKeepTheirSpelling) {
+  EXPECT_EQ("Order", Value("fixture", "SELECT relname FROM pg_class WHERE relname = 'Order'"));
+  EXPECT_EQ("OrderId|Select|Total|Reference|customer_id",
+            Value("fixture", "SELECT string_agg(attname, '|' ORDER BY attnum) FROM pg_attribute "
+                             "WHERE attrelid = '\"Order\"'::regclass AND attnum > 0"));
+}
+
+TEST_F(PostgresFixtureScriptTest, EveryDataTypeWithItsLengthAndScale) {
+  const TModel& m = *s_Fixture->Model;
+  const TPgSchema actual = ReadPgSchema(Server(), "fixture");
+  const TPgTable& table = actual.Tables.at("all_types");
+  for (const TDataType* t : m.Definition->DataTypes()) {
+    SCOPED_TRACE(t->Name);
+    const std::string column = "c" + std::to_string(t->ID);
+    ASSERT_TRUE(table.Columns.count(column));
+    const std::string length = t->IsLength ? (t->IsDecimal ? "(14,3)" : "(20)") : "";
+    EXPECT_EQ(PgCatalogType(t->PhysicalName) + length, table.Columns.at(column).Type);
+  }
+  // The catalog's own names, spelled out, for the types whose name differs most.
+  EXPECT_EQ("character varying(20)", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Character varying"))).Type);
+  EXPECT_EQ("numeric(14,3)", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Numeric"))).Type);
+  EXPECT_EQ("timestamp with time zone", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Timestamp with time zone"))).Type);
+}
+
+TEST_F(PostgresFixtureScriptTest, ConstraintNamesAreTheModels) {
+  const std::string names = Value("fixture",
+      "SELECT string_agg(conname || ':' || contype, ' ' ORDER BY conname) FROM pg_constraint "
+      "WHERE connamespace = 'public'::regnamespace AND contype IN ('p', 'u', 'c')");
+  for (const char* expected : {"uq_customer_email:u", "ck_customer_name:c", "pk_Order:p",
+                               "ak_order_reference:u", "pk_customer:p"})
+    EXPECT_NE(std::string::npos, names.find(expected)) << expected << " in " << names;
+  // The domain carries the user-defined type's check and default.
+  EXPECT_EQ("numeric(12,2)|0|CHECK ((VALUE >= (0)::numeric))",
+            Value("fixture", "SELECT format_type(t.typbasetype, t.typtypmod), t.typdefault, "
+                             "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c "
+                             "ON c.contypid = t.oid WHERE t.typname = 'money_amount'"));
+}
+
+TEST_F(PostgresFixtureScriptTest, IndexesAreDescendingExpressionAndPartial) {
+  const TPgSchema actual = ReadPgSchema(Server(), "fixture");
+  EXPECT_EQ("(name, created DESC)", actual.Indexes.at("ix_customer_name_created").Definition);
+  EXPECT_EQ("(lower((email)::text))", actual.Indexes.at("ix_customer_lower_email").Definition);
+  EXPECT_TRUE(actual.Indexes.at("ix_customer_lower_email").Unique);
+  EXPECT_EQ("(\"Select\") WHERE ((\"Select\")::text <> 'done'::text)",
+            actual.Indexes.at("IX_Order_Open").Definition);
+}
+
+TEST_F(PostgresFixtureScriptTest, DescriptionsAreComments) {
+  EXPECT_EQ("Orders, a key word as table name",
+            Value("fixture", "SELECT obj_description('\"Order\"'::regclass, 'pg_class')"));
+  EXPECT_EQ("Where we write to",
+            Value("fixture", "SELECT col_description('customer'::regclass, 2)"));
+  EXPECT_EQ("Logins ignore case",
+            Value("fixture", "SELECT obj_description('ix_customer_lower_email'::regclass, 'pg_class')"));
+  EXPECT_EQ("Amounts in euro",
+            Value("fixture", "SELECT obj_description('money_amount'::regtype, 'pg_type')"));
+}
+
+TEST_F(PostgresFixtureScriptTest, RolesUsersMembershipAndGrants) {
+  EXPECT_EQ("f|t", Value("fixture", "SELECT (SELECT rolcanlogin FROM pg_roles WHERE rolname = 'fixture_reader'), "
+                                    "(SELECT rolcanlogin FROM pg_roles WHERE rolname = 'Fixture Clerk')"));
+  EXPECT_EQ("t", Value("fixture", "SELECT pg_has_role('Fixture Clerk', 'fixture_reader', 'MEMBER')"));
+  EXPECT_EQ("t|t|f", Value("fixture",
+      "SELECT has_table_privilege('fixture_reader', 'customer', 'SELECT'), "
+      "has_table_privilege('Fixture Clerk', '\"Order\"', 'INSERT'), "
+      "has_table_privilege('fixture_reader', '\"Order\"', 'INSERT')"));
+  EXPECT_EQ("t", Value("fixture", "SELECT has_function_privilege('Fixture Clerk', 'close_order(integer)', 'EXECUTE')"));
+}
+
+TEST_F(PostgresFixtureScriptTest, BeforeAndAfterTextsRun) {
+  EXPECT_EQ("1", Value("fixture", "SELECT count(*) FROM before_marker"));
+}
+
+TEST_F(PostgresFixtureScriptTest, UserTriggerViewAndProcedureWork) {
+  ASSERT_EQ("", Value("fixture",
+      "INSERT INTO customer (customer_id, email, name) VALUES (100, 'p@x', 'P');"
+      "INSERT INTO \"Order\" (\"OrderId\", \"Select\", \"Reference\", customer_id) VALUES (100, 'NEW', 'R-100', 100);"
+      "CALL close_order(100);"));
+  EXPECT_EQ("done", Value("fixture", "SELECT \"Select\" FROM \"Order\" WHERE \"OrderId\" = 100"));
+  EXPECT_EQ("p@x|0.00", Value("fixture", "SELECT email, \"Total\" FROM customer_orders WHERE email = 'p@x'"));
+}
+
+struct TRejection {
+  const char* What;
+  const char* Sql;
+  const char* Error;  // a fragment of the server's message
+};
+
+class PostgresRejectionTest : public PostgresFixtureScriptTest,
+                              public ::testing::WithParamInterface<TRejection> {
+ protected:
+  static void SetUpTestSuite() {
+    PostgresFixtureScriptTest::SetUpTestSuite();
+    if (!s_StartError.empty()) return;
+    const TProcessResult r = s_Server->Query("fixture",
+        "INSERT INTO customer (customer_id, email, name) VALUES (1, 'a@x', 'Ann'), (2, 'b@x', 'Bob');"
+        "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (1, 'R-1', 1);"
+        "INSERT INTO audit_entry (audit_id, customer_id) VALUES (1, 2);");
+    if (r.ExitCode != 0) s_StartError = "rows for the rejections: " + r.Err;
+  }
+};
+
+TEST_P(PostgresRejectionTest, ServerRefusesTheRow) {
+  const TRejection& c = GetParam();
+  const TProcessResult r = Server().Query("fixture", c.Sql);
+  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
+  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, PostgresRejectionTest,
+    ::testing::Values(
+        TRejection{"NOT NULL", "INSERT INTO customer (customer_id, email) VALUES (10, 'n@x')",
+                   "null value in column \"name\""},
+        TRejection{"named CHECK", "INSERT INTO customer (customer_id, email, name) VALUES (11, 'c@x', '')",
+                   "ck_customer_name"},
+        TRejection{"CHECK of a column", "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (1, 1, 0)",
+                   "check constraint"},
+        TRejection{"domain CHECK", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id, \"Total\") VALUES (12, 'R-12', 1, -1)",
+                   "money_amount"},
+        TRejection{"named UNIQUE", "INSERT INTO customer (customer_id, email, name) VALUES (13, 'a@x', 'Dup')",
+                   "uq_customer_email"},
+        TRejection{"alternate key", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (14, 'R-1', 1)",
+                   "ak_order_reference"},
+        TRejection{"unique expression index", "INSERT INTO customer (customer_id, email, name) VALUES (15, 'A@X', 'Case')",
+                   "ix_customer_lower_email"},
+        TRejection{"child without parent", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (16, 'R-16', 999)",
+                   "foreign key"},
+        TRejection{"declared delete restrict", "DELETE FROM customer WHERE customer_id = 1",
+                   "violates foreign key"},
+        TRejection{"delete restrict by trigger", "DELETE FROM customer WHERE customer_id = 2",
+                   "refer to the deleted row"},
+        TRejection{"child insert restrict by trigger", "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
+                   "No row of customer"}),
+    [](const ::testing::TestParamInfo<TRejection>& info) {
+      std::string name;
+      for (const char* p = info.param.What; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST_F(PostgresFixtureScriptTest, CascadeDeleteAndUpdateAndSetNullAreApplied) {
+  ASSERT_EQ("", Value("fixture",
+      "INSERT INTO customer (customer_id, email, name) VALUES (50, 'k@x', 'Kim'), (51, 'l@x', 'Lee');"
+      "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (50, 'R-50', 50);"
+      "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (50, 1, 2), (50, 2, 3);"
+      "INSERT INTO note (note_id, customer_id, body) VALUES (50, 51, 'call back');"));
+  // ON UPDATE CASCADE carries the new key into the orders.
+  Value("fixture", "UPDATE customer SET customer_id = 52 WHERE customer_id = 50");
+  EXPECT_EQ("52", Value("fixture", "SELECT customer_id FROM \"Order\" WHERE \"OrderId\" = 50"));
+  // Deleting an order deletes its lines.
+  Value("fixture", "DELETE FROM \"Order\" WHERE \"OrderId\" = 50");
+  EXPECT_EQ("0", Value("fixture", "SELECT count(*) FROM order_line WHERE \"OrderId\" = 50"));
+  // Deleting the customer keeps the note without it.
+  Value("fixture", "DELETE FROM customer WHERE customer_id = 51");
+  EXPECT_EQ("t", Value("fixture", "SELECT customer_id IS NULL FROM note WHERE note_id = 50"));
+}
+
+TEST_F(PostgresFixtureScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
+  CreateDatabase("fixture_rerun");
+  RunScript("fixture_rerun", s_Script);
+  RunScript("fixture_rerun", s_Script);
+  ExpectCatalogMatchesModel("fixture_rerun", *s_Fixture->Model);
+}
