@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -122,6 +125,7 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
 
   // A key word and mixed case, for the table and for columns.
   TEntity* order = Table(m, "Order", "Orders, a key word as table name");
+  order->PKConstraint = "pk_%tablename%";  // the others leave the name to the server
   TAttribute* orderId = Column(m, *order, "OrderId", serial);
   orderId->SetPK(true);
   orderId->NotNull = true;
@@ -192,6 +196,9 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   audits->ChildInsertIntegrity = irRestrict;
   audits->DriChildInsRestrict = 2;
   SynchronizeAll(m);
+  // The note's customer may be unknown (SET NULL needs a nullable column).
+  for (TAttribute* a : m.Attributes)
+    if (a->EntityId == note->ID && a->IsForeignKey()) a->NotNull = false;
 
   Index(m, *customer, "ix_customer_name_created", {{name, false}, {created, true}});
   TIndex* lowerEmail = Index(m, *customer, "ix_customer_lower_email", {});
@@ -251,8 +258,10 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   run->ObjectType = 2;
   run->Execute = true;
 
-  m.ScriptBefore = {"CREATE TABLE IF NOT EXISTS before_marker (id integer);"};
-  m.ScriptAfter = {"INSERT INTO before_marker VALUES (1);"};
+  // The after text needs the before text's schema.
+  m.ScriptBefore = {"CREATE SCHEMA IF NOT EXISTS extra;"};
+  m.ScriptAfter = {"CREATE TABLE IF NOT EXISTS extra.marker (id integer);",
+                   "INSERT INTO extra.marker VALUES (1);"};
   m.ScriptBeforeGener = m.ScriptAfterGener = true;
   return f;
 }
@@ -276,8 +285,9 @@ class PostgresScriptsTest : public ::testing::Test {
     s_Shipped = nullptr;
     delete s_Server;
     s_Server = nullptr;
+    // VELTRAND_KEEP_SCRIPTS keeps the generated scripts for a look after a failure.
     std::error_code ignored;
-    fs::remove_all(s_Folder, ignored);
+    if (!std::getenv("VELTRAND_KEEP_SCRIPTS")) fs::remove_all(s_Folder, ignored);
   }
   void SetUp() override { ASSERT_TRUE(s_StartError.empty()) << s_StartError; }
 
@@ -311,10 +321,31 @@ class PostgresScriptsTest : public ::testing::Test {
     return out;
   }
 
-  static void ExpectCatalogMatchesModel(const std::string& database, const TModel& model) {
-    const std::vector<std::string> differences =
-        ComparePgSchemas(ExpectedPgSchema(model), ReadPgSchema(*s_Server, database));
-    for (const std::string& d : differences) ADD_FAILURE() << d;
+  // The catalog against the model: tables, columns, types, nullability, defaults, keys,
+  // foreign keys with their declared rules, comments and views through the shared
+  // comparison; index names, tables and uniqueness here (the server rewrites index
+  // expressions, which the fixture checks one by one).
+  static void ExpectCatalogMatchesModel(const std::string& database, TModel& model) {
+    TGenerationOptions options = GenerationOptionsFromModel(model);
+    SwitchOnAllSupportedOptions(options, model);
+    TSchema expected = ExpectedSchema(model, options.Integrity);
+    // The server makes serial and identity columns NOT NULL by itself.
+    for (TTableSchema& t : expected.Tables)
+      for (TColumnSchema& c : t.Columns)
+        if (c.Type.find("SERIAL") != std::string::npos || c.Type.find("IDENTITY") != std::string::npos)
+          c.NotNull = true;
+    const TSchema actual = ReadPostgresSchema(*s_Server, database);
+    EXPECT_EQ("", SchemaDifferences(expected, actual, PostgresComparison()));
+    std::vector<std::string> want, got;
+    for (const TTableSchema& t : expected.Tables)
+      for (const TIndexSchema& i : t.Indexes)
+        want.push_back(t.Name + "." + i.Name + (i.Unique ? " unique" : ""));
+    for (const TTableSchema& t : actual.Tables)
+      for (const TIndexSchema& i : t.Indexes)
+        got.push_back(t.Name + "." + i.Name + (i.Unique ? " unique" : ""));
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(want, got);
   }
 
   static inline fs::path s_Folder;
@@ -362,28 +393,37 @@ TEST_F(PostgresFixtureScriptTest, KeyWordAndMixedCaseNamesKeepTheirSpelling) {
 }
 
 TEST_F(PostgresFixtureScriptTest, EveryDataTypeWithItsLengthAndScale) {
-  const TModel& m = *s_Fixture->Model;
-  const TPgSchema actual = ReadPgSchema(Server(), "fixture");
-  const TPgTable& table = actual.Tables.at("all_types");
+  TModel& m = *s_Fixture->Model;
+  const TSchema actual = ReadPostgresSchema(Server(), "fixture");
+  const TTableSchema* table = actual.Table("all_types");
+  ASSERT_NE(nullptr, table);
+  auto typeOf = [&](std::int32_t id) {
+    const TColumnSchema* c = table->Column("c" + std::to_string(id));
+    return c ? c->Type : std::string("(missing)");
+  };
   for (const TDataType* t : m.Definition->DataTypes()) {
     SCOPED_TRACE(t->Name);
-    const std::string column = "c" + std::to_string(t->ID);
-    ASSERT_TRUE(table.Columns.count(column));
     const std::string length = t->IsLength ? (t->IsDecimal ? "(14,3)" : "(20)") : "";
-    EXPECT_EQ(PgCatalogType(t->PhysicalName) + length, table.Columns.at(column).Type);
+    EXPECT_EQ(PgCatalogType(t->PhysicalName) + length, typeOf(t->ID));
   }
   // The catalog's own names, spelled out, for the types whose name differs most.
-  EXPECT_EQ("character varying(20)", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Character varying"))).Type);
-  EXPECT_EQ("numeric(14,3)", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Numeric"))).Type);
-  EXPECT_EQ("timestamp with time zone", table.Columns.at("c" + std::to_string(TypeId(*s_Fixture->Model, "Timestamp with time zone"))).Type);
+  EXPECT_EQ("character varying(20)", typeOf(TypeId(m, "Character varying")));
+  EXPECT_EQ("numeric(14,3)", typeOf(TypeId(m, "Numeric")));
+  EXPECT_EQ("timestamp with time zone", typeOf(TypeId(m, "Timestamp with time zone")));
+  EXPECT_EQ("character(20)", typeOf(TypeId(m, "Character")));
+  // Serial and identity columns number their rows.
+  EXPECT_EQ("t|t", Value("fixture",
+      "SELECT pg_get_serial_sequence('all_types', 'c" + std::to_string(TypeId(m, "Serial")) +
+      "') IS NOT NULL, (SELECT attidentity = 'd' FROM pg_attribute WHERE attrelid = "
+      "'all_types'::regclass AND attname = 'c" + std::to_string(TypeId(m, "Identity integer")) + "')"));
 }
 
 TEST_F(PostgresFixtureScriptTest, ConstraintNamesAreTheModels) {
   const std::string names = Value("fixture",
-      "SELECT string_agg(conname || ':' || contype, ' ' ORDER BY conname) FROM pg_constraint "
+      "SELECT string_agg(conname || ':' || contype::text, ' ' ORDER BY conname) FROM pg_constraint "
       "WHERE connamespace = 'public'::regnamespace AND contype IN ('p', 'u', 'c')");
   for (const char* expected : {"uq_customer_email:u", "ck_customer_name:c", "pk_Order:p",
-                               "ak_order_reference:u", "pk_customer:p"})
+                               "ak_order_reference:u", "customer_pkey:p"})
     EXPECT_NE(std::string::npos, names.find(expected)) << expected << " in " << names;
   // The domain carries the user-defined type's check and default.
   EXPECT_EQ("numeric(12,2)|0|CHECK ((VALUE >= (0)::numeric))",
@@ -393,12 +433,10 @@ TEST_F(PostgresFixtureScriptTest, ConstraintNamesAreTheModels) {
 }
 
 TEST_F(PostgresFixtureScriptTest, IndexesAreDescendingExpressionAndPartial) {
-  const TPgSchema actual = ReadPgSchema(Server(), "fixture");
-  EXPECT_EQ("(name, created DESC)", actual.Indexes.at("ix_customer_name_created").Definition);
-  EXPECT_EQ("(lower((email)::text))", actual.Indexes.at("ix_customer_lower_email").Definition);
-  EXPECT_TRUE(actual.Indexes.at("ix_customer_lower_email").Unique);
+  EXPECT_EQ("(name, created DESC)", IndexDefinition(Server(), "fixture", "ix_customer_name_created"));
+  EXPECT_EQ("(lower((email)::text))", IndexDefinition(Server(), "fixture", "ix_customer_lower_email"));
   EXPECT_EQ("(\"Select\") WHERE ((\"Select\")::text <> 'done'::text)",
-            actual.Indexes.at("IX_Order_Open").Definition);
+            IndexDefinition(Server(), "fixture", "IX_Order_Open"));
 }
 
 TEST_F(PostgresFixtureScriptTest, DescriptionsAreComments) {
@@ -424,7 +462,7 @@ TEST_F(PostgresFixtureScriptTest, RolesUsersMembershipAndGrants) {
 }
 
 TEST_F(PostgresFixtureScriptTest, BeforeAndAfterTextsRun) {
-  EXPECT_EQ("1", Value("fixture", "SELECT count(*) FROM before_marker"));
+  EXPECT_EQ("1", Value("fixture", "SELECT count(*) FROM extra.marker"));
 }
 
 TEST_F(PostgresFixtureScriptTest, UserTriggerViewAndProcedureWork) {
@@ -488,9 +526,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "refer to the deleted row"},
         TRejection{"child insert restrict by trigger", "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
                    "No row of customer"}),
-    [](const ::testing::TestParamInfo<TRejection>& info) {
+    [](const ::testing::TestParamInfo<TRejection>& param) {
       std::string name;
-      for (const char* p = info.param.What; *p; ++p)
+      for (const char* p = param.param.What; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
@@ -518,3 +556,85 @@ TEST_F(PostgresFixtureScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
   RunScript("fixture_rerun", s_Script);
   ExpectCatalogMatchesModel("fixture_rerun", *s_Fixture->Model);
 }
+
+// ---- the example shop model ----
+
+class PostgresShopScriptTest : public PostgresScriptsTest {
+ protected:
+  static void SetUpTestSuite() {
+    PostgresScriptsTest::SetUpTestSuite();
+    if (!s_StartError.empty()) return;
+    const fs::path file = ExampleModel("shop.qex");
+    if (!fs::exists(file)) {
+      s_StartError = "the example model " + file.string() + " is missing";
+      return;
+    }
+    try {
+      s_Shop = s_Shipped->Load(file).release();
+      s_Script = Generate(*s_Shop, "shop");
+    } catch (const std::exception& e) {
+      s_StartError = std::string("shop model: ") + e.what();
+      return;
+    }
+    CreateDatabase("shop");
+    const TProcessResult r = s_Server->RunFile("shop", s_Script.string());
+    if (r.ExitCode != 0) s_StartError = "shop script failed: " + r.Err + "\n" + ReadText(s_Script);
+  }
+  static void TearDownTestSuite() {
+    delete s_Shop;
+    s_Shop = nullptr;
+    PostgresScriptsTest::TearDownTestSuite();
+  }
+  static inline TModel* s_Shop = nullptr;
+  static inline fs::path s_Script;
+};
+
+TEST_F(PostgresShopScriptTest, CatalogHoldsWhatTheModelSays) {
+  ExpectCatalogMatchesModel("shop", *s_Shop);
+}
+
+TEST_F(PostgresShopScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
+  CreateDatabase("shop_rerun");
+  RunScript("shop_rerun", s_Script);
+  RunScript("shop_rerun", s_Script);
+  ExpectCatalogMatchesModel("shop_rerun", *s_Shop);
+}
+
+// The shop converted to another database and back: procedures and user triggers are
+// dropped on the way (their bodies are in one dialect); the script of the copy runs and
+// every column keeps its type, length and scale.
+class PostgresRoundTripTest : public PostgresScriptsTest,
+                              public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(PostgresRoundTripTest, ConvertedBackTheShopKeepsItsTypesAndRuns) {
+  const fs::path file = ExampleModel("shop.qex");
+  ASSERT_TRUE(fs::exists(file)) << file;
+  std::unique_ptr<TModel> shop = s_Shipped->Load(file);
+  TTransferOptions options;
+  options.StoredProcedures = false;
+  options.UserDefinedTriggers = false;
+  options.Triggers = false;
+  std::unique_ptr<TModel> there = s_Shipped->Convert(*shop, GetParam(), options);
+  std::unique_ptr<TModel> back = s_Shipped->Convert(*there, TShippedDefinitions::kPostgres, options);
+
+  std::map<std::string, std::string> before, after;
+  for (const TAttribute* a : shop->Attributes)
+    if (const TEntity* e = shop->Entities.FindById(a->EntityId))
+      before[e->TableName + "." + a->ColName] = SQLDataType(*shop, *a);
+  for (const TAttribute* a : back->Attributes)
+    if (const TEntity* e = back->Entities.FindById(a->EntityId))
+      after[e->TableName + "." + a->ColName] = SQLDataType(*back, *a);
+  EXPECT_EQ(before, after);
+
+  const std::string database = "shop_back_" + std::to_string(GetParam());
+  CreateDatabase(database);
+  RunScript(database, Generate(*back, database));
+  ExpectCatalogMatchesModel(database, *back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PostgresRoundTripTest,
+                         ::testing::Values(TShippedDefinitions::kMariaDb, TShippedDefinitions::kSqlite),
+                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
+                           return param.param == TShippedDefinitions::kMariaDb ? std::string("MariaDb")
+                                                                               : std::string("Sqlite");
+                         });

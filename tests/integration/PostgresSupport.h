@@ -1,74 +1,44 @@
 #pragma once
-// Reading a PostgreSQL database back from its catalog, and what a model says that
-// database should hold, in the same plain form, so that a test can compare the two.
+// A PostgreSQL database read back from its catalog into the plain schema structs, and the
+// normalisation that makes the catalog's spellings comparable with the model's.
 //
-//   TPgSchema actual = ReadPgSchema(server, "shop");
-//   TPgSchema expected = ExpectedPgSchema(model);
-//   for (const std::string& d : ComparePgSchemas(expected, actual)) ADD_FAILURE() << d;
+//   TSchema actual = ReadPostgresSchema(server, "shop");
+//   EXPECT_EQ("", SchemaDifferences(ExpectedSchema(*model, integrity), actual,
+//                                   PostgresComparison()));
 
-#include <map>
 #include <string>
 #include <vector>
 
-class TModel;
+#include "integration/ModelSchema.h"
+
 class TScratchPostgres;
-
-struct TPgColumn {
-  // As the catalog prints it: "character varying(80)", "numeric(12,2)", a domain's name.
-  std::string Type;
-  bool NotNull = false;
-  // The default expression without its type casts; empty for none.
-  std::string Default;
-};
-
-struct TPgForeignKey {
-  std::string Columns;        // child columns joined by ","
-  std::string Parent;         // parent table
-  std::string ParentColumns;  // joined by ","
-  // The catalog's rule letters: a no action, r restrict, c cascade, n set null, d set default.
-  char OnUpdate = 'a';
-  char OnDelete = 'a';
-};
-
-struct TPgTable {
-  std::map<std::string, TPgColumn> Columns;
-  std::string PrimaryKey;                 // columns joined by ","; empty without one
-  std::vector<std::string> UniqueKeys;    // each the columns joined by ",", sorted
-  std::vector<TPgForeignKey> ForeignKeys; // sorted by columns
-  std::string Comment;
-  std::map<std::string, std::string> ColumnComments;
-};
-
-struct TPgIndex {
-  std::string Table;
-  bool Unique = false;
-  // The key part of the index definition, e.g. "(lower((email)::text))" or "(a DESC, b)",
-  // and its WHERE clause; only filled when read from the catalog.
-  std::string Definition;
-};
-
-struct TPgSchema {
-  std::map<std::string, TPgTable> Tables;
-  std::map<std::string, TPgIndex> Indexes;  // not those behind constraints
-  std::vector<std::string> Views;           // sorted
-};
 
 // Rows of a query, split at "|"; fails the calling test when the query fails.
 std::vector<std::vector<std::string>> PgRows(const TScratchPostgres& server,
                                              const std::string& database,
                                              const std::string& sql);
 
-TPgSchema ReadPgSchema(const TScratchPostgres& server, const std::string& database);
+// The tables of schema "public" with their columns (a domain column has the domain's base
+// type), primary, unique and foreign keys, indexes that are not behind a constraint,
+// comments, and the views.
+TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& database);
 
-// What the model's script must create with every option on: its generated entities,
-// their columns (types as the catalog names them), keys, foreign keys with their declared
-// rules, indexes, views and descriptions.
-TPgSchema ExpectedPgSchema(const TModel& model);
-
-// The catalog's name for a type written in SQL: "VARCHAR(80)" gives
-// "character varying(80)", "SERIAL" gives "integer".
+// The catalog's name of a type written in SQL, in lower case: "VARCHAR(80)" gives
+// "character varying(80)", "SERIAL" gives "integer"; a catalog name stays as it is.
 std::string PgCatalogType(const std::string& typeSql);
 
-// One line per difference; empty when the two agree. Index definitions are compared only
-// when the expected one is given.
-std::vector<std::string> ComparePgSchemas(const TPgSchema& expected, const TPgSchema& actual);
+// A default without type casts and without quotes around a plain number, in lower case,
+// so that "'-1'::integer" and "-1" compare equal; a sequence's nextval (a serial column)
+// counts as no default.
+std::string PgPlainDefault(const std::string& text);
+
+// The comparison of a model's schema with a catalog's: types through PgCatalogType,
+// defaults through PgPlainDefault, index and constraint names compared. Index
+// expressions come back rewritten by the server, so indexes are compared by the
+// caller (IndexDefinition).
+TSchemaComparison PostgresComparison();
+
+// The part of an index's definition after "USING method", e.g. "(name, created DESC)" or
+// "(lower((email)::text))"; empty when there is no such index.
+std::string IndexDefinition(const TScratchPostgres& server, const std::string& database,
+                            const std::string& index);
