@@ -165,6 +165,15 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   auditId->SetPK(true);
   auditId->NotNull = true;
 
+  TEntity* card = Table(m, "loyalty_card");
+  TAttribute* cardId = Column(m, *card, "card_id", serial);
+  cardId->SetPK(true);
+  cardId->NotNull = true;
+  TEntity* wish = Table(m, "wish");
+  TAttribute* wishId = Column(m, *wish, "wish_id", serial);
+  wishId->SetPK(true);
+  wishId->NotNull = true;
+
   f.AllTypes = Table(m, "all_types", "One column of every data type");
   TAttribute* allId = Column(m, *f.AllTypes, "id", integer);
   allId->SetPK(true);
@@ -195,10 +204,25 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   audits->DriParDelRestrict = 2;
   audits->ChildInsertIntegrity = irRestrict;
   audits->DriChildInsRestrict = 2;
+  // Rules implemented by triggers although the database could declare them: a card
+  // follows its customer's key and goes with the customer; a wish keeps the customer's
+  // key from changing and loses its customer when the customer goes.
+  TRelace* holdsCard = CreateRelationship(m, customer->ID, card->ID, rtNonIdentifying);
+  holdsCard->Name = "holds_card";
+  holdsCard->ParentUpdateIntegrity = irCascade;
+  holdsCard->DriParUpdCascade = 2;
+  holdsCard->ParentDeleteIntegrity = irCascade;
+  holdsCard->DriParDelCascade = 2;
+  TRelace* wishes = CreateRelationship(m, customer->ID, wish->ID, rtNonIdentifying);
+  wishes->Name = "wishes";
+  wishes->ParentUpdateIntegrity = irRestrict;
+  wishes->DriParUpdRestrict = 2;
+  wishes->ParentDeleteIntegrity = irSetNull;
+  wishes->DriParDelSetNull = 2;
   SynchronizeAll(m);
   // The note's customer may be unknown (SET NULL needs a nullable column).
   for (TAttribute* a : m.Attributes)
-    if (a->EntityId == note->ID && a->IsForeignKey()) a->NotNull = false;
+    if ((a->EntityId == note->ID || a->EntityId == wish->ID) && a->IsForeignKey()) a->NotNull = false;
 
   Index(m, *customer, "ix_customer_name_created", {{name, false}, {created, true}});
   TIndex* lowerEmail = Index(m, *customer, "ix_customer_lower_email", {});
@@ -489,7 +513,9 @@ class PostgresRejectionTest : public PostgresFixtureScriptTest,
     const TProcessResult r = s_Server->Query("fixture",
         "INSERT INTO customer (customer_id, email, name) VALUES (1, 'a@x', 'Ann'), (2, 'b@x', 'Bob');"
         "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (1, 'R-1', 1);"
-        "INSERT INTO audit_entry (audit_id, customer_id) VALUES (1, 2);");
+        "INSERT INTO audit_entry (audit_id, customer_id) VALUES (1, 2);"
+        "INSERT INTO customer (customer_id, email, name) VALUES (3, 'c@x', 'Cy');"
+        "INSERT INTO wish (wish_id, customer_id) VALUES (1, 3);");
     if (r.ExitCode != 0) s_StartError = "rows for the rejections: " + r.Err;
   }
 };
@@ -524,6 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "violates foreign key"},
         TRejection{"delete restrict by trigger", "DELETE FROM customer WHERE customer_id = 2",
                    "refer to the deleted row"},
+        TRejection{"update restrict by trigger", "UPDATE customer SET customer_id = 33 WHERE customer_id = 3",
+                   "refer to the changed key"},
         TRejection{"child insert restrict by trigger", "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
                    "No row of customer"}),
     [](const ::testing::TestParamInfo<TRejection>& param) {
@@ -548,6 +576,20 @@ TEST_F(PostgresFixtureScriptTest, CascadeDeleteAndUpdateAndSetNullAreApplied) {
   // Deleting the customer keeps the note without it.
   Value("fixture", "DELETE FROM customer WHERE customer_id = 51");
   EXPECT_EQ("t", Value("fixture", "SELECT customer_id IS NULL FROM note WHERE note_id = 50"));
+}
+
+TEST_F(PostgresFixtureScriptTest, CascadeAndSetNullByTriggerAreApplied) {
+  ASSERT_EQ("", Value("fixture",
+      "INSERT INTO customer (customer_id, email, name) VALUES (60, 'm@x', 'Max'), (61, 'n@x', 'Ned');"
+      "INSERT INTO loyalty_card (card_id, customer_id) VALUES (60, 60), (61, 61);"
+      "INSERT INTO wish (wish_id, customer_id) VALUES (61, 61);"));
+  // The card follows its customer's new key.
+  Value("fixture", "UPDATE customer SET customer_id = 62 WHERE customer_id = 60");
+  EXPECT_EQ("62", Value("fixture", "SELECT customer_id FROM loyalty_card WHERE card_id = 60"));
+  // Deleting the customer deletes the card and keeps the wish without its customer.
+  Value("fixture", "DELETE FROM customer WHERE customer_id = 61");
+  EXPECT_EQ("0", Value("fixture", "SELECT count(*) FROM loyalty_card WHERE card_id = 61"));
+  EXPECT_EQ("t", Value("fixture", "SELECT customer_id IS NULL FROM wish WHERE wish_id = 61"));
 }
 
 TEST_F(PostgresFixtureScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
