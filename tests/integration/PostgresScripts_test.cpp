@@ -22,6 +22,7 @@
 #include "core/Relationships.h"
 #include "core/Synchronize.h"
 #include "core/model.h"
+#include "gen/DDLPreview.h"
 #include "integration/PostgresSupport.h"
 #include "support/ScratchDatabases.h"
 #include "support/ShippedDefinitions.h"
@@ -496,6 +497,30 @@ TEST_F(PostgresFixtureScriptTest, UserTriggerViewAndProcedureWork) {
       "CALL close_order(100);"));
   EXPECT_EQ("done", Value("fixture", "SELECT \"Select\" FROM \"Order\" WHERE \"OrderId\" = 100"));
   EXPECT_EQ("p@x|0.00", Value("fixture", "SELECT email, \"Total\" FROM customer_orders WHERE email = 'p@x'"));
+}
+
+// The DDL previews of the edit dialogs are scripts of their own: two tables' previews and
+// the preview of the relationship between them run on an empty database.
+TEST_F(PostgresFixtureScriptTest, PreviewsOfTablesAndRelationshipRun) {
+  TModel& m = *s_Fixture->Model;
+  auto entity = [&](const std::string& name) {
+    for (TEntity* e : m.Entities)
+      if (e->TableName == name) return e;
+    return static_cast<TEntity*>(nullptr);
+  };
+  const TRelace* about = nullptr;
+  for (const TRelace* r : m.Relations)
+    if (r->Name == "about") about = r;
+  ASSERT_NE(nullptr, about);
+  const std::string ddl = PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("customer"))) + "\n" +
+                          PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("note"))) + "\n" +
+                          PreviewRelationDDL(m, *about);
+  const fs::path file = s_Folder / "preview.sql";
+  std::ofstream(file, std::ios::binary) << ddl;
+  CreateDatabase("preview");
+  RunScript("preview", file);
+  EXPECT_EQ("2", Value("preview", "SELECT count(*) FROM pg_indexes WHERE tablename = 'customer' AND indexname LIKE 'ix_%'"));
+  EXPECT_EQ("n", Value("preview", "SELECT confdeltype FROM pg_constraint WHERE conrelid = 'note'::regclass AND contype = 'f'"));
 }
 
 struct TRejection {
