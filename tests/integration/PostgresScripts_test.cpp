@@ -166,6 +166,28 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   auditId->SetPK(true);
   auditId->NotNull = true;
 
+  // Lower-case key words are quoted as well, and so are names with a blank or a leading digit.
+  TEntity* group = Table(m, "group", "A key word in lower case");
+  TAttribute* groupOrder = Column(m, *group, "order", integer);
+  groupOrder->SetPK(true);
+  groupOrder->NotNull = true;
+  Column(m, *group, "desc", text)->Description = "a key word column";
+  Column(m, *group, "unit price", numeric, 8, 2);
+  Column(m, *group, "1st_choice", text);
+  Index(m, *group, "desc", {{groupOrder, true}});
+
+  // The user editors: an unlogged table with a fill factor and a hash index.
+  TEntity* scratch = Table(m, "scratch_pad");
+  scratch->UserVariables.SetBoolean("UNLOGGED", true);
+  scratch->UserVariables.SetString("FILLFACTOR", "70");
+  scratch->UserVariables.Store();
+  TAttribute* scratchKey = Column(m, *scratch, "pad_key", varchar, 30);
+  scratchKey->SetPK(true);
+  scratchKey->NotNull = true;
+  TIndex* hashed = Index(m, *scratch, "ix_scratch_pad_key", {{scratchKey, false}});
+  hashed->UserVariables.SetString("INDEXMETHOD", "hash");
+  hashed->UserVariables.Store();
+
   TEntity* card = Table(m, "loyalty_card");
   TAttribute* cardId = Column(m, *card, "card_id", serial);
   cardId->SetPK(true);
@@ -412,6 +434,8 @@ TEST_F(PostgresFixtureScriptTest, CatalogHoldsWhatTheModelSays) {
 
 TEST_F(PostgresFixtureScriptTest, KeyWordAndMixedCaseNamesKeepTheirSpelling) {
   EXPECT_EQ("Order", Value("fixture", "SELECT relname FROM pg_class WHERE relname = 'Order'"));
+  EXPECT_EQ("order|desc|unit price|1st_choice", Value("fixture", "SELECT string_agg(attname, '|' ORDER BY attnum) FROM "
+                                           "pg_attribute WHERE attrelid = '\"group\"'::regclass AND attnum > 0"));
   EXPECT_EQ("OrderId|Select|Total|Reference|customer_id",
             Value("fixture", "SELECT string_agg(attname, '|' ORDER BY attnum) FROM pg_attribute "
                              "WHERE attrelid = '\"Order\"'::regclass AND attnum > 0"));
@@ -462,6 +486,15 @@ TEST_F(PostgresFixtureScriptTest, IndexesAreDescendingExpressionAndPartial) {
   EXPECT_EQ("(lower((email)::text))", IndexDefinition(Server(), "fixture", "ix_customer_lower_email"));
   EXPECT_EQ("(\"Select\") WHERE ((\"Select\")::text <> 'done'::text)",
             IndexDefinition(Server(), "fixture", "IX_Order_Open"));
+}
+
+TEST_F(PostgresFixtureScriptTest, UserEditorsGiveStorageOptions) {
+  EXPECT_EQ("u|{fillfactor=70}", Value("fixture", "SELECT relpersistence, reloptions FROM pg_class "
+                                                  "WHERE relname = 'scratch_pad'"));
+  EXPECT_EQ("p|", Value("fixture", "SELECT relpersistence, reloptions FROM pg_class WHERE relname = 'note'"));
+  EXPECT_EQ("(pad_key)", IndexDefinition(Server(), "fixture", "ix_scratch_pad_key"));
+  EXPECT_EQ("hash", Value("fixture", "SELECT am.amname FROM pg_class c JOIN pg_am am ON am.oid = c.relam "
+                                     "WHERE c.relname = 'ix_scratch_pad_key'"));
 }
 
 TEST_F(PostgresFixtureScriptTest, DescriptionsAreComments) {
