@@ -156,6 +156,7 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   quantity->Check = "%colname% > 0";
 
   TEntity* note = Table(m, "note");
+  note->UserTrigger = {"ALTER TABLE %tablename% ALTER COLUMN body SET STORAGE EXTERNAL;"};
   TAttribute* noteId = Column(m, *note, "note_id", serial);
   noteId->SetPK(true);
   noteId->NotNull = true;
@@ -304,6 +305,11 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   run->ObjectId = proc->ID;
   run->ObjectType = 2;
   run->Execute = true;
+
+  TTextObject* sequence = m.TextObjects.AddNew();
+  sequence->Name = "invoice_no";
+  sequence->Type = 3;
+  sequence->Source = {"CREATE SEQUENCE IF NOT EXISTS invoice_no START 1000;"};
 
   // The after text needs the before text's schema.
   m.ScriptBefore = {"CREATE SCHEMA IF NOT EXISTS extra;"};
@@ -519,8 +525,11 @@ TEST_F(PostgresFixtureScriptTest, RolesUsersMembershipAndGrants) {
   EXPECT_EQ("t", Value("fixture", "SELECT has_function_privilege('Fixture Clerk', 'close_order(integer)', 'EXECUTE')"));
 }
 
-TEST_F(PostgresFixtureScriptTest, BeforeAndAfterTextsRun) {
+TEST_F(PostgresFixtureScriptTest, BeforeAndAfterTextsTextObjectsAndEntityTextsRun) {
   EXPECT_EQ("1", Value("fixture", "SELECT count(*) FROM extra.marker"));
+  EXPECT_EQ("1000", Value("fixture", "SELECT nextval('invoice_no')"));
+  EXPECT_EQ("e", Value("fixture", "SELECT attstorage FROM pg_attribute WHERE attrelid = 'note'::regclass "
+                                  "AND attname = 'body'"));
 }
 
 TEST_F(PostgresFixtureScriptTest, UserTriggerViewAndProcedureWork) {
