@@ -747,3 +747,146 @@ INSTANTIATE_TEST_SUITE_P(Databases, PostgresRoundTripTest,
                            return param.param == TShippedDefinitions::kMariaDb ? std::string("MariaDb")
                                                                                : std::string("Sqlite");
                          });
+
+TEST_F(PostgresShopScriptTest, RolesUsersMembershipAndGrants) {
+  EXPECT_EQ("t|t|f", Value("shop", "SELECT pg_has_role('anna', 'shop_clerk', 'MEMBER'), "
+                                   "pg_has_role('tomas', 'shop_manager', 'MEMBER'), "
+                                   "pg_has_role('anna', 'shop_manager', 'MEMBER')"));
+  EXPECT_EQ("t|t|f|t|t", Value("shop",
+      "SELECT has_table_privilege('shop_clerk', 'customer', 'UPDATE'), "
+      "has_table_privilege('shop_clerk', 'address', 'DELETE'), "
+      "has_table_privilege('shop_clerk', 'customer', 'DELETE'), "
+      "has_table_privilege('shop_manager', 'stock', 'REFERENCES'), "
+      "has_table_privilege('shop_clerk', 'v_order_summary', 'SELECT')"));
+  EXPECT_EQ("t|f", Value("shop", "SELECT has_table_privilege('tomas', 'employee', 'UPDATE'), "
+                                 "has_table_privilege('anna', 'employee', 'SELECT')"));
+  EXPECT_EQ("t", Value("shop", "SELECT has_function_privilege('shop_clerk', 'close_order(integer)', 'EXECUTE')"));
+}
+
+TEST_F(PostgresShopScriptTest, DomainsCarryTheUserDefinedTypes) {
+  EXPECT_EQ("d_email|character varying(254)|CHECK (((VALUE)::text ~~ '_%@_%'::text))\n"
+            "d_money|numeric(12,2)|CHECK ((VALUE >= (0)::numeric))",
+            Value("shop", "SELECT t.typname, format_type(t.typbasetype, t.typtypmod), "
+                          "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c ON "
+                          "c.contypid = t.oid WHERE t.typtype = 'd' AND t.typnamespace = "
+                          "'public'::regnamespace ORDER BY 1"));
+  EXPECT_EQ("d_money", Value("shop", "SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                                     "WHERE attrelid = '\"order\"'::regclass AND attname = 'total'"));
+}
+
+// Rows of the shop that the rejections and acceptances below work on.
+class PostgresShopDataTest : public PostgresShopScriptTest {
+ protected:
+  static void SetUpTestSuite() {
+    PostgresShopScriptTest::SetUpTestSuite();
+    if (!s_StartError.empty()) return;
+    const TProcessResult r = s_Server->Query("shop",
+        "INSERT INTO warehouse (code, name, city) VALUES ('SIDE', 'Side store', 'Olomouc');"
+        "INSERT INTO category (name) VALUES ('Books'), ('Old books');"
+        "UPDATE category SET parent_category_id = 1 WHERE category_id = 2;"
+        "INSERT INTO supplier (name, country_code, email) VALUES ('Acme', 'CZ', 'sales@acme.cz');"
+        "INSERT INTO product (sku, name, category_id, supplier_id) VALUES ('B-1', 'Book', 1, 1);"
+        "INSERT INTO stock (product_id, warehouse_id, quantity) VALUES (1, 2, 5);"
+        "INSERT INTO customer (customer_no, email, first_name, last_name) VALUES "
+        "  ('C-1', 'ann@x.cz', 'Ann', 'Lee'), ('C-2', 'bob@x.cz', 'Bob', 'Ray');"
+        "INSERT INTO address (customer_id, address_no, street, city, postal_code) "
+        "  VALUES (1, 1, 'Main 1', 'Brno', '60200');"
+        "INSERT INTO employee (email, first_name, last_name) VALUES ('boss@shop.cz', 'Eva', 'Boss');"
+        "INSERT INTO employee (email, first_name, last_name, manager_id) "
+        "  VALUES ('clerk@shop.cz', 'Jan', 'Clerk', 1);"
+        "INSERT INTO \"order\" (customer_no, handled_by) VALUES ('C-1', 2);"
+        "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) VALUES (1, 1, 2, 10, 1);"
+        "INSERT INTO payment (order_id, amount, method) VALUES (1, 20, 'card');"
+        "INSERT INTO shipment (order_id, customer_id, address_no, warehouse_id) VALUES (1, 1, 1, 2);");
+    if (r.ExitCode != 0) s_StartError = "rows of the shop: " + r.Err;
+  }
+};
+
+TEST_F(PostgresShopDataTest, TheUserTriggerComputesTheLineTotal) {
+  EXPECT_EQ("20.00", Value("shop", "SELECT line_total FROM order_line WHERE order_id = 1 AND line_no = 1"));
+}
+
+TEST_F(PostgresShopDataTest, DeclaredRulesCascadeSetNullAndSetDefault) {
+  ASSERT_EQ("", Value("shop",
+      "INSERT INTO \"order\" (customer_no) VALUES ('C-2');"
+      "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
+      "  SELECT max(order_id), 1, 1, 5, 1 FROM \"order\";"
+      "INSERT INTO payment (order_id, amount, method) SELECT max(order_id), 5, 'cash' FROM \"order\";"
+      "INSERT INTO supplier (name, country_code) VALUES ('Gone', 'SK');"
+      "INSERT INTO product (sku, name, category_id, supplier_id) "
+      "  SELECT 'G-1', 'Orphan', 1, supplier_id FROM supplier WHERE name = 'Gone';"
+      "INSERT INTO warehouse (code, name, city) VALUES ('TEMP', 'Temporary', 'Zlin');"
+      "INSERT INTO shipment (order_id, warehouse_id) SELECT 1, warehouse_id FROM warehouse WHERE code = 'TEMP';"));
+  // A new customer number follows into the orders (ON UPDATE CASCADE on an alternate key).
+  Value("shop", "UPDATE customer SET customer_no = 'C-2b' WHERE customer_no = 'C-2'");
+  EXPECT_EQ("1", Value("shop", "SELECT count(*) FROM \"order\" WHERE customer_no = 'C-2b'"));
+  // Deleting the order deletes its lines and payments.
+  Value("shop", "DELETE FROM \"order\" WHERE customer_no = 'C-2b'");
+  EXPECT_EQ("0|0", Value("shop", "SELECT (SELECT count(*) FROM order_line WHERE order_id > 1), "
+                                 "(SELECT count(*) FROM payment WHERE order_id > 1)"));
+  // A removed supplier leaves its products without one.
+  Value("shop", "DELETE FROM supplier WHERE name = 'Gone'");
+  EXPECT_EQ("t", Value("shop", "SELECT supplier_id IS NULL FROM product WHERE sku = 'G-1'"));
+  // A removed warehouse's shipments fall back to the main one.
+  Value("shop", "DELETE FROM warehouse WHERE code = 'TEMP'");
+  EXPECT_EQ("1", Value("shop", "SELECT warehouse_id FROM shipment WHERE shipment_id = "
+                               "(SELECT max(shipment_id) FROM shipment)"));
+  // The head of the shop leaves: the recursive relationship keeps the clerk without a manager.
+  Value("shop", "INSERT INTO employee (email, first_name, last_name) VALUES ('temp@shop.cz', 'T', 'Temp');"
+                "INSERT INTO employee (email, first_name, last_name, manager_id) "
+                "  SELECT 'sub@shop.cz', 'S', 'Sub', employee_id FROM employee WHERE last_name = 'Temp';");
+  Value("shop", "DELETE FROM employee WHERE last_name = 'Temp'");
+  EXPECT_EQ("t", Value("shop", "SELECT manager_id IS NULL FROM employee WHERE last_name = 'Sub'"));
+}
+
+class PostgresShopRejectionTest : public PostgresShopDataTest,
+                                  public ::testing::WithParamInterface<TRejection> {};
+
+TEST_P(PostgresShopRejectionTest, ServerRefusesTheRow) {
+  const TRejection& c = GetParam();
+  const TProcessResult r = Server().Query("shop", c.Sql);
+  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
+  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, PostgresShopRejectionTest,
+    ::testing::Values(
+        TRejection{"NOT NULL", "INSERT INTO customer (customer_no, email, first_name) VALUES ('C-9', 'c9@x.cz', 'Cy')",
+                   "null value in column \"last_name\""},
+        TRejection{"named CHECK", "INSERT INTO address (customer_id, address_no, street, city, postal_code, country_code) "
+                                  "VALUES (2, 1, 'S', 'C', '1', 'cz')",
+                   "ck_address_country_code"},
+        TRejection{"CHECK of a list", "UPDATE \"order\" SET status = 'lost'", "ck_order_status"},
+        TRejection{"CHECK of a quantity", "UPDATE stock SET quantity = -1", "ck_stock_quantity"},
+        TRejection{"domain CHECK of a text", "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                                             "VALUES ('C-8', 'nobody', 'N', 'O')",
+                   "d_email"},
+        TRejection{"domain CHECK of an amount", "UPDATE payment SET amount = -5", "d_money"},
+        TRejection{"named UNIQUE", "INSERT INTO product (sku, name, category_id) VALUES ('B-1', 'Again', 1)",
+                   "uq_product_sku"},
+        TRejection{"alternate key", "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                                    "VALUES ('C-1', 'new@x.cz', 'N', 'N')",
+                   "ak_customer_no"},
+        TRejection{"two-column alternate key", "INSERT INTO supplier (name, country_code) VALUES ('Acme', 'CZ')",
+                   "ak_supplier_name"},
+        TRejection{"unique expression index", "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                                              "VALUES ('C-7', 'ANN@x.cz', 'A', 'L')",
+                   "ux_customer_email_lower"},
+        TRejection{"child without parent on an alternate key", "INSERT INTO \"order\" (customer_no) VALUES ('C-404')",
+                   "violates foreign key constraint"},
+        TRejection{"identifying child without parent", "INSERT INTO product_price (product_id, valid_from, price) "
+                                                       "VALUES (404, '2026-01-01', 1)",
+                   "violates foreign key constraint"},
+        TRejection{"delete restrict of a customer with orders", "DELETE FROM customer WHERE customer_no = 'C-1'",
+                   "violates foreign key constraint"},
+        TRejection{"delete restrict of a recursive parent", "DELETE FROM category WHERE category_id = 1",
+                   "violates foreign key constraint"},
+        TRejection{"delete restrict of a warehouse with stock", "DELETE FROM warehouse WHERE code = 'SIDE'",
+                   "violates foreign key constraint"}),
+    [](const ::testing::TestParamInfo<TRejection>& param) {
+      std::string name;
+      for (const char* p = param.param.What; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
