@@ -711,11 +711,19 @@ TEST_F(PostgresShopScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
 
 // The shop converted to another database and back: procedures and user triggers are
 // dropped on the way (their bodies are in one dialect); the script of the copy runs and
-// every column keeps its type, length and scale.
+// every column keeps its type, length and scale, except where the other database has no
+// such type (Losses: the type text before, the type text after).
+struct TRoundTrip {
+  std::int32_t Database;
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Losses;
+};
+
 class PostgresRoundTripTest : public PostgresScriptsTest,
-                              public ::testing::WithParamInterface<std::int32_t> {};
+                              public ::testing::WithParamInterface<TRoundTrip> {};
 
 TEST_P(PostgresRoundTripTest, ConvertedBackTheShopKeepsItsTypesAndRuns) {
+  const TRoundTrip& trip = GetParam();
   const fs::path file = ExampleModel("shop.qex");
   ASSERT_TRUE(fs::exists(file)) << file;
   std::unique_ptr<TModel> shop = s_Shipped->Load(file);
@@ -723,30 +731,37 @@ TEST_P(PostgresRoundTripTest, ConvertedBackTheShopKeepsItsTypesAndRuns) {
   options.StoredProcedures = false;
   options.UserDefinedTriggers = false;
   options.Triggers = false;
-  std::unique_ptr<TModel> there = s_Shipped->Convert(*shop, GetParam(), options);
+  std::unique_ptr<TModel> there = s_Shipped->Convert(*shop, trip.Database, options);
   std::unique_ptr<TModel> back = s_Shipped->Convert(*there, TShippedDefinitions::kPostgres, options);
 
   std::map<std::string, std::string> before, after;
   for (const TAttribute* a : shop->Attributes)
-    if (const TEntity* e = shop->Entities.FindById(a->EntityId))
-      before[e->TableName + "." + a->ColName] = SQLDataType(*shop, *a);
+    if (const TEntity* e = shop->Entities.FindById(a->EntityId)) {
+      std::string type = SQLDataType(*shop, *a);
+      for (const auto& [from, to] : trip.Losses)
+        if (type == from) type = to;
+      before[e->TableName + "." + a->ColName] = type;
+    }
   for (const TAttribute* a : back->Attributes)
     if (const TEntity* e = back->Entities.FindById(a->EntityId))
       after[e->TableName + "." + a->ColName] = SQLDataType(*back, *a);
   EXPECT_EQ(before, after);
+  ASSERT_EQ(shop->DictTypes.Count(), back->DictTypes.Count());
+  for (int i = 0; i < shop->DictTypes.Count(); ++i)
+    EXPECT_EQ(DataTypeOf(*shop, *shop->DictTypes[i])->Name, DataTypeOf(*back, *back->DictTypes[i])->Name);
 
-  const std::string database = "shop_back_" + std::to_string(GetParam());
+  const std::string database = std::string("shop_back_") + trip.Name;
   CreateDatabase(database);
   RunScript(database, Generate(*back, database));
   ExpectCatalogMatchesModel(database, *back);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, PostgresRoundTripTest,
-                         ::testing::Values(TShippedDefinitions::kMariaDb, TShippedDefinitions::kSqlite),
-                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
-                           return param.param == TShippedDefinitions::kMariaDb ? std::string("MariaDb")
-                                                                               : std::string("Sqlite");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Databases, PostgresRoundTripTest,
+    ::testing::Values(TRoundTrip{TShippedDefinitions::kMariaDb, "mariadb", {}},
+                      // The other database keeps no time zone with a point in time.
+                      TRoundTrip{TShippedDefinitions::kSqlite, "sqlite", {{"TIMESTAMPTZ", "TIMESTAMP"}}}),
+    [](const ::testing::TestParamInfo<TRoundTrip>& param) { return std::string(param.param.Name); });
 
 TEST_F(PostgresShopScriptTest, RolesUsersMembershipAndGrants) {
   EXPECT_EQ("t|t|f", Value("shop", "SELECT pg_has_role('anna', 'shop_clerk', 'MEMBER'), "
