@@ -778,6 +778,25 @@ TEST_F(PostgresShopScriptTest, RolesUsersMembershipAndGrants) {
   EXPECT_EQ("t", Value("shop", "SELECT has_function_privilege('shop_clerk', 'close_order(integer)', 'EXECUTE')"));
 }
 
+// Relationships and alternate keys keep their descriptions as comments on their constraints.
+TEST_F(PostgresShopScriptTest, KeyDescriptionsAreConstraintComments) {
+  std::vector<std::string> expected;
+  for (const TRelace* r : s_Shop->Relations)
+    if (r->Propagates() && r->Generate && !r->Description.empty())
+      expected.push_back(s_Shop->Entities.FindById(r->ChildEntityId)->TableName + ":" + r->Description);
+  for (const TAlterKey* k : s_Shop->AlterKeys)
+    if (!k->Description.empty())
+      expected.push_back(s_Shop->Entities.FindById(k->EntityId)->TableName + ":" + k->Description);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_FALSE(expected.empty());
+  std::string joined;
+  for (const std::string& e : expected) joined += (joined.empty() ? "" : "\n") + e;
+  EXPECT_EQ(joined, Value("shop", "SELECT r.relname || ':' || d.description FROM pg_description d "
+                                  "JOIN pg_constraint c ON c.oid = d.objoid AND d.classoid = "
+                                  "'pg_constraint'::regclass JOIN pg_class r ON r.oid = c.conrelid "
+                                  "ORDER BY (r.relname || ':' || d.description) COLLATE \"C\""));
+}
+
 TEST_F(PostgresShopScriptTest, DomainsCarryTheUserDefinedTypes) {
   EXPECT_EQ("d_email|character varying(254)|CHECK (((VALUE)::text ~~ '_%@_%'::text))\n"
             "d_money|numeric(12,2)|CHECK ((VALUE >= (0)::numeric))",

@@ -4,3 +4,4 @@ COMMENT ON TABLE @VARIABLE(qTable) IS $d$%ENTDESCRIPTION%$d$;
 {TRUE}
 @FORCOL('', '', TEMPLATE(ColumnComment), '', '')
 @FORINDEX('', '', TEMPLATE(IndexComment), '', '')
+@FORALTERKEY('', '', TEMPLATE(AlterKeyComment), '', '')
