@@ -358,8 +358,17 @@ class PostgresScriptsTest : public ::testing::Test {
   // the first error.
   static fs::path Generate(TModel& model, const std::string& name) {
     const fs::path file = s_Folder / (name + ".sql");
-    s_Shipped->GenerateAll(model, file);
+    s_Shipped->Generate(model, AllOptions(model), file);
     return file;
+  }
+  // Every supported option on; with s_ByTriggers every integrity rule implemented by
+  // triggers instead of declared.
+  static TGenerationOptions AllOptions(TModel& model) {
+    TGenerationOptions options = GenerationOptionsFromModel(model);
+    SwitchOnAllSupportedOptions(options, model);
+    if (s_ByTriggers) options.Integrity = TIntegrityChoices{false, false, false, false, false,
+                                                            false, false, false, false, false};
+    return options;
   }
   static void RunScript(const std::string& database, const fs::path& file) {
     const TProcessResult r = s_Server->RunFile(database, file.string());
@@ -379,9 +388,7 @@ class PostgresScriptsTest : public ::testing::Test {
   // comparison; index names, tables and uniqueness here (the server rewrites index
   // expressions, which the fixture checks one by one).
   static void ExpectCatalogMatchesModel(const std::string& database, TModel& model) {
-    TGenerationOptions options = GenerationOptionsFromModel(model);
-    SwitchOnAllSupportedOptions(options, model);
-    TSchema expected = ExpectedSchema(model, options.Integrity);
+    TSchema expected = ExpectedSchema(model, AllOptions(model).Integrity);
     // The server makes serial and identity columns NOT NULL by itself.
     for (TTableSchema& t : expected.Tables)
       for (TColumnSchema& c : t.Columns)
@@ -405,6 +412,7 @@ class PostgresScriptsTest : public ::testing::Test {
   static inline TScratchPostgres* s_Server = nullptr;
   static inline TShippedDefinitions* s_Shipped = nullptr;
   static inline std::string s_StartError;
+  static inline bool s_ByTriggers = false;
 };
 
 // ---- the fixture model ----
@@ -670,7 +678,11 @@ TEST_F(PostgresFixtureScriptTest, ScriptRunsASecondTimeOnTopOfTheFirst) {
 
 class PostgresShopScriptTest : public PostgresScriptsTest {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { SetUpShop(false); }
+  // The shop's script, generated with its rules declared or implemented by triggers, run
+  // on database "shop".
+  static void SetUpShop(bool byTriggers) {
+    s_ByTriggers = byTriggers;
     PostgresScriptsTest::SetUpTestSuite();
     if (!s_StartError.empty()) return;
     const fs::path file = ExampleModel("shop.qex");
@@ -692,6 +704,7 @@ class PostgresShopScriptTest : public PostgresScriptsTest {
   static void TearDownTestSuite() {
     delete s_Shop;
     s_Shop = nullptr;
+    s_ByTriggers = false;
     PostgresScriptsTest::TearDownTestSuite();
   }
   static inline TModel* s_Shop = nullptr;
@@ -813,6 +826,9 @@ class PostgresShopDataTest : public PostgresShopScriptTest {
  protected:
   static void SetUpTestSuite() {
     PostgresShopScriptTest::SetUpTestSuite();
+    SeedShop();
+  }
+  static void SeedShop() {
     if (!s_StartError.empty()) return;
     const TProcessResult r = s_Server->Query("shop",
         "INSERT INTO warehouse (code, name, city) VALUES ('SIDE', 'Side store', 'Olomouc');"
@@ -834,6 +850,40 @@ class PostgresShopDataTest : public PostgresShopScriptTest {
         "INSERT INTO shipment (order_id, customer_id, address_no, warehouse_id) VALUES (1, 1, 1, 2);");
     if (r.ExitCode != 0) s_StartError = "rows of the shop: " + r.Err;
   }
+
+  // What the declared rules do, and the same rules implemented by triggers.
+  static void ExpectCascadeSetNullAndSetDefault() {
+    ASSERT_EQ("", Value("shop",
+        "INSERT INTO \"order\" (customer_no) VALUES ('C-2');"
+        "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
+        "  SELECT max(order_id), 1, 1, 5, 1 FROM \"order\";"
+        "INSERT INTO payment (order_id, amount, method) SELECT max(order_id), 5, 'cash' FROM \"order\";"
+        "INSERT INTO supplier (name, country_code) VALUES ('Gone', 'SK');"
+        "INSERT INTO product (sku, name, category_id, supplier_id) "
+        "  SELECT 'G-1', 'Orphan', 1, supplier_id FROM supplier WHERE name = 'Gone';"
+        "INSERT INTO warehouse (code, name, city) VALUES ('TEMP', 'Temporary', 'Zlin');"
+        "INSERT INTO shipment (order_id, warehouse_id) SELECT 1, warehouse_id FROM warehouse WHERE code = 'TEMP';"));
+    // A new customer number follows into the orders (ON UPDATE CASCADE on an alternate key).
+    Value("shop", "UPDATE customer SET customer_no = 'C-2b' WHERE customer_no = 'C-2'");
+    EXPECT_EQ("1", Value("shop", "SELECT count(*) FROM \"order\" WHERE customer_no = 'C-2b'"));
+    // Deleting the order deletes its lines and payments.
+    Value("shop", "DELETE FROM \"order\" WHERE customer_no = 'C-2b'");
+    EXPECT_EQ("0|0", Value("shop", "SELECT (SELECT count(*) FROM order_line WHERE order_id > 1), "
+                                   "(SELECT count(*) FROM payment WHERE order_id > 1)"));
+    // A removed supplier leaves its products without one.
+    Value("shop", "DELETE FROM supplier WHERE name = 'Gone'");
+    EXPECT_EQ("t", Value("shop", "SELECT supplier_id IS NULL FROM product WHERE sku = 'G-1'"));
+    // A removed warehouse's shipments fall back to the main one.
+    Value("shop", "DELETE FROM warehouse WHERE code = 'TEMP'");
+    EXPECT_EQ("1", Value("shop", "SELECT warehouse_id FROM shipment WHERE shipment_id = "
+                                 "(SELECT max(shipment_id) FROM shipment)"));
+    // A manager leaves: the recursive relationship keeps the employee without a manager.
+    Value("shop", "INSERT INTO employee (email, first_name, last_name) VALUES ('temp@shop.cz', 'T', 'Temp');"
+                  "INSERT INTO employee (email, first_name, last_name, manager_id) "
+                  "  SELECT 'sub@shop.cz', 'S', 'Sub', employee_id FROM employee WHERE last_name = 'Temp';");
+    Value("shop", "DELETE FROM employee WHERE last_name = 'Temp'");
+    EXPECT_EQ("t", Value("shop", "SELECT manager_id IS NULL FROM employee WHERE last_name = 'Sub'"));
+  }
 };
 
 TEST_F(PostgresShopDataTest, TheUserTriggerComputesTheLineTotal) {
@@ -841,36 +891,7 @@ TEST_F(PostgresShopDataTest, TheUserTriggerComputesTheLineTotal) {
 }
 
 TEST_F(PostgresShopDataTest, DeclaredRulesCascadeSetNullAndSetDefault) {
-  ASSERT_EQ("", Value("shop",
-      "INSERT INTO \"order\" (customer_no) VALUES ('C-2');"
-      "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
-      "  SELECT max(order_id), 1, 1, 5, 1 FROM \"order\";"
-      "INSERT INTO payment (order_id, amount, method) SELECT max(order_id), 5, 'cash' FROM \"order\";"
-      "INSERT INTO supplier (name, country_code) VALUES ('Gone', 'SK');"
-      "INSERT INTO product (sku, name, category_id, supplier_id) "
-      "  SELECT 'G-1', 'Orphan', 1, supplier_id FROM supplier WHERE name = 'Gone';"
-      "INSERT INTO warehouse (code, name, city) VALUES ('TEMP', 'Temporary', 'Zlin');"
-      "INSERT INTO shipment (order_id, warehouse_id) SELECT 1, warehouse_id FROM warehouse WHERE code = 'TEMP';"));
-  // A new customer number follows into the orders (ON UPDATE CASCADE on an alternate key).
-  Value("shop", "UPDATE customer SET customer_no = 'C-2b' WHERE customer_no = 'C-2'");
-  EXPECT_EQ("1", Value("shop", "SELECT count(*) FROM \"order\" WHERE customer_no = 'C-2b'"));
-  // Deleting the order deletes its lines and payments.
-  Value("shop", "DELETE FROM \"order\" WHERE customer_no = 'C-2b'");
-  EXPECT_EQ("0|0", Value("shop", "SELECT (SELECT count(*) FROM order_line WHERE order_id > 1), "
-                                 "(SELECT count(*) FROM payment WHERE order_id > 1)"));
-  // A removed supplier leaves its products without one.
-  Value("shop", "DELETE FROM supplier WHERE name = 'Gone'");
-  EXPECT_EQ("t", Value("shop", "SELECT supplier_id IS NULL FROM product WHERE sku = 'G-1'"));
-  // A removed warehouse's shipments fall back to the main one.
-  Value("shop", "DELETE FROM warehouse WHERE code = 'TEMP'");
-  EXPECT_EQ("1", Value("shop", "SELECT warehouse_id FROM shipment WHERE shipment_id = "
-                               "(SELECT max(shipment_id) FROM shipment)"));
-  // The head of the shop leaves: the recursive relationship keeps the clerk without a manager.
-  Value("shop", "INSERT INTO employee (email, first_name, last_name) VALUES ('temp@shop.cz', 'T', 'Temp');"
-                "INSERT INTO employee (email, first_name, last_name, manager_id) "
-                "  SELECT 'sub@shop.cz', 'S', 'Sub', employee_id FROM employee WHERE last_name = 'Temp';");
-  Value("shop", "DELETE FROM employee WHERE last_name = 'Temp'");
-  EXPECT_EQ("t", Value("shop", "SELECT manager_id IS NULL FROM employee WHERE last_name = 'Sub'"));
+  ExpectCascadeSetNullAndSetDefault();
 }
 
 class PostgresShopRejectionTest : public PostgresShopDataTest,
@@ -918,6 +939,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "violates foreign key constraint"},
         TRejection{"delete restrict of a warehouse with stock", "DELETE FROM warehouse WHERE code = 'SIDE'",
                    "violates foreign key constraint"}),
+    [](const ::testing::TestParamInfo<TRejection>& param) {
+      std::string name;
+      for (const char* p = param.param.What; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+// The shop with every integrity rule implemented by triggers: the foreign keys are declared
+// without rules, and the triggers do what the declared rules did.
+class PostgresShopTriggerTest : public PostgresShopDataTest,
+                                public ::testing::WithParamInterface<TRejection> {
+ protected:
+  static void SetUpTestSuite() {
+    SetUpShop(true);
+    SeedShop();
+  }
+};
+
+TEST_F(PostgresShopTriggerTest, CatalogHoldsForeignKeysWithoutRules) {
+  ExpectCatalogMatchesModel("shop", *s_Shop);
+  EXPECT_EQ("a|a", Value("shop", "SELECT DISTINCT confupdtype, confdeltype FROM pg_constraint WHERE contype = 'f'"));
+}
+
+TEST_F(PostgresShopTriggerTest, TriggersCascadeSetNullAndSetDefault) {
+  ExpectCascadeSetNullAndSetDefault();
+}
+
+TEST_P(PostgresShopTriggerTest, TriggerRefusesTheDelete) {
+  const TRejection& c = GetParam();
+  const TProcessResult r = Server().Query("shop", c.Sql);
+  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
+  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restrict, PostgresShopTriggerTest,
+    ::testing::Values(
+        TRejection{"customer with orders", "DELETE FROM customer WHERE customer_no = 'C-1'",
+                   "Rows of order refer to the deleted row of customer"},
+        TRejection{"category with subcategories", "DELETE FROM category WHERE category_id = 1",
+                   "refer to the deleted row of category"},
+        TRejection{"warehouse with stock", "DELETE FROM warehouse WHERE code = 'SIDE'",
+                   "Rows of stock refer to the deleted row of warehouse"},
+        TRejection{"product that was ordered", "DELETE FROM product WHERE product_id = 1",
+                   "Rows of order_line refer to the deleted row of product"}),
     [](const ::testing::TestParamInfo<TRejection>& param) {
       std::string name;
       for (const char* p = param.param.What; *p; ++p)
