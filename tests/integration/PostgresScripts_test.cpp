@@ -573,11 +573,29 @@ TEST_F(PostgresFixtureScriptTest, PreviewsOfTablesAndRelationshipRun) {
   EXPECT_EQ("n", Value("preview", "SELECT confdeltype FROM pg_constraint WHERE conrelid = 'note'::regclass AND contype = 'f'"));
 }
 
+namespace {
+
 struct TRejection {
   const char* What;
   const char* Sql;
   const char* Error;  // a fragment of the server's message
 };
+
+std::string RejectionName(const ::testing::TestParamInfo<TRejection>& param) {
+  std::string name;
+  for (const char* p = param.param.What; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+// The statement fails, and with the expected message.
+void ExpectRefused(const TScratchPostgres& server, const std::string& database, const TRejection& c) {
+  const TProcessResult r = server.Query(database, c.Sql);
+  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
+  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+}
+
+}  // namespace
 
 class PostgresRejectionTest : public PostgresFixtureScriptTest,
                               public ::testing::WithParamInterface<TRejection> {
@@ -596,10 +614,7 @@ class PostgresRejectionTest : public PostgresFixtureScriptTest,
 };
 
 TEST_P(PostgresRejectionTest, ServerRefusesTheRow) {
-  const TRejection& c = GetParam();
-  const TProcessResult r = Server().Query("fixture", c.Sql);
-  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
-  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+  ExpectRefused(Server(), "fixture", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -629,12 +644,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "refer to the changed key"},
         TRejection{"child insert restrict by trigger", "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
                    "No row of customer"}),
-    [](const ::testing::TestParamInfo<TRejection>& param) {
-      std::string name;
-      for (const char* p = param.param.What; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    RejectionName);
 
 TEST_F(PostgresFixtureScriptTest, CascadeDeleteAndUpdateAndSetNullAreApplied) {
   ASSERT_EQ("", Value("fixture",
@@ -941,10 +951,7 @@ class PostgresShopRejectionTest : public PostgresShopDataTest,
                                   public ::testing::WithParamInterface<TRejection> {};
 
 TEST_P(PostgresShopRejectionTest, ServerRefusesTheRow) {
-  const TRejection& c = GetParam();
-  const TProcessResult r = Server().Query("shop", c.Sql);
-  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
-  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+  ExpectRefused(Server(), "shop", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -982,12 +989,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "violates foreign key constraint"},
         TRejection{"delete restrict of a warehouse with stock", "DELETE FROM warehouse WHERE code = 'SIDE'",
                    "violates foreign key constraint"}),
-    [](const ::testing::TestParamInfo<TRejection>& param) {
-      std::string name;
-      for (const char* p = param.param.What; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    RejectionName);
 
 // The shop with every integrity rule implemented by triggers: the foreign keys are declared
 // without rules, and the triggers do what the declared rules did.
@@ -1010,10 +1012,7 @@ TEST_F(PostgresShopTriggerTest, TriggersCascadeSetNullAndSetDefault) {
 }
 
 TEST_P(PostgresShopTriggerTest, TriggerRefusesTheDelete) {
-  const TRejection& c = GetParam();
-  const TProcessResult r = Server().Query("shop", c.Sql);
-  EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
-  EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+  ExpectRefused(Server(), "shop", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1027,9 +1026,4 @@ INSTANTIATE_TEST_SUITE_P(
                    "Rows of stock refer to the deleted row of warehouse"},
         TRejection{"product that was ordered", "DELETE FROM product WHERE product_id = 1",
                    "Rows of order_line refer to the deleted row of product"}),
-    [](const ::testing::TestParamInfo<TRejection>& param) {
-      std::string name;
-      for (const char* p = param.param.What; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    RejectionName);
