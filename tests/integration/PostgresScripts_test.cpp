@@ -581,6 +581,8 @@ struct TRejection {
   const char* Error;  // a fragment of the server's message
 };
 
+void PrintTo(const TRejection& rejection, std::ostream* out) { *out << rejection.What; }
+
 std::string RejectionName(const ::testing::TestParamInfo<TRejection>& param) {
   std::string name;
   for (const char* p = param.param.What; *p; ++p)
@@ -741,6 +743,8 @@ struct TRoundTrip {
   const char* Name;
   std::vector<std::pair<std::string, std::string>> Losses;
 };
+
+void PrintTo(const TRoundTrip& trip, std::ostream* out) { *out << trip.Name; }
 
 class PostgresRoundTripTest : public PostgresScriptsTest,
                               public ::testing::WithParamInterface<TRoundTrip> {};
