@@ -1,4 +1,4 @@
-## caption: Integrity rules implemented by triggers
+## caption: Integrity rules implemented by triggers (BEFORE triggers, so that children move away before the declared key checks the parent)
 {LENTPARDELTRIG}
 DELIMITER $$
 CREATE TRIGGER `RD_%TABLENAME%` BEFORE DELETE ON @VARIABLE(qTable) FOR EACH ROW
@@ -8,7 +8,7 @@ END$$
 DELIMITER ;
 {LENTPARUPDTRIG}
 DELIMITER $$
-CREATE TRIGGER `CU_%TABLENAME%` AFTER UPDATE ON @VARIABLE(qTable) FOR EACH ROW
+CREATE TRIGGER `CU_%TABLENAME%` BEFORE UPDATE ON @VARIABLE(qTable) FOR EACH ROW
 BEGIN
 %TRIM(FORCHILD('', '', TEMPLATE(ParentUpdateTrigger), '', ''))%
 END$$
