@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +33,7 @@
 #include "core/UserRole.h"
 #include "core/UserRoleUser.h"
 #include "core/model.h"
+#include "gen/DDLPreview.h"
 #include "integration/MariaDbSupport.h"
 #include "support/ShippedDefinitions.h"
 
@@ -538,6 +540,107 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
   }
 }
 
+// The previews of the edit dialogs are scripts of their own: a table's (with its keys and
+// indexes) and a relationship's run on the server and give what the model says.
+TEST_F(MariaDbScripts, PreviewsOfTablesAndARelationshipRun) {
+  TShippedDefinitions shipped;
+  TEdgeNames names;
+  auto model = BuildEdgeModel(shipped, names);
+  model->FKAsConstraintGener = true;  // the previews name keys as the model asks
+  TEntity* customer = nullptr;
+  TEntity* order = nullptr;
+  for (TEntity* e : model->Entities) {
+    if (e->TableName == "Customer") customer = e;
+    if (e->TableName == "order") order = e;
+  }
+  TRelace* places = nullptr;
+  for (TRelace* r : model->Relations)
+    if (r->FKConstraint == "fk_order_customer") places = r;
+  ASSERT_TRUE(customer && order && places);
+  const std::string sql = PreviewEntityDDL(*model, EntityPreviewObjectsOf(*model, *customer)) +
+                          PreviewEntityDDL(*model, EntityPreviewObjectsOf(*model, *order)) +
+                          PreviewRelationDDL(*model, *places);
+  EXPECT_NE(std::string::npos, sql.find("CONSTRAINT uq_customer_email UNIQUE KEY (email)")) << sql;
+  const fs::path script = s_Folder / "preview.sql";
+  std::ofstream(script, std::ios::binary) << sql;
+  CreateDatabase("preview");
+  ASSERT_EQ("", RunScript("preview", script)) << sql;
+  const TMariaCatalog held = ReadMariaCatalog(*s_Server, "preview");
+  ASSERT_EQ(2u, held.Schema.Tables.size());
+  const TTableSchema* child = held.Schema.Table("order");
+  ASSERT_NE(nullptr, child);
+  ASSERT_EQ(1u, child->ForeignKeys.size());
+  EXPECT_EQ("fk_order_customer", child->ForeignKeys[0].Name);
+  EXPECT_EQ("CASCADE", child->ForeignKeys[0].DeleteRule);
+  const TTableSchema* parent = held.Schema.Table("Customer");
+  ASSERT_NE(nullptr, parent);
+  ASSERT_EQ(1u, parent->Indexes.size());
+  EXPECT_EQ("ix_customer_group", parent->Indexes[0].Name);
+  EXPECT_EQ((std::vector<std::string>{"Group DESC", "select"}), parent->Indexes[0].Columns);
+}
+
+// Every word this server refuses as a plain column name is quoted by the scripts: the
+// server lists its key words, a procedure tries each as a column name, and a table with a
+// column named after every refused word (in lower case) is generated and built.
+TEST_F(MariaDbScripts, EveryWordTheServerReservesIsQuoted) {
+  CreateDatabase("words");
+  const fs::path probe = s_Folder / "probe.sql";
+  std::ofstream(probe, std::ios::binary)
+      << "CREATE TABLE refused (word VARCHAR(64) PRIMARY KEY);\n"
+         "DELIMITER $$\n"
+         "CREATE PROCEDURE probe_words()\n"
+         "BEGIN\n"
+         "  DECLARE done INT DEFAULT 0;\n"
+         "  DECLARE w VARCHAR(64);\n"
+         "  DECLARE c CURSOR FOR SELECT word FROM information_schema.keywords\n"
+         "    WHERE word REGEXP '^[A-Za-z_][A-Za-z0-9_]*$';\n"
+         "  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;\n"
+         "  OPEN c;\n"
+         "  words: LOOP\n"
+         "    FETCH c INTO w;\n"
+         "    IF done THEN LEAVE words; END IF;\n"
+         "    BEGIN\n"
+         "      DECLARE failed INT DEFAULT 0;\n"
+         "      DECLARE CONTINUE HANDLER FOR SQLEXCEPTION SET failed = 1;\n"
+         "      SET @s = CONCAT('CREATE TEMPORARY TABLE probe (', w, ' INT)');\n"
+         "      PREPARE st FROM @s;\n"
+         "      IF failed THEN\n"
+         "        INSERT IGNORE INTO refused VALUES (LOWER(w));\n"
+         "      ELSE\n"
+         "        DEALLOCATE PREPARE st;\n"
+         "      END IF;\n"
+         "    END;\n"
+         "  END LOOP;\n"
+         "  CLOSE c;\n"
+         "END$$\n"
+         "DELIMITER ;\n"
+         "CALL probe_words();\n";
+  ASSERT_EQ("", RunScript("words", probe));
+  std::vector<std::string> words;
+  for (const auto& row : MariaRows(*s_Server, "words", "SELECT word FROM refused ORDER BY word"))
+    words.push_back(row[0]);
+  // The server refuses its reserved words, such as these.
+  for (const char* word : {"select", "order", "group", "key", "interval"})
+    EXPECT_NE(words.end(), std::find(words.begin(), words.end(), word)) << word;
+  ASSERT_GT(words.size(), 200u);
+
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kMariaDb);
+  TEntity* table = AddEntity(*model);
+  table->Name = table->TableName = "words";
+  for (const std::string& word : words) {
+    TAttribute* a = AddAttributeFor(*model, *table);
+    a->Name = a->ColName = word;
+  }
+  RebuildCaches(*model);
+  const fs::path script = s_Folder / "words.sql";
+  shipped.GenerateAll(*model, script);
+  ASSERT_EQ("", RunScript("words", script));
+  EXPECT_EQ(std::to_string(words.size()),
+            Value("words", "SELECT COUNT(*) FROM information_schema.columns WHERE "
+                           "table_schema = 'words' AND table_name = 'words'"));
+}
+
 // ---- The example model -----------------------------------------------------------------
 
 TEST_F(MariaDbScripts, ExampleShopScriptRunsTwiceAndLeavesTheModelInTheCatalog) {
@@ -551,9 +654,10 @@ TEST_F(MariaDbScripts, ExampleShopScriptRunsTwiceAndLeavesTheModelInTheCatalog) 
 
 // ---- Conversion from PostgreSQL ------------------------------------------------------
 
-// The shop model converted from PostgreSQL (without the procedures and user triggers,
-// whose bodies are in the other dialect) builds on MariaDB, and its columns have the
-// natural types.
+// The shop model converted from PostgreSQL builds on MariaDB, and its columns have the
+// natural types. Procedures, user triggers and the view stay behind: their texts are
+// written in the other dialect (the view names columns in double quotes and joins
+// strings with ||, which this database reads as OR).
 TEST_F(MariaDbScripts, ShopConvertedFromPostgresBuildsWithNaturalTypes) {
   const fs::path file = ExampleModel("shop.qex");
   ASSERT_TRUE(fs::exists(file)) << file << " is missing";
@@ -563,6 +667,7 @@ TEST_F(MariaDbScripts, ShopConvertedFromPostgresBuildsWithNaturalTypes) {
   TTransferOptions options;
   options.StoredProcedures = false;
   options.UserDefinedTriggers = false;
+  options.Views = false;
   auto converted = shipped.Convert(*source, TShippedDefinitions::kMariaDb, options);
   ASSERT_EQ(TShippedDefinitions::kMariaDb, converted->DatabaseId);
 

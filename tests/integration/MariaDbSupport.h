@@ -41,8 +41,8 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
 // The model's expected schema as the generated script leaves it on this database:
 // expression indexes and unique partial indexes are left out, a plain partial index
 // covers every row, a declared RESTRICT reads as none (see ReadMariaCatalog), a unique
-// column without a constraint name is named after its column, and a one-column
-// alternate key or unique index is one unique key.
+// column without a constraint name is named after its column, a unique index is a
+// unique key, and a foreign key's name is its relationship's name pattern filled in.
 TSchema MariaExpectedSchema(const TModel& model, const TIntegrityChoices& integrity);
 
 // Type spellings ("INT" and "int(11)", "BOOLEAN" and "tinyint(1)", "JSON" and "longtext")
