@@ -275,6 +275,22 @@ std::unique_ptr<TModel> BuildEdgeModel(TShippedDefinitions& shipped, TEdgeNames&
   return model;
 }
 
+// A statement the database must refuse, with a part of the error it must give.
+struct TRejected {
+  const char* What;
+  std::string Sql;
+  const char* Error;
+};
+
+// A statement the database must carry out (none: only the query), and what a query then
+// gives.
+struct TAccepted {
+  const char* What;
+  std::string Sql;
+  std::string Query;
+  const char* Result;
+};
+
 }  // namespace
 
 class MariaDbScripts : public ::testing::Test {
@@ -324,6 +340,27 @@ class MariaDbScripts : public ::testing::Test {
   std::string Value(const std::string& database, const std::string& sql) {
     const auto rows = MariaRows(*s_Server, database, sql);
     return rows.empty() || rows[0].empty() ? std::string("<no row>") : rows[0][0];
+  }
+
+  template <std::size_t N>
+  void ExpectRejected(const std::string& database, const TRejected (&cases)[N]) {
+    for (const TRejected& c : cases) {
+      SCOPED_TRACE(c.What);
+      const std::string error = Exec(database, c.Sql);
+      EXPECT_NE(std::string::npos, error.find(c.Error)) << "error: [" << error << "]";
+    }
+  }
+
+  // In order: each case may depend on the ones before.
+  template <std::size_t N>
+  void ExpectAccepted(const std::string& database, const TAccepted (&cases)[N]) {
+    for (const TAccepted& c : cases) {
+      SCOPED_TRACE(c.What);
+      if (!c.Sql.empty()) {
+        ASSERT_EQ("", Exec(database, c.Sql));
+      }
+      EXPECT_EQ(c.Result, Value(database, c.Query));
+    }
   }
 
   // Generates the model's script with every supported option, runs it twice on a new
@@ -474,11 +511,6 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
                          "INSERT INTO tag (tag_id) VALUES (1);"
                          "INSERT INTO item (item_id, tag_id) VALUES (1, 1);"));
 
-  struct TRejected {
-    const char* What;
-    std::string Sql;
-    const char* Error;
-  };
   const TRejected rejected[] = {
       {"NOT NULL", "INSERT INTO `Customer` (email) VALUES (NULL)", "cannot be null"},
       {"NOT NULL of a foreign key", "UPDATE item SET tag_id = NULL", "cannot be null"},
@@ -502,18 +534,8 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
       {"child insert restrict done by trigger",
        "INSERT INTO item (item_id, tag_id) VALUES (5, 77)", "No row of tag for the new row of item"},
   };
-  for (const TRejected& c : rejected) {
-    SCOPED_TRACE(c.What);
-    const std::string error = Exec(db, c.Sql);
-    EXPECT_NE(std::string::npos, error.find(c.Error)) << "error: [" << error << "]";
-  }
+  ExpectRejected(db, rejected);
 
-  struct TAccepted {
-    const char* What;
-    std::string Sql;
-    std::string Query;
-    const char* Result;
-  };
   const TAccepted accepted[] = {
       {"user trigger", "INSERT INTO `Customer` (email, score) VALUES ('f@x', -5)",
        "SELECT score FROM `Customer` WHERE email = 'f@x'", "0.00"},
@@ -531,13 +553,7 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
       {"function", "", "SELECT customer_count()", "2"},
       {"view", "", "SELECT COUNT(*) FROM customer_orders", "1"},
   };
-  for (const TAccepted& c : accepted) {
-    SCOPED_TRACE(c.What);
-    if (!c.Sql.empty()) {
-      ASSERT_EQ("", Exec(db, c.Sql));
-    }
-    EXPECT_EQ(c.Result, Value(db, c.Query));
-  }
+  ExpectAccepted(db, accepted);
 }
 
 // The previews of the edit dialogs are scripts of their own: a table's (with its keys and
@@ -650,6 +666,62 @@ TEST_F(MariaDbScripts, ExampleShopScriptRunsTwiceAndLeavesTheModelInTheCatalog) 
   auto model = shipped.Load(file);
   ASSERT_EQ(TShippedDefinitions::kMariaDb, model->DatabaseId);
   BuildTwice(shipped, *model, "shop", s_Folder / "shop.sql");
+}
+
+// The example's database refuses what its constraints forbid and carries out its rules.
+TEST_F(MariaDbScripts, ExampleShopConstraintsRejectAndRulesCarryOut) {
+  const fs::path file = ExampleModel("shop-mariadb.qex");
+  ASSERT_TRUE(fs::exists(file)) << file << " is missing";
+  TShippedDefinitions shipped;
+  auto model = shipped.Load(file);
+  const fs::path script = s_Folder / "shop-rules.sql";
+  shipped.GenerateAll(*model, script);
+  const std::string db = "shop_rules";
+  CreateDatabase(db);
+  ASSERT_EQ("", RunScript(db, script)) << FileText(script);
+  ASSERT_EQ("", Exec(db,
+                     "INSERT INTO customer (customer_no, email, first_name, last_name) VALUES "
+                     "('C1', 'a@x.cz', 'Ann', 'Smith'), ('C2', 'b@x.cz', 'Bob', 'Brown');"
+                     "INSERT INTO address (customer_id, address_no, street, city, postal_code) "
+                     "VALUES (1, 1, 'Main 1', 'Brno', '60200');"
+                     "INSERT INTO category (name) VALUES ('Pens');"
+                     "INSERT INTO product (sku, name, category_id) VALUES ('P1', 'Pen', 1);"
+                     "INSERT INTO warehouse (code, name, city) VALUES ('W2', 'Second', 'Praha');"
+                     "INSERT INTO `order` (customer_no) VALUES ('C1'), ('C2');"
+                     "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
+                     "VALUES (1, 1, 2, 10, 1);"
+                     "INSERT INTO shipment (order_id, customer_id, address_no, warehouse_id) "
+                     "VALUES (1, 1, 1, 2);"));
+  const TRejected rejected[] = {
+      {"NOT NULL", "UPDATE customer SET last_name = NULL", "cannot be null"},
+      {"named check", "UPDATE `order` SET status = 'lost'", "ck_order_status"},
+      {"check of a user-defined type", "UPDATE customer SET email = 'nobody'",
+       "CONSTRAINT `customer.email` failed"},
+      {"named unique column", "UPDATE customer SET email = 'a@x.cz' WHERE customer_no = 'C2'",
+       "uq_customer_email"},
+      {"alternate key", "UPDATE customer SET customer_no = 'C1' WHERE customer_no = 'C2'",
+       "ak_customer_no"},
+      {"child without its parent (by the alternate key)",
+       "INSERT INTO `order` (customer_no) VALUES ('C9')", "fk_order_places"},
+      {"delete under RESTRICT", "DELETE FROM category", "fk_product_classifies"},
+  };
+  ExpectRejected(db, rejected);
+  const TAccepted accepted[] = {
+      {"user trigger", "", "SELECT line_total FROM order_line WHERE order_id = 1", "20.00"},
+      {"SET DEFAULT done by trigger", "DELETE FROM warehouse WHERE code = 'W2'",
+       "SELECT warehouse_id FROM shipment WHERE order_id = 1", "1"},
+      {"ON UPDATE CASCADE through the alternate key",
+       "UPDATE customer SET customer_no = 'C1X' WHERE customer_no = 'C1'",
+       "SELECT customer_no FROM `order` WHERE order_id = 1", "C1X"},
+      {"ON DELETE SET NULL", "DELETE FROM address",
+       "SELECT COALESCE(customer_id, 'null') FROM shipment WHERE order_id = 1", "null"},
+      {"ON DELETE CASCADE", "DELETE FROM `order` WHERE order_id = 1",
+       "SELECT (SELECT COUNT(*) FROM order_line) + (SELECT COUNT(*) FROM shipment)", "0"},
+      {"procedure", "CALL close_order(2)", "SELECT status FROM `order` WHERE order_id = 2",
+       "closed"},
+      {"view", "", "SELECT customer_name FROM v_order_summary WHERE order_id = 2", "Bob Brown"},
+  };
+  ExpectAccepted(db, accepted);
 }
 
 // ---- Conversion from PostgreSQL ------------------------------------------------------
