@@ -201,6 +201,10 @@ TSqliteFixture BuildSqliteFixture(TModel& m, const TModelDef& definition) {
   about->PartialityParent = 1;
   about->ParentDeleteIntegrity = irSetNull;
   about->ParentUpdateIntegrity = irCascade;
+  about->ChildInsertIntegrity = irRestrict;
+  about->DriChildInsRestrict = 2;
+  about->ChildUpdateIntegrity = irRestrict;
+  about->DriChildUpdRestrict = 2;
   TRelace* manages = CreateRelationship(m, employee.ID, employee.ID, rtNonIdentifying);
   manages->Name = "manages";
   manages->PartialityParent = 1;

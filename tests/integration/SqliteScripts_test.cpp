@@ -277,10 +277,13 @@ TEST_F(SqliteScripts, FixtureIndexesKeepOrderExpressionsAndFilters) {
 
 TEST_F(SqliteScripts, FixtureTriggersViewsAndDescriptionsAreInTheCatalog) {
   const TSqliteCatalog catalog = ReadSqliteCatalog(s_Base);
-  // The user's trigger, and the product's delete and update rules implemented by triggers.
+  // The user's trigger, the product's delete and update rules and the note's insert and
+  // update rules implemented by triggers.
   std::vector<std::string> triggers;
   for (const auto& [name, sql] : catalog.Triggers) triggers.push_back(name);
-  EXPECT_EQ((std::vector<std::string>{"RD_product", "RU_product", "tr_product_code"}), triggers);
+  EXPECT_EQ((std::vector<std::string>{"CI_note", "CU_note", "RD_product", "RU_product",
+                                      "tr_product_code"}),
+            triggers);
   // Descriptions stand as comments inside the statements the database keeps.
   const std::string& customer = catalog.Table("Customer")->Sql;
   for (const char* text : {"People who buy", "and pay", "Where we write"})
@@ -356,6 +359,12 @@ TEST_F(SqliteScripts, RowsThatBreakTheModelsRulesAreRejected) {
        "Rows of order_line refer to the deleted row of product"},
       {"restrict update by trigger", "UPDATE product SET product_id = 6 WHERE product_id = 5;",
        "Rows of stock refer to the changed key of product"},
+      {"child insert restrict by trigger",
+       "INSERT INTO note (note_id, " + Quoted(f.NoteCustomerColumn) + ") VALUES (2, 99);",
+       "No row of Customer for the row of note"},
+      {"child update restrict by trigger",
+       "UPDATE note SET " + Quoted(f.NoteCustomerColumn) + " = 99;",
+       "No row of Customer for the row of note"},
       {"user trigger", "INSERT INTO product (product_id, code) VALUES (7, 'p0000007');",
        "product codes are upper case"},
   };
@@ -396,6 +405,9 @@ TEST_F(SqliteScripts, RowsThatKeepTheRulesAreTakenAndTheRulesAct) {
        "INSERT INTO order_line (" + Quoted(f.LineOrderColumn) + ", line_no, qty, " +
            Quoted(f.LineProductColumn) + ") VALUES (10, 2, 5, 'P0000005');",
        "SELECT count(*) FROM order_line", {{"2"}}},
+      {"child without a parent where the key may be NULL",
+       "INSERT INTO note (note_id, body) VALUES (3, 'loose');",
+       "SELECT count(*) FROM note WHERE " + Quoted(f.NoteCustomerColumn) + " IS NULL", {{"1"}}},
       {"view", "", "SELECT \"Id\", orders FROM customer_orders ORDER BY 1", {{"1", "1"}, {"2", "0"}}},
   };
   for (const TCase& c : cases) {
