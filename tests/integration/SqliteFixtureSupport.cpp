@@ -103,6 +103,7 @@ TSqliteFixture BuildSqliteFixture(TModel& m, const TModelDef& definition) {
   TAttribute& email = b.Column(customer, "email", "Varchar", 80);
   email.Unique = true;
   email.UniqueConstraint = "uq_customer_email";
+  email.Check = "%colname% LIKE '_%@_%'";
   email.Description = "Where we write";
   TAttribute& balance = b.Column(customer, "balance", "Numeric", 12, 2);
   balance.NotNull = true;

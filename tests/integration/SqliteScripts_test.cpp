@@ -331,6 +331,10 @@ TEST_F(SqliteScripts, RowsThatBreakTheModelsRulesAreRejected) {
       {"named check", "UPDATE \"Customer\" SET balance = -1 WHERE \"Id\" = 1;",
        "CHECK constraint failed: ck_Customer_balance"},
       {"check", "UPDATE order_line SET qty = 0;", "CHECK constraint failed: qty > 0"},
+      // The check without a name stands apart from the unique constraint named before.
+      {"check beside a named unique constraint",
+       "UPDATE \"Customer\" SET email = 'nobody' WHERE \"Id\" = 1;",
+       "CHECK constraint failed: email LIKE '_%@_%'"},
       {"primary key",
        "INSERT INTO \"Customer\" (\"Id\", \"group\", email, balance) VALUES (1, 'x', 'x@x', 1);",
        "UNIQUE constraint failed: Customer.Id"},
@@ -548,6 +552,167 @@ TEST_F(SqliteScripts, ShopExampleMakesTheSchemaOfItsModelAndRunsAgain) {
   EXPECT_EQ("", SchemaDifferences(expected, SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
 }
 
+namespace {
+
+// The shop's rows: two customers (the first with an address and an order of one line,
+// paid and shipped from the main warehouse that the script inserts), a category tree, a
+// supplier and its product in stock, a clerk under the boss, a second warehouse with a
+// shipment of its own.
+const char* const kShopRows = R"(
+INSERT INTO customer (customer_id, customer_no, email, first_name, last_name) VALUES
+  (1, 'C001', 'ann@example.com', 'Ann', 'Lee'), (2, 'C002', 'bob@example.com', 'Bob', 'Ray');
+INSERT INTO address (customer_id, address_no, street, city, postal_code) VALUES (1, 1, 'Main 1', 'Brno', '60200');
+INSERT INTO category (category_id, name) VALUES (1, 'Pens');
+INSERT INTO category (category_id, name, parent_category_id) VALUES (2, 'Ink pens', 1);
+INSERT INTO supplier (supplier_id, name, country_code) VALUES (1, 'Inkworks', 'CZ');
+INSERT INTO product (product_id, sku, name, category_id, supplier_id) VALUES (1, 'PEN-1', 'Pen', 2, 1);
+INSERT INTO employee (employee_id, email, first_name, last_name) VALUES (1, 'boss@example.com', 'Eva', 'Boss');
+INSERT INTO employee (employee_id, email, first_name, last_name, manager_id) VALUES (2, 'clerk@example.com', 'Jan', 'Clerk', 1);
+INSERT INTO "order" (order_id, customer_no, handled_by) VALUES (1, 'C001', 2);
+INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) VALUES (1, 1, 2, 5, 1);
+INSERT INTO payment (payment_id, amount, method, order_id) VALUES (1, 10, 'card', 1);
+INSERT INTO stock (product_id, warehouse_id, quantity) VALUES (1, 1, 5);
+INSERT INTO shipment (shipment_id, order_id, customer_id, address_no) VALUES (1, 1, 1, 1);
+INSERT INTO warehouse (warehouse_id, code, name, city) VALUES (2, 'EAST', 'East', 'Ostrava');
+INSERT INTO shipment (shipment_id, order_id, warehouse_id) VALUES (2, 1, 2);
+)";
+
+struct TRejectCase {
+  const char* Rule;
+  const char* Sql;
+  const char* Error;
+};
+
+struct TAcceptCase {
+  const char* Rule;
+  const char* Sql;
+  const char* Query;
+  TSqliteRows Expected;
+};
+
+}  // namespace
+
+// The shop's database, with its rows, made by its script with the options given.
+static std::string ShopDatabase(TShippedDefinitions& shipped, const fs::path& folder,
+                                const std::string& name, bool restrictByTriggers) {
+  auto model = shipped.Load(ExampleModel("shop-sqlite.qex"));
+  TGenerationOptions options = GenerationOptionsFromModel(*model);
+  SwitchOnAllSupportedOptions(options, *model);
+  if (restrictByTriggers) {
+    SetGenerationOption(options, "LPARDELRESTDEKL", false);
+    SetGenerationOption(options, "LPARUPDRESTDEKL", false);
+  }
+  const std::string script = (folder / (name + ".sql")).string();
+  shipped.Generate(*model, options, script);
+  const std::string file = (folder / (name + ".db")).string();
+  fs::remove(file);
+  const TProcessResult run = RunSqliteFile(file, script);
+  if (run.ExitCode != 0) throw std::runtime_error("the shop's script fails: " + run.Err);
+  const TProcessResult rows = SqliteExec(file, kShopRows);
+  if (rows.ExitCode != 0) throw std::runtime_error("the shop's rows fail: " + rows.Err);
+  return file;
+}
+
+TEST_F(SqliteScripts, ShopRejectsRowsThatBreakItsRules) {
+  const std::string base = ShopDatabase(*s_Shipped, s_Folder, "shop-rules", false);
+  const std::vector<TRejectCase> cases = {
+      {"not null", "INSERT INTO customer (customer_id, customer_no, first_name, last_name) VALUES (3, 'C003', 'A', 'B');",
+       "NOT NULL constraint failed: customer.email"},
+      {"check of a user-defined type", "UPDATE customer SET email = 'nobody' WHERE customer_id = 2;",
+       "CHECK constraint failed: email LIKE '_%@_%'"},
+      {"named check", "UPDATE \"order\" SET status = 'lost';", "CHECK constraint failed: ck_order_status"},
+      {"unique column", "INSERT INTO category (category_id, name) VALUES (3, 'Pens');",
+       "UNIQUE constraint failed: category.name"},
+      {"unique expression index", "UPDATE customer SET email = 'ANN@example.com' WHERE customer_id = 2;",
+       "UNIQUE constraint failed: index 'ux_customer_email_lower'"},
+      {"alternate key", "UPDATE customer SET customer_no = 'C001' WHERE customer_id = 2;",
+       "UNIQUE constraint failed: customer.customer_no"},
+      {"alternate key of two columns", "INSERT INTO supplier (supplier_id, name, country_code) VALUES (2, 'Inkworks', 'CZ');",
+       "UNIQUE constraint failed: supplier.name, supplier.country_code"},
+      {"child without parent", "INSERT INTO \"order\" (order_id, customer_no) VALUES (2, 'C999');",
+       "FOREIGN KEY constraint failed"},
+      {"child without its parent on two columns", "UPDATE shipment SET address_no = 9 WHERE shipment_id = 1;",
+       "FOREIGN KEY constraint failed"},
+      {"restrict delete", "DELETE FROM customer WHERE customer_id = 1;", "FOREIGN KEY constraint failed"},
+      {"recursive restrict delete", "DELETE FROM category WHERE category_id = 1;",
+       "FOREIGN KEY constraint failed"},
+  };
+  for (const TRejectCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const std::string file = (s_Folder / "shop-reject.db").string();
+    fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+    const TProcessResult r = SqliteExec(file, c.Sql);
+    EXPECT_NE(0, r.ExitCode) << c.Sql;
+    EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+  }
+}
+
+TEST_F(SqliteScripts, ShopTakesRowsThatKeepItsRulesAndItsRulesAct) {
+  const std::string base = ShopDatabase(*s_Shipped, s_Folder, "shop-rules", false);
+  const std::vector<TAcceptCase> cases = {
+      {"the text after the script", "", "SELECT warehouse_id, code FROM warehouse ORDER BY 1",
+       {{"1", "MAIN"}, {"2", "EAST"}}},
+      {"defaults", "", "SELECT status, total, is_active FROM \"order\" JOIN customer USING (customer_no)",
+       {{"new", "0", "1"}}},
+      {"user trigger", "", "SELECT line_total FROM order_line", {{"10"}}},
+      {"view", "", "SELECT customer_name FROM v_order_summary", {{"Ann Lee"}}},
+      {"cascade delete", "DELETE FROM \"order\" WHERE order_id = 1;",
+       "SELECT (SELECT count(*) FROM order_line) + (SELECT count(*) FROM payment) + "
+       "(SELECT count(*) FROM shipment)",
+       {{"0"}}},
+      {"set null", "DELETE FROM employee WHERE employee_id = 2;",
+       "SELECT handled_by IS NULL FROM \"order\"", {{"1"}}},
+      {"recursive set null", "DELETE FROM employee WHERE employee_id = 1;",
+       "SELECT manager_id IS NULL FROM employee", {{"1"}}},
+      {"set null on two columns", "DELETE FROM address;",
+       "SELECT customer_id IS NULL, address_no IS NULL FROM shipment WHERE shipment_id = 1", {{"1", "1"}}},
+      {"set default", "DELETE FROM warehouse WHERE warehouse_id = 2;",
+       "SELECT warehouse_id FROM shipment WHERE shipment_id = 2", {{"1"}}},
+      {"update cascade on an alternate key", "UPDATE customer SET customer_no = 'C100' WHERE customer_id = 1;",
+       "SELECT customer_no FROM \"order\"", {{"C100"}}},
+  };
+  for (const TAcceptCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const std::string file = (s_Folder / "shop-accept.db").string();
+    fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+    const TProcessResult r = SqliteExec(file, c.Sql);
+    ASSERT_EQ(0, r.ExitCode) << r.Err;
+    EXPECT_EQ(c.Expected, SqliteRows(file, c.Query));
+  }
+}
+
+// With the restrict rules implemented by triggers, the shop's script makes the triggers,
+// they refuse what the declared rules refused, and no declared rule is left on the keys.
+TEST_F(SqliteScripts, ShopRestrictRulesByTriggers) {
+  const std::string base = ShopDatabase(*s_Shipped, s_Folder, "shop-triggers", true);
+  const TSqliteCatalog catalog = ReadSqliteCatalog(base);
+  for (const auto& [name, table] : catalog.Tables)
+    for (const TSqliteForeignKey& fk : table.ForeignKeys) {
+      EXPECT_NE("RESTRICT", fk.OnDelete) << name;
+      EXPECT_NE("RESTRICT", fk.OnUpdate) << name;
+    }
+  EXPECT_EQ(1u, catalog.Triggers.count("RD_customer"));
+  const std::vector<TRejectCase> cases = {
+      {"delete", "DELETE FROM customer WHERE customer_id = 1;",
+       "Rows of order refer to the deleted row of customer"},
+      {"recursive delete", "DELETE FROM category WHERE category_id = 1;",
+       "Rows of category refer to the deleted row of category"},
+      {"delete of a row that a second child refers to", "DELETE FROM warehouse WHERE warehouse_id = 1;",
+       "Rows of stock refer to the deleted row of warehouse"},
+  };
+  for (const TRejectCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const std::string file = (s_Folder / "shop-trigger-reject.db").string();
+    fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+    const TProcessResult r = SqliteExec(file, c.Sql);
+    EXPECT_NE(0, r.ExitCode) << c.Sql;
+    EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
+  }
+  // A parent without children goes.
+  const TProcessResult free = SqliteExec(base, "DELETE FROM customer WHERE customer_id = 2;");
+  EXPECT_EQ(0, free.ExitCode) << free.Err;
+}
+
 // The PostgreSQL shop converted to SQLite (without its procedures and user triggers, whose
 // bodies are in another language) runs, and each column has the natural type.
 TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
@@ -555,7 +720,6 @@ TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
   TTransferOptions transfer;
   transfer.StoredProcedures = false;
   transfer.UserDefinedTriggers = false;
-  transfer.Triggers = false;
   auto model = s_Shipped->Convert(*source, TShippedDefinitions::kSqlite, transfer);
   const std::string script = (s_Folder / "shop-converted.sql").string();
   s_Shipped->GenerateAll(*model, script);
@@ -571,7 +735,8 @@ TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
       {"CHAR", ""},             {"TEXT", "TEXT"},           {"DATE", "DATE"},
       {"TIME", "TIME"},         {"TIMESTAMP", "DATETIME"},  {"TIMESTAMPTZ", "DATETIME"},
       {"BOOLEAN", "BOOLEAN"},   {"BYTEA", "BLOB"},          {"UUID", "CHAR(36)"},
-      {"JSONB", "TEXT"}};
+      {"JSONB", "TEXT"},        {"INTERVAL", "VARCHAR(30)"}, {"TIMETZ", "TIME"},
+      {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "INTEGER"}};
   const TSqliteCatalog catalog = ReadSqliteCatalog(file);
   int checked = 0;
   for (const TEntity* e : source->Entities) {
