@@ -68,13 +68,22 @@ void ApplyOptionSettings(TGenerationOptions& options, TModel& model,
   }
 }
 
+// The object of a list whose name matches, trimmed and in any letter case, as the
+// designer compares names; none when there is none.
+template <class TList>
+auto FindNamed(const TList& list, const std::string& name) -> decltype(*list.begin()) {
+  for (auto* item : list)
+    if (SameText(item->Name, name)) return item;
+  return nullptr;
+}
+
 // Narrows the entities checked for generation to those named and to those shown in the
 // submodel. An unknown name is an error rather than an empty script.
 void SelectEntities(TGenerationOptions& options, TModel& model, const TParsedOptions& parsed) {
   if (std::optional<std::string> list = parsed.Value("--entities")) {
     std::unordered_set<std::int32_t> named;
     for (const std::string& name : CommaList(*list)) {
-      TEntity* entity = model.Entities.FindByName(name);
+      TEntity* entity = FindNamed(model.Entities, name);
       if (!entity) throw EFailure("the model has no entity \"" + name + "\"");
       named.insert(entity->ID);
     }
@@ -82,7 +91,7 @@ void SelectEntities(TGenerationOptions& options, TModel& model, const TParsedOpt
     std::erase_if(options.CheckedEntities, [&](std::int32_t id) { return named.count(id) == 0; });
   }
   if (std::optional<std::string> name = parsed.Value("--submodel")) {
-    TSubmodel* submodel = model.Submodels.FindByName(*name);
+    TSubmodel* submodel = FindNamed(model.Submodels, *name);
     if (!submodel) throw EFailure("the model has no submodel \"" + *name + "\"");
     std::unordered_set<std::int32_t> shown;
     for (const Tsubmod_item* item : model.SubmodItems)
