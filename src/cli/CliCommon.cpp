@@ -10,6 +10,7 @@
 #include "cli/CliInteraction.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "dbdef/DefinitionError.h"
 #include "dbdef/ModelDefs.h"
 
 namespace fs = std::filesystem;
@@ -119,10 +120,11 @@ TModelDef& FindDatabase(TGlobal& global, const std::string& idOrName) {
 std::string DatabaseText(TGlobal& global, int databaseId) {
   for (TModelDef* def : global.Definitions())
     if (def->ID == databaseId) return std::to_string(databaseId) + " " + def->Name;
-  return std::to_string(databaseId);
+  return std::to_string(databaseId) + " (no definition of this database is installed)";
 }
 
-std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName) {
+std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName,
+                                      bool needDefinition) {
   std::error_code ec;
   const fs::file_status st = fs::status(fileName, ec);
   if (!fs::exists(st)) throw EFailure("model file not found: " + fileName);
@@ -133,7 +135,17 @@ std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileNa
   auto* cli = dynamic_cast<TCliInteraction*>(&UserInteraction());
   if (cli) cli->HoldErrors(true);
   try {
-    LoadModel(*model, fileName, ModelFormats(global));
+    TModelFormats formats = ModelFormats(global);
+    if (!needDefinition) {
+      formats.BindDefinition = [bind = formats.BindDefinition](TModel& m) {
+        try {
+          bind(m);
+        } catch (const EDefinitionError&) {
+          // Described without its database's definition.
+        }
+      };
+    }
+    LoadModel(*model, fileName, formats);
   } catch (const std::exception& e) {
     if (cli) cli->HoldErrors(false);
     throw EFailure("cannot read the model file " + fileName + ": " + e.what());

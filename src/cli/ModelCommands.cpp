@@ -65,7 +65,7 @@ int RunNew(TCliContext& ctx) {
 int RunInfo(TCliContext& ctx) {
   auto global = OpenGlobal(ctx.Common);
   const std::string& file = ctx.Positional[0];
-  auto model = ReadModelFile(*global, file);
+  auto model = ReadModelFile(*global, file, false);
   int triggers = 0, views = 0, procedures = 0;
   for (const TTrigger* t : model->Triggers) {
     if (t->Type == ttView) ++views;

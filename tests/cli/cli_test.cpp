@@ -219,7 +219,6 @@ class CliBrokenModelTest : public CliTest, public ::testing::WithParamInterface<
     Spit(Work() / "truncated.qex", "<?xml version=\"1.0\"?>\n<MODEL><PROPERTIES><PROJECTNAME>Half");
     Spit(Work() / "garbage.qel", std::string("\x07\xff\x00garbage, not a model", 23));
     Spit(Work() / "empty.qel", "");
-    Spit(Work() / "nodb.qex", "<?xml version=\"1.0\"?>\n<MODEL><PROPERTIES><DATABASEID>4711</DATABASEID></PROPERTIES></MODEL>");
     fs::create_directories(Work() / "folder.qex");
     Spit(Work() / "unreadable.qex", "x");
     fs::permissions(Work() / "unreadable.qex", fs::perms::none);
@@ -251,7 +250,54 @@ INSTANTIATE_TEST_SUITE_P(
                                  "cannot read the model file truncated.qex: Abnormally terminated"},
                       TUsageCase{"garbage.qel", "cannot read the model file garbage.qel: In TModel"},
                       TUsageCase{"empty.qel",
-                                 "cannot read the model file empty.qel: The model file is incomplete"},
-                      TUsageCase{"nodb.qex",
-                                 "cannot read the model file nodb.qex: Templates for database with "
-                                 "ID 4711 doesn't exist."}));
+                                 "cannot read the model file empty.qel: The model file is incomplete"}));
+
+// A model of a database without a definition here: info describes it, the commands that
+// need the definition name what is missing.
+TEST_F(CliTest, ModelOfAnUninstalledDatabase) {
+  Spit(Work() / "nodb.qex",
+       "<?xml version=\"1.0\"?>\n<MODEL><PROPERTIES><DATABASEID>4711</DATABASEID>"
+       "<PROJECTNAME>Elsewhere</PROJECTNAME></PROPERTIES></MODEL>");
+  auto r = CliIn("info nodb.qex");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "\nDatabase: 4711 (no definition of this database is installed)\n")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "\nProject: Elsewhere\n")) << r.Out;
+  for (const char* command : {"generate nodb.qex -o out.sql", "save-as nodb.qex out.qel",
+                              "convert nodb.qex --to 101 -o out.qex"}) {
+    r = CliIn(command);
+    EXPECT_EQ(1, r.ExitCode) << command;
+    EXPECT_EQ("veltrand-cli: error: cannot read the model file nodb.qex: Templates for database with "
+              "ID 4711 doesn't exist.\n",
+              r.Err);
+    EXPECT_TRUE(r.Out.empty());
+  }
+  EXPECT_EQ(std::set<std::string>{"nodb.qex"}, WorkListing());
+}
+
+// The fuzz findings and older files of the readers' tests: every command ends with 0 or 1,
+// never a crash, and a failure says why on stderr and writes nothing.
+class CliOddFileTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CliOddFileTest, EndsCleanly) {
+  const fs::path source = fs::path(VELTRAND_TEST_DATA_DIR) / GetParam();
+  const std::string file = "model" + source.extension().string();
+  fs::copy_file(source, Work() / file);
+  for (const std::string& command :
+       {"info " + file, "generate " + file + " -o -", "generate " + file + " -o out.sql",
+        "save-as " + file + " out.qex", "convert " + file + " --to 103 -o lite.qel"}) {
+    auto r = CliIn(command);
+    ASSERT_TRUE(r.ExitCode == 0 || r.ExitCode == 1) << command << ": " << r.ExitCode << "\n" << r.Err;
+    if (r.ExitCode == 1) {
+      EXPECT_TRUE(Contains(r.Err, "veltrand-cli: error: ")) << command << "\n" << r.Err;
+      EXPECT_TRUE(r.Out.empty()) << command;
+      EXPECT_EQ(std::set<std::string>{file}, WorkListing()) << command;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CliOddFileTest,
+                         ::testing::Values("fuzz/xml_model_crash2.qex", "fuzz/xml_model_crash3.qex",
+                                           "fuzz/xml_model_crash_property_names.qex",
+                                           "fuzz/xml_model_deep_processes.qex",
+                                           "fuzz/xml_model_rewrite_differs.qex",
+                                           "binary/old_records.qer", "xmlmodel/older_names.qex"));
