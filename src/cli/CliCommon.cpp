@@ -170,6 +170,9 @@ void CheckOutputFile(const fs::path& file, bool isModel, bool replace) {
 }
 
 void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName, std::ostream& out) {
+  // No backup beside the target: the tool writes only the file it is told to write, and
+  // the save replaces the target in one rename, so a failure leaves it as it was.
+  model.BackupFiles = false;
   if (!SaveModel(model, fileName, ModelFormats(global)))
     throw EFailure("the model was not saved: " + fileName);
   out << "Model written to " << fileName << "\n";

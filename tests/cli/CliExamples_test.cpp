@@ -275,6 +275,9 @@ TEST_F(CliExampleTest, SaveAsKeepsAnExistingFileUnlessForced) {
   r = CliIn("save-as shop.qex kept.qex --force");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_TRUE(Contains(Slurp(Work() / "kept.qex"), "<MODEL>"));
+  // Replaced in place, without a backup or a temporary file left beside it.
+  EXPECT_EQ((std::set<std::string>{"shop.qex", "shop-mariadb.qex", "shop-sqlite.qex", "kept.qex"}),
+            WorkListing());
   EXPECT_TRUE(Contains(CliIn("info kept.qex").Out, "\nEntities: 13\n"));
 }
 

@@ -186,6 +186,7 @@ TEST_F(CliTest, NewKeepsAnExistingFileUnlessForced) {
   r = CliIn("new --database 101 -o m.qex --force");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_EQ(0u, Slurp(Work() / "m.qex").rfind("<?xml", 0));
+  EXPECT_EQ(std::set<std::string>{"m.qex"}, WorkListing()) << "no backup beside the target";
 }
 
 TEST_F(CliTest, OutputErrorsLeaveNothingBehind) {
