@@ -83,6 +83,20 @@ void ParseCommandLine(const TCommand& command, const std::vector<std::string>& a
     throw EUsage("unexpected argument " + ctx.Positional[command.MaxArgs]);
 }
 
+// Items of a comma-separated list, trimmed, without empty ones.
+TStrings CommaList(const std::string& text) {
+  TStrings items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = Trim(text.substr(start, comma - start));
+    if (!item.empty()) items.push_back(std::move(item));
+    start = comma + 1;
+  }
+  return items;
+}
+
 std::unique_ptr<TGlobal> OpenGlobal(const TCommonOptions& options) {
   if (options.ConfigHome) {
     fs::create_directories(*options.ConfigHome);

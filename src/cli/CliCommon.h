@@ -88,6 +88,9 @@ void AddGenerateCommand(std::map<std::string, TCommand>& commands);
 void ParseCommandLine(const TCommand& command, const std::vector<std::string>& args,
                       TCliContext& ctx);
 
+// The items of a comma-separated option value, trimmed, without empty ones.
+std::vector<std::string> CommaList(const std::string& text);
+
 // Creates the global context with the configuration and the definitions that the
 // options name; writes nothing outside the settings folder.
 std::unique_ptr<TGlobal> OpenGlobal(const TCommonOptions& options);

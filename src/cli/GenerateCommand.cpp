@@ -22,20 +22,6 @@ TCaseConversion CaseOption(const std::string& text) {
   throw EUsage("--case takes preserve, upper or lower, not \"" + text + "\"");
 }
 
-// Items of a comma-separated list, trimmed, without empty ones.
-TStrings CommaList(const std::string& text) {
-  TStrings items;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    std::string item = Trim(text.substr(start, comma - start));
-    if (!item.empty()) items.push_back(std::move(item));
-    start = comma + 1;
-  }
-  return items;
-}
-
 // The "--option NAME=0|1" settings, checked for their form before any file is read.
 std::vector<std::pair<std::string, bool>> OptionSettings(const std::vector<std::string>& settings) {
   std::vector<std::pair<std::string, bool>> parsed;

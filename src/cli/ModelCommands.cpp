@@ -128,13 +128,7 @@ TTransferOptions TransferOptionsWithout(const std::string& list) {
       {"user-triggers", &TTransferOptions::UserDefinedTriggers},
       {"views", &TTransferOptions::Views},
   };
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    const std::string name = Trim(list.substr(start, comma - start));
-    start = comma + 1;
-    if (name.empty()) continue;
+  for (const std::string& name : CommaList(list)) {
     bool found = false;
     for (const auto& [partName, member] : parts) {
       if (SameText(name, partName)) {

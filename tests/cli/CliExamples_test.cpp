@@ -304,6 +304,30 @@ TEST_F(CliExampleTest, ConvertToSqliteWithoutProceduresAndUserTriggers) {
   EXPECT_TRUE(Contains(whole, "\nProcedures: 1\n")) << whole;
 }
 
+// Each part --without names is dropped from the copy, and only that part.
+TEST_F(CliExampleTest, ConvertWithoutDropsTheNamedPart) {
+  const struct {
+    const char* Part;
+    const char* Dropped;
+  } cases[] = {{"indexes", "Indexes: 0"},
+               {"views", "Views: 0"},
+               {"PROCEDURES", "Procedures: 0"},
+               {" user-triggers ", "Triggers: 0"}};
+  for (const auto& c : cases) {
+    fs::remove(Work() / "maria.qex");
+    auto r = CliIn("convert shop.qex --to 102 -o maria.qex --without '" + std::string(c.Part) + "'");
+    ASSERT_EQ(0, r.ExitCode) << c.Part << "\n" << r.Err;
+    const std::string info = CliIn("info maria.qex").Out;
+    EXPECT_TRUE(Contains(info, "\nDatabase: 102 MariaDB 10.11 / MySQL 8\n")) << info;
+    EXPECT_TRUE(Contains(info, "\n" + std::string(c.Dropped) + "\n")) << c.Part << "\n" << info;
+    EXPECT_TRUE(Contains(info, "\nEntities: 13\n")) << info;
+    int emptied = 0;
+    for (const char* count : {"Indexes: 0", "Views: 0", "Procedures: 0", "Triggers: 0"})
+      emptied += Contains(info, "\n" + std::string(count) + "\n") ? 1 : 0;
+    EXPECT_EQ(1, emptied) << c.Part << "\n" << info;
+  }
+}
+
 TEST_F(CliExampleTest, ConvertFailures) {
   const struct {
     std::string Args;
