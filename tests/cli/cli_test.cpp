@@ -302,3 +302,19 @@ INSTANTIATE_TEST_SUITE_P(Files, CliOddFileTest,
                                            "fuzz/xml_model_deep_processes.qex",
                                            "fuzz/xml_model_rewrite_differs.qex",
                                            "binary/old_records.qer", "xmlmodel/older_names.qex"));
+
+// A model without a script file name generates the default script.sql beside the model,
+// whatever the current folder.
+TEST_F(CliTest, ModelWithoutScriptNameGeneratesScriptSqlBesideIt) {
+  fs::create_directories(Work() / "models");
+  Spit(Work() / "models" / "bare.qex",
+       "<?xml version=\"1.0\"?>\n<MODEL><PROPERTIES><DATABASEID>103</DATABASEID></PROPERTIES></MODEL>");
+  auto r = CliIn("info models/bare.qex");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  ASSERT_TRUE(Contains(r.Out, "\nScript file: \n")) << r.Out;
+  r = CliIn("generate models/bare.qex");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("Script written to " + (Work() / "models" / "script.sql").string() + "\n", r.Out);
+  EXPECT_TRUE(Contains(Slurp(Work() / "models" / "script.sql"), "-- SQLite 3 script of the model"));
+  EXPECT_EQ((std::set<std::string>{"models"}), WorkListing());
+}
