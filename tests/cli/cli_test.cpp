@@ -96,8 +96,20 @@ TEST_F(CliTest, DatabasesFromAGivenDefinitionFile) {
   fs::copy_file(fs::path(VELTRAND_TEST_DATA_DIR) / "dbdef" / "main.qdf", defs);
   auto r = CliIn("databases --definitions " + ShellQuote(defs.string()));
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_FALSE(r.Out.empty());
-  EXPECT_FALSE(Contains(r.Out, "PostgreSQL 15")) << r.Out;
+  EXPECT_EQ("1\tAlpha SQL\n5000\tGamma\n5001\tDelta empty\n", r.Out);
+
+  // The user definitions decide which databases are offered: Alpha is switched off there
+  // and no longer accepted for new models, Beta switched on.
+  const std::string users = ShellQuote((fs::path(VELTRAND_TEST_DATA_DIR) / "dbdef" / "user.qut").string());
+  r = CliIn("databases --definitions " + ShellQuote(defs.string()) + " --user-definitions " + users);
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("2\tBeta hidden\n5000\tGamma\n5001\tDelta empty\n", r.Out);
+  r = CliIn("new --database 'alpha sql' -o a.qex --definitions " + ShellQuote(defs.string()) +
+            " --user-definitions " + users);
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_TRUE(Contains(r.Err, "unknown database \"alpha sql\"; the databases are 2 (Beta hidden), "))
+      << r.Err;
+  EXPECT_TRUE(WorkListing().empty());
 }
 
 TEST_F(CliTest, BrokenOrMissingDefinitionsFail) {
