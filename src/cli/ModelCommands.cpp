@@ -35,7 +35,7 @@ std::string DateText(TDateTime value) {
   const sys_days day = sys_days(year{1899} / December / 30) + days(static_cast<long>(wholeDays));
   const year_month_day ymd(day);
   const long minutes = std::lround((value - wholeDays) * 24 * 60);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 std::min(minutes / 60, 23L), minutes % 60);
