@@ -46,12 +46,19 @@ const char* AnswerWord(TModalResult r) {
 
 TModalResult TCliInteraction::ShowMessage(TMessageKind kind, const std::string& text,
                                           TMsgButtons buttons) {
-  if (kind == TMessageKind::Error) ++m_Errors;
+  if (kind == TMessageKind::Error) {
+    ++m_Errors;
+    m_LastError = text;
+    if (m_HoldErrors) return DefaultAnswer(buttons);
+  }
   TStrings lines = SplitLines(text);
   if (lines.empty()) lines.emplace_back();
   m_Err << "veltrand-cli: " << KindWord(kind) << ": " << lines[0] << "\n";
   for (std::size_t i = 1; i < lines.size(); ++i) m_Err << "  " << lines[i] << "\n";
-  TModalResult answer = DefaultAnswer(buttons);
-  if (kind == TMessageKind::Confirmation) m_Err << "  answered: " << AnswerWord(answer) << "\n";
+  TModalResult answer = (buttons & mbNo)       ? TModalResult::No
+                        : (buttons & mbCancel) ? TModalResult::Cancel
+                                               : DefaultAnswer(buttons);
+  const bool question = (buttons & (mbYes | mbNo | mbCancel | mbAll | mbAbort | mbRetry | mbIgnore)) != 0;
+  if (question) m_Err << "  answered: " << AnswerWord(answer) << "\n";
   return answer;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The user interaction of the command-line tool: messages go to the error stream, and a
-// question is answered with its safe default, which is reported as well. There is never
-// a prompt.
+// question is answered with its safe default, which is reported as well: No where No is
+// offered (every question of the program proceeds with a change only on Yes), else
+// Cancel, else the first button. There is never a prompt.
 
 #include <ostream>
+#include <string>
 
 #include "platform/UserInteraction.h"
 
@@ -18,8 +20,15 @@ class TCliInteraction final : public IUserInteraction {
 
   // The number of error messages shown so far.
   int ErrorCount() const { return m_Errors; }
+  // The text of the last error message shown (empty when none).
+  const std::string& LastError() const { return m_LastError; }
+  // While held, error messages are only recorded: the caller reports them with more
+  // context (the model file a reader failed on).
+  void HoldErrors(bool hold) { m_HoldErrors = hold; }
 
  private:
   std::ostream& m_Err;
   int m_Errors = 0;
+  std::string m_LastError;
+  bool m_HoldErrors = false;
 };

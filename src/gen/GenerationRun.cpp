@@ -306,6 +306,10 @@ std::string TGenerationRun::ResolveOutputName(const std::string& name) const {
 }
 
 bool TGenerationRun::Save(TGenerationResult& result) {
+  if (WriteLines) {
+    WriteLines(result.Lines);
+    return true;
+  }
   std::string name = ResolveOutputName(Options.FileName);
   for (;;) {
     try {

@@ -150,6 +150,9 @@ class TGenerationRun {
   // The save dialog offered after a failed save: the name chosen, or none when cancelled.
   // Unset: cancelled.
   std::function<std::optional<std::string>(const std::string& failedName)> AskFileName;
+  // Receives the lines in place of the output file (the command-line tool's standard
+  // output). Unset: the lines are written to the file.
+  std::function<void(const TStrings& lines)> WriteLines;
 
   // Replaces the template levels (for tests and the command-line tool).
   void SetTemplateSource(const ITemplateSource* source) { m_Gen.SetTemplateSource(source); }

@@ -1,0 +1,193 @@
+#include "cli/CliCommon.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/config/ModelFormats.h"
+#include "app/config/glob.h"
+#include "cli/CliInteraction.h"
+#include "core/model.h"
+#include "core/tools.h"
+#include "dbdef/DefinitionError.h"
+#include "dbdef/ModelDefs.h"
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> TParsedOptions::Value(const std::string& name) const {
+  auto it = m_Values.find(name);
+  if (it == m_Values.end()) return std::nullopt;
+  return it->second.back();
+}
+
+std::string TParsedOptions::Required(const std::string& name) const {
+  std::optional<std::string> v = Value(name);
+  if (!v) throw EUsage("missing " + name);
+  return *v;
+}
+
+std::vector<std::string> TParsedOptions::All(const std::string& name) const {
+  auto it = m_Values.find(name);
+  return it == m_Values.end() ? std::vector<std::string>{} : it->second;
+}
+
+void ParseCommandLine(const TCommand& command, const std::vector<std::string>& args,
+                      TCliContext& ctx) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::optional<std::string> inlineValue;
+    if (a.rfind("--", 0) == 0) {
+      const std::size_t eq = a.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = a.substr(eq + 1);
+        a.resize(eq);
+      }
+    }
+    const auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw EUsage(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--definitions") {
+      ctx.Common.Definitions = value();
+      continue;
+    }
+    if (a == "--user-definitions") {
+      ctx.Common.UserDefinitions = value();
+      continue;
+    }
+    if (a == "--config-home") {
+      ctx.Common.ConfigHome = value();
+      continue;
+    }
+    if (a.size() < 2 || a[0] != '-') {
+      ctx.Positional.push_back(a);
+      continue;
+    }
+    const TOptionSpec* spec = nullptr;
+    for (const TOptionSpec& s : command.Options)
+      if (a == s.Name || (s.Short && a == s.Short)) spec = &s;
+    if (!spec) throw EUsage("unknown option " + a);
+    if (!spec->Repeatable && ctx.Options.Has(spec->Name))
+      throw EUsage(std::string(spec->Name) + " given more than once");
+    if (spec->TakesValue) {
+      ctx.Options.Add(spec->Name, value());
+    } else {
+      if (inlineValue) throw EUsage(std::string(spec->Name) + " takes no value");
+      ctx.Options.Add(spec->Name, "");
+    }
+  }
+  if (ctx.Positional.size() < command.MinArgs) throw EUsage("missing argument");
+  if (ctx.Positional.size() > command.MaxArgs)
+    throw EUsage("unexpected argument " + ctx.Positional[command.MaxArgs]);
+}
+
+// Items of a comma-separated list, trimmed, without empty ones.
+TStrings CommaList(const std::string& text) {
+  TStrings items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = Trim(text.substr(start, comma - start));
+    if (!item.empty()) items.push_back(std::move(item));
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::unique_ptr<TGlobal> OpenGlobal(const TCommonOptions& options) {
+  if (options.ConfigHome) {
+    fs::create_directories(*options.ConfigHome);
+    ::setenv("VELTRAND_CONFIG_HOME", options.ConfigHome->c_str(), 1);
+  }
+  auto global = std::make_unique<TGlobal>();
+  global->SetCreateFolders(false);
+  global->Load();
+  if (options.Definitions) {
+    if (!fs::is_regular_file(*options.Definitions))
+      throw EFailure("definition file not found: " + *options.Definitions);
+    global->Config().SetFileDef(fs::absolute(*options.Definitions).string());
+  }
+  if (options.UserDefinitions) {
+    if (!fs::is_regular_file(*options.UserDefinitions))
+      throw EFailure("user definition file not found: " + *options.UserDefinitions);
+    global->Config().SetFileDefsAlter(fs::absolute(*options.UserDefinitions).string());
+  }
+  if (!global->LoadDefinitions()) throw EFailure("the database definitions could not be loaded");
+  return global;
+}
+
+TModelDef& FindDatabase(TGlobal& global, const std::string& idOrName) {
+  const std::string wanted = Trim(idOrName);
+  const bool byId = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos;
+  std::string choices;
+  for (TModelDef* def : global.Definitions().ShownDefinitions(global.UserDefinitions())) {
+    if (byId ? std::to_string(def->ID) == wanted : SameText(Trim(def->Name), wanted)) return *def;
+    choices += (choices.empty() ? "" : ", ") + std::to_string(def->ID) + " (" + def->Name + ")";
+  }
+  throw EFailure("unknown database \"" + idOrName + "\"; the databases are " +
+                 (choices.empty() ? std::string("none") : choices));
+}
+
+std::string DatabaseText(TGlobal& global, int databaseId) {
+  for (TModelDef* def : global.Definitions())
+    if (def->ID == databaseId) return std::to_string(databaseId) + " " + def->Name;
+  return std::to_string(databaseId) + " (no definition of this database is installed)";
+}
+
+std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName,
+                                      bool needDefinition) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(fileName, ec);
+  if (!fs::exists(st)) throw EFailure("model file not found: " + fileName);
+  if (fs::is_directory(st)) throw EFailure("not a model file but a folder: " + fileName);
+  if (!std::ifstream(fileName, std::ios::binary)) throw EFailure("cannot read the model file: " + fileName);
+  auto model = std::make_unique<TModel>();
+  // The reader's message is reported once, with the file it came from.
+  auto* cli = dynamic_cast<TCliInteraction*>(&UserInteraction());
+  if (cli) cli->HoldErrors(true);
+  try {
+    TModelFormats formats = ModelFormats(global);
+    if (!needDefinition) {
+      formats.BindDefinition = [bind = formats.BindDefinition](TModel& m) {
+        try {
+          bind(m);
+        } catch (const EDefinitionError&) {
+          // Described without its database's definition.
+        }
+      };
+    }
+    LoadModel(*model, fileName, formats);
+  } catch (const std::exception& e) {
+    if (cli) cli->HoldErrors(false);
+    throw EFailure("cannot read the model file " + fileName + ": " + e.what());
+  }
+  if (cli) cli->HoldErrors(false);
+  return model;
+}
+
+void CheckOutputFile(const fs::path& file, bool isModel, bool replace) {
+  if (file.empty() || file.filename().empty()) throw EFailure("no output file name given");
+  const fs::path folder = fs::absolute(file).parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    throw EFailure("the output folder does not exist: " + folder.string());
+  const fs::file_status st = fs::status(file, ec);
+  if (!fs::exists(st)) return;
+  if (fs::is_directory(st)) throw EFailure("the output is a folder: " + file.string());
+  if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
+    throw EFailure("the output file is read only: " + file.string());
+  if (isModel && !replace)
+    throw EFailure("the file exists: " + file.string() + " (--force replaces it)");
+}
+
+void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName, std::ostream& out) {
+  // No backup beside the target: the tool writes only the file it is told to write, and
+  // the save replaces the target in one rename, so a failure leaves it as it was.
+  model.BackupFiles = false;
+  if (!SaveModel(model, fileName, ModelFormats(global)))
+    throw EFailure("the model was not saved: " + fileName);
+  out << "Model written to " << fileName << "\n";
+}
