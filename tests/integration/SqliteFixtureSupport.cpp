@@ -201,6 +201,7 @@ TSqliteFixture BuildSqliteFixture(TModel& m, const TModelDef& definition) {
   about->Name = "about";
   about->PartialityParent = 1;
   about->ParentDeleteIntegrity = irSetNull;
+  about->DriParDelSetNull = 2;
   about->ParentUpdateIntegrity = irCascade;
   about->ChildInsertIntegrity = irRestrict;
   about->DriChildInsRestrict = 2;

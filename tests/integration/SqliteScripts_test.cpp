@@ -219,7 +219,7 @@ TEST_F(SqliteScripts, FixtureKeysAndForeignKeysCarryTheirRules) {
       {"order_line", "order", f.LineOrderColumn, "order_id", "RESTRICT", "CASCADE"},
       {"order_line", "product", f.LineProductColumn, "code", "NO ACTION", "NO ACTION"},
       {"stock", "product", f.StockProductColumn, "product_id", "NO ACTION", "NO ACTION"},
-      {"note", "Customer", f.NoteCustomerColumn, "Id", "CASCADE", "SET NULL"},
+      {"note", "Customer", f.NoteCustomerColumn, "Id", "CASCADE", "NO ACTION"},
       {"employee", "employee", f.ManagerColumn, "employee_id", "NO ACTION", "SET NULL"},
   };
   for (const TCase& c : cases) {
@@ -277,11 +277,11 @@ TEST_F(SqliteScripts, FixtureIndexesKeepOrderExpressionsAndFilters) {
 
 TEST_F(SqliteScripts, FixtureTriggersViewsAndDescriptionsAreInTheCatalog) {
   const TSqliteCatalog catalog = ReadSqliteCatalog(s_Base);
-  // The user's trigger, the product's delete and update rules and the note's insert and
-  // update rules implemented by triggers.
+  // The user's trigger, the product's delete and update rules, the customer's delete rule
+  // and the note's insert and update rules implemented by triggers.
   std::vector<std::string> triggers;
   for (const auto& [name, sql] : catalog.Triggers) triggers.push_back(name);
-  EXPECT_EQ((std::vector<std::string>{"CI_note", "CU_note", "RD_product", "RU_product",
+  EXPECT_EQ((std::vector<std::string>{"CI_note", "CU_note", "RD_Customer", "RD_product", "RU_product",
                                       "tr_product_code"}),
             triggers);
   // Descriptions stand as comments inside the statements the database keeps.
@@ -399,7 +399,7 @@ TEST_F(SqliteScripts, RowsThatKeepTheRulesAreTakenAndTheRulesAct) {
       {"cascade delete by trigger",
        "DELETE FROM order_line; DELETE FROM product WHERE product_id = 5;",
        "SELECT count(*) FROM stock", {{"0"}}},
-      {"declared set null", "DELETE FROM \"Customer\" WHERE \"Id\" = 2;",
+      {"set null by trigger", "DELETE FROM \"Customer\" WHERE \"Id\" = 2;",
        "SELECT note_id, " + Quoted(f.NoteCustomerColumn) + " IS NULL FROM note", {{"1", "1"}}},
       {"declared update cascade", "UPDATE \"Customer\" SET \"Id\" = 7 WHERE \"Id\" = 1;",
        "SELECT " + Quoted(f.OrderCustomerColumn) + " FROM \"order\"", {{"7"}}},
@@ -714,19 +714,42 @@ TEST_F(SqliteScripts, ShopRestrictRulesByTriggers) {
 }
 
 // The PostgreSQL shop converted to SQLite (without its procedures and user triggers, whose
-// bodies are in another language) runs, and each column has the natural type.
-TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
-  auto source = s_Shipped->Load(ExampleModel("shop.qex"));
+// bodies are in another language), its script run on a new database.
+struct TConvertedShop {
+  std::unique_ptr<TModel> Source;
+  std::unique_ptr<TModel> Model;
+  std::string File;
+};
+
+static TConvertedShop ConvertedShop(TShippedDefinitions& shipped, const fs::path& folder) {
+  TConvertedShop shop;
+  shop.Source = shipped.Load(ExampleModel("shop.qex"));
   TTransferOptions transfer;
   transfer.StoredProcedures = false;
   transfer.UserDefinedTriggers = false;
-  auto model = s_Shipped->Convert(*source, TShippedDefinitions::kSqlite, transfer);
-  const std::string script = (s_Folder / "shop-converted.sql").string();
-  s_Shipped->GenerateAll(*model, script);
-  const std::string file = (s_Folder / "shop-converted.db").string();
-  const TProcessResult run = RunSqliteFile(file, script);
-  ASSERT_EQ(0, run.ExitCode) << run.Err << "\n" << ReadText(script);
+  shop.Model = shipped.Convert(*shop.Source, TShippedDefinitions::kSqlite, transfer);
+  const std::string script = (folder / "shop-converted.sql").string();
+  shipped.GenerateAll(*shop.Model, script);
+  shop.File = (folder / "shop-converted.db").string();
+  fs::remove(shop.File);
+  const TProcessResult run = RunSqliteFile(shop.File, script);
+  if (run.ExitCode != 0)
+    throw std::runtime_error("the converted shop's script fails: " + run.Err + "\n" + ReadText(script));
+  return shop;
+}
 
+TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsAndMakesTheSchemaOfTheConvertedModel) {
+  const TConvertedShop shop = ConvertedShop(*s_Shipped, s_Folder);
+  TGenerationOptions options = GenerationOptionsFromModel(*shop.Model);
+  SwitchOnAllSupportedOptions(options, *shop.Model);
+  EXPECT_EQ("", SchemaDifferences(ExpectedSchema(*shop.Model, options.Integrity),
+                                  SqliteSchema(ReadSqliteCatalog(shop.File)), SqliteComparison()));
+}
+
+// Each column of the converted shop has the type of the same meaning (the source
+// database's conversion lists decide).
+TEST_F(SqliteScripts, ShopConvertedFromPostgresHasTheNaturalTypes) {
+  const TConvertedShop shop = ConvertedShop(*s_Shipped, s_Folder);
   // The type each PostgreSQL type becomes ("" keeps length and scale as they were).
   const std::map<std::string, std::string> natural = {
       {"INTEGER", "INTEGER"},   {"BIGINT", "BIGINT"},       {"SMALLINT", "SMALLINT"},
@@ -737,15 +760,14 @@ TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
       {"BOOLEAN", "BOOLEAN"},   {"BYTEA", "BLOB"},          {"UUID", "CHAR(36)"},
       {"JSONB", "TEXT"},        {"INTERVAL", "VARCHAR(30)"}, {"TIMETZ", "TIME"},
       {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "INTEGER"}};
-  const TSqliteCatalog catalog = ReadSqliteCatalog(file);
+  const TSqliteCatalog catalog = ReadSqliteCatalog(shop.File);
   int checked = 0;
-  for (const TEntity* e : source->Entities) {
-    for (const TAttribute* a : source->Attributes) {
+  for (const TEntity* e : shop.Source->Entities) {
+    for (const TAttribute* a : shop.Source->Attributes) {
       if (a->EntityId != e->ID) continue;
       SCOPED_TRACE(e->TableName + "." + a->ColName);
-      const std::string pgType = SQLDataType(*source, *a);
-      const std::string name = pgType.substr(0, pgType.find('('));
-      const auto to = natural.find(name);
+      const std::string pgType = SQLDataType(*shop.Source, *a);
+      const auto to = natural.find(pgType.substr(0, pgType.find('(')));
       ASSERT_NE(natural.end(), to) << pgType;
       const TSqliteTable* table = catalog.Table(e->TableName);
       ASSERT_NE(nullptr, table);
@@ -756,8 +778,4 @@ TEST_F(SqliteScripts, ShopConvertedFromPostgresRunsWithNaturalTypes) {
     }
   }
   EXPECT_LT(0, checked);
-  TGenerationOptions options = GenerationOptionsFromModel(*model);
-  SwitchOnAllSupportedOptions(options, *model);
-  EXPECT_EQ("", SchemaDifferences(ExpectedSchema(*model, options.Integrity),
-                                  SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
 }

@@ -19,6 +19,7 @@
 
 class TGlobal;
 class TModel;
+class TScratchGlobal;
 
 class TShippedDefinitions {
  public:
@@ -32,7 +33,7 @@ class TShippedDefinitions {
   TShippedDefinitions(const TShippedDefinitions&) = delete;
   TShippedDefinitions& operator=(const TShippedDefinitions&) = delete;
 
-  TGlobal& Global() { return *m_Global; }
+  TGlobal& Global();
 
   // A model file (".qex" or binary), bound to its database's definition.
   std::unique_ptr<TModel> Load(const std::filesystem::path& modelFile);
@@ -49,8 +50,7 @@ class TShippedDefinitions {
                              const std::filesystem::path& scriptFile);
 
  private:
-  std::filesystem::path m_Folder;
-  std::unique_ptr<TGlobal> m_Global;
+  std::unique_ptr<TScratchGlobal> m_Scratch;
 };
 
 // A model of the shipped examples (the source data/examples folder).
