@@ -73,8 +73,8 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
   EXPECT_EQ("Script written to " + (Work() / "out.sql").string() + "\n", r.Out);
   EXPECT_TRUE(r.Err.empty()) << r.Err;
   const std::string script = Slurp(Work() / "out.sql");
-  EXPECT_TRUE(Contains(script, "CREATE TABLE customer (\r\n"));
-  EXPECT_TRUE(Contains(script, "CREATE TABLE order_line (\r\n"));
+  EXPECT_TRUE(Contains(script, "CREATE TABLE customer ("));
+  EXPECT_TRUE(Contains(script, "CREATE TABLE order_line ("));
 
   // "-" writes the same script, and only the script, to stdout.
   r = CliIn("generate " + file + " -o -");

@@ -227,31 +227,9 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
   return catalog;
 }
 
-// A foreign-key name as the script writes it: the relationship's name pattern with the
-// table and relationship names put in, made a valid constraint name.
-std::string ForeignKeyName(const TModel& model, const TRelace& relation) {
-  const TEntity* parent = model.Entities.FindById(relation.ParentEntityId);
-  const TEntity* child = model.Entities.FindById(relation.ChildEntityId);
-  std::string name = ReplaceAll(relation.FKConstraint, "%parenttablename%",
-                                parent ? parent->TableName : std::string());
-  name = ReplaceAll(name, "%childtablename%", child ? child->TableName : std::string());
-  name = ReplaceAll(name, "%relname%", relation.Name);
-  return model.Definition ? model.Definition->ConvertName(TNameKind::Constraint, name) : name;
-}
-
 TSchema MariaExpectedSchema(const TModel& model, const TIntegrityChoices& integrity) {
   TSchema schema = ExpectedSchema(model, integrity);
-  // The relationships behind each table's foreign keys, in the order the keys are listed.
-  std::map<std::string, std::vector<const TRelace*>> relations;
-  for (const TEntity* e : model.Entities)
-    for (const TRelace* r : model.Relations)
-      if (r->ChildEntityId == e->ID && r->Propagates() && r->Generate &&
-          model.Entities.FindById(r->ParentEntityId))
-        relations[e->TableName].push_back(r);
   for (TTableSchema& t : schema.Tables) {
-    const std::vector<const TRelace*>& behind = relations[t.Name];
-    for (std::size_t n = 0; n < t.ForeignKeys.size() && n < behind.size(); ++n)
-      t.ForeignKeys[n].Name = ForeignKeyName(model, *behind[n]);
     for (TKeySchema& key : t.UniqueKeys)
       if (key.Name.empty() && key.Columns.size() == 1) key.Name = key.Columns[0];
     std::vector<TIndexSchema> kept;

@@ -114,6 +114,18 @@ void CompareSets(std::ostringstream& out, const std::string& what, std::vector<s
   for (const std::string& e : extra) out << what << ": unexpected " << e << "\n";
 }
 
+// A foreign-key name as the script writes it: the relationship's name pattern with the
+// table and relationship names put in, made a valid constraint name.
+std::string ForeignKeyName(const TModel& model, const TRelace& relation) {
+  const TEntity* parent = model.Entities.FindById(relation.ParentEntityId);
+  const TEntity* child = model.Entities.FindById(relation.ChildEntityId);
+  std::string name = ReplaceAll(relation.FKConstraint, "%parenttablename%",
+                                parent ? parent->TableName : std::string());
+  name = ReplaceAll(name, "%childtablename%", child ? child->TableName : std::string());
+  name = ReplaceAll(name, "%relname%", relation.Name);
+  return model.Definition ? model.Definition->ConvertName(TNameKind::Constraint, name) : name;
+}
+
 }  // namespace
 
 const TColumnSchema* TTableSchema::Column(const std::string& name) const {
@@ -196,7 +208,7 @@ TSchema ExpectedSchema(const TModel& model, const TIntegrityChoices& m) {
       const auto parent = entities.find(r->ParentEntityId);
       if (parent == entities.end()) continue;
       TForeignKeySchema fk;
-      fk.Name = r->FKConstraint;
+      fk.Name = ForeignKeyName(model, *r);
       fk.ParentTable = parent->second->TableName;
       for (const TAttribute* a : model.Attributes) {
         if (a->EntityId != e->ID) continue;

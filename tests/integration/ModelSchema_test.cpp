@@ -23,7 +23,7 @@ class ModelSchemaTest : public ::testing::Test {
     TEntity* orders = Entity("ORDERS");
     Column(*orders, "ORD_ID", 1, true);
     TRelace* r = CreateRelationship(*Model, customer->ID, orders->ID, rtNonIdentifying);
-    r->FKConstraint = "FK_ORDERS_CUSTOMER";
+    r->FKConstraint = "FK_%childtablename%_%parenttablename%";
     r->ParentDeleteIntegrity = irCascade;
     r->ParentUpdateIntegrity = irRestrict;
     r->DriParUpdRestrict = 2;  // by trigger
@@ -59,6 +59,7 @@ TEST_F(ModelSchemaTest, TheModelSaysWhatItHolds) {
   ASSERT_NE(nullptr, orders);
   ASSERT_EQ(1u, orders->ForeignKeys.size());
   const TForeignKeySchema& fk = orders->ForeignKeys[0];
+  EXPECT_EQ("FK_ORDERS_CUSTOMER", fk.Name);  // the name pattern filled in
   EXPECT_EQ("CUSTOMER", fk.ParentTable);
   EXPECT_EQ(std::vector<std::string>{"CUST_ID"}, fk.ParentColumns);
   EXPECT_EQ(1u, fk.Columns.size());
