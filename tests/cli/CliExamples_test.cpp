@@ -65,7 +65,7 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
        {"Database: " + std::string(GetParam().DatabaseLine), std::string("Model: Shop"),
         std::string("Entities: 13"), std::string("Attributes: 70"), std::string("Relationships: 17"),
         "Indexes: " + std::string(GetParam().Indexes), std::string("Alternate keys: 2"),
-        std::string("Script file: shop.sql")})
+        std::string("Created: 2025-12-09 00:00"), std::string("Script file: shop.sql")})
     EXPECT_TRUE(Contains(r.Out, "\n" + line + "\n")) << line << "\n" << r.Out;
 
   r = CliIn("generate " + file + " -o out.sql");
