@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Synchronize.h"
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
 #include "dbdef/DefinitionBinding.h"
@@ -169,6 +170,10 @@ std::string PreviewRelationDDL(TModel& model, const TRelace& relation,
   temp->Attributes.RecomputeLastId();
   if (child) {
     for (const TAttribute* key : keys) {
+      // A recursive relationship's child is its parent, whose attributes are copied
+      // already: a foreign key the relationship fed there is among them, and a second
+      // column of the key's name would be a duplicate.
+      if (child == parent && FindForeignKey(model, key->ID, relation.ID, child->ID) >= 0) continue;
       auto fk = std::make_unique<TAttribute>(temp.get());
       fk->Assign(*key);
       fk->ID = temp->Attributes.NextId();

@@ -38,24 +38,40 @@ struct TDialect {
   TStrings Trigger;
 };
 
+// The type names the three definitions share; each dialect adds or replaces its own.
+std::map<TKind, std::string> CommonTypes() {
+  return {{TKind::Integer, "Integer"},
+          {TKind::SmallInt, "Small integer"},
+          {TKind::AutoId, "Auto-increment integer"},
+          {TKind::Varchar, "Varchar"},
+          {TKind::Char, "Char"},
+          {TKind::Text, "Text"},
+          {TKind::Date, "Date"},
+          {TKind::Timestamp, "Datetime"},
+          {TKind::Boolean, "Boolean"}};
+}
+
+// The orders with their customers' names; identifiers quoted with `quote`, names joined
+// by `fullName`.
+TStrings OrderSummaryView(const std::string& create, const std::string& fullName,
+                          const std::string& quote) {
+  return {create + " v_order_summary AS",
+          "SELECT o.order_id, o.ordered_at, o.status, c.customer_no,",
+          "       " + fullName + " AS customer_name,",
+          "       o.total, o." + quote + "Comment" + quote + " AS order_comment",
+          "FROM " + quote + "order" + quote + " o",
+          "JOIN customer c ON c.customer_no = o.customer_no;"};
+}
+
 TDialect PostgresDialect() {
   TDialect d;
-  d.Types = {{TKind::Integer, "Integer"},
-             {TKind::SmallInt, "Small integer"},
-             {TKind::AutoId, "Serial"},
-             {TKind::Decimal, "Numeric"},
-             {TKind::Varchar, "Character varying"},
-             {TKind::Char, "Character"},
-             {TKind::Text, "Text"},
-             {TKind::Date, "Date"},
-             {TKind::Timestamp, "Timestamp with time zone"},
-             {TKind::Boolean, "Boolean"}};
-  d.View = {"CREATE OR REPLACE VIEW v_order_summary AS",
-            "SELECT o.order_id, o.ordered_at, o.status, c.customer_no,",
-            "       c.first_name || ' ' || c.last_name AS customer_name,",
-            "       o.total, o.\"Comment\" AS order_comment",
-            "FROM \"order\" o",
-            "JOIN customer c ON c.customer_no = o.customer_no;"};
+  d.Types = CommonTypes();
+  d.Types[TKind::AutoId] = "Serial";
+  d.Types[TKind::Decimal] = "Numeric";
+  d.Types[TKind::Varchar] = "Character varying";
+  d.Types[TKind::Char] = "Character";
+  d.Types[TKind::Timestamp] = "Timestamp with time zone";
+  d.View = OrderSummaryView("CREATE OR REPLACE VIEW", "c.first_name || ' ' || c.last_name", "\"");
   d.Procedure = {"CREATE OR REPLACE PROCEDURE close_order(p_order_id integer)", "LANGUAGE sql",
                  "AS $$", "  UPDATE \"order\" SET status = 'closed' WHERE order_id = p_order_id;",
                  "$$;"};
@@ -75,22 +91,10 @@ TDialect PostgresDialect() {
 
 TDialect MariaDbDialect() {
   TDialect d;
-  d.Types = {{TKind::Integer, "Integer"},
-             {TKind::SmallInt, "Small integer"},
-             {TKind::AutoId, "Auto-increment integer"},
-             {TKind::Decimal, "Decimal"},
-             {TKind::Varchar, "Varchar"},
-             {TKind::Char, "Char"},
-             {TKind::Text, "Text"},
-             {TKind::Date, "Date"},
-             {TKind::Timestamp, "Datetime"},
-             {TKind::Boolean, "Boolean"}};
-  d.View = {"CREATE OR REPLACE VIEW v_order_summary AS",
-            "SELECT o.order_id, o.ordered_at, o.status, c.customer_no,",
-            "       CONCAT(c.first_name, ' ', c.last_name) AS customer_name,",
-            "       o.total, o.`Comment` AS order_comment",
-            "FROM `order` o",
-            "JOIN customer c ON c.customer_no = o.customer_no;"};
+  d.Types = CommonTypes();
+  d.Types[TKind::Decimal] = "Decimal";
+  d.View =
+      OrderSummaryView("CREATE OR REPLACE VIEW", "CONCAT(c.first_name, ' ', c.last_name)", "`");
   // One statement as the body: the script needs no other statement delimiter.
   d.Procedure = {"CREATE OR REPLACE PROCEDURE close_order(IN p_order_id INT)",
                  "  UPDATE `order` SET status = 'closed' WHERE order_id = p_order_id;"};
@@ -101,22 +105,10 @@ TDialect MariaDbDialect() {
 
 TDialect SqliteDialect() {
   TDialect d;
-  d.Types = {{TKind::Integer, "Integer"},
-             {TKind::SmallInt, "Small integer"},
-             {TKind::AutoId, "Auto-increment integer"},
-             {TKind::Decimal, "Numeric"},
-             {TKind::Varchar, "Varchar"},
-             {TKind::Char, "Char"},
-             {TKind::Text, "Text"},
-             {TKind::Date, "Date"},
-             {TKind::Timestamp, "Datetime"},
-             {TKind::Boolean, "Boolean"}};
-  d.View = {"CREATE VIEW IF NOT EXISTS v_order_summary AS",
-            "SELECT o.order_id, o.ordered_at, o.status, c.customer_no,",
-            "       c.first_name || ' ' || c.last_name AS customer_name,",
-            "       o.total, o.\"Comment\" AS order_comment",
-            "FROM \"order\" o",
-            "JOIN customer c ON c.customer_no = o.customer_no;"};
+  d.Types = CommonTypes();
+  d.Types[TKind::Decimal] = "Numeric";
+  d.View =
+      OrderSummaryView("CREATE VIEW IF NOT EXISTS", "c.first_name || ' ' || c.last_name", "\"");
   // A row being inserted cannot be changed before the insert: the total is set after it.
   d.Trigger = {"CREATE TRIGGER IF NOT EXISTS trg_order_line_total",
                "  AFTER INSERT ON order_line",
@@ -192,6 +184,10 @@ TEntity* TShopBuilder::Entity(const std::string& name, const std::string& table,
   e->PKConstraint = "pk_" + table;
   e->Description = std::move(description);
   e->Position = position;
+  // Its place in the main submodel's diagram as well.
+  for (Tsubmod_item* placement : m_Model.SubmodItems)
+    if (placement->ObjectType == otEntity && placement->ObjectId == e->ID)
+      placement->Position = position;
   return e;
 }
 
@@ -318,8 +314,8 @@ void TShopBuilder::Build() {
   stamp.ModelName = "Shop";
   stamp.Author = "Veltrand";
   stamp.Version = "1.0";
-  stamp.Created = stamp.Modified =
-      46000;  // fixed, so a remade file differs only where the model does
+  // Fixed dates, so a remade file differs only where the model does.
+  stamp.Created = stamp.Modified = 46000;
   stamp.Description = {"An online shop: customers, catalogue, stock, orders, payments and",
                        "shipments."};
 

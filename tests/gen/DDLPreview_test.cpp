@@ -149,6 +149,21 @@ TEST_F(DDLPreviewTest, RecursiveRelationshipUsesOneEntity) {
             PreviewRelationDDL(Model, *r));
 }
 
+// A synchronised recursive relationship already has its foreign key among the entity's
+// columns: the preview shows it once, not beside a new column named like the key.
+TEST_F(DDLPreviewTest, RecursiveRelationshipKeepsItsForeignKeyColumn) {
+  TRelace* r = Relation(Orders, Orders);
+  TAttribute* parentId = Column(Orders, "PARENT_ID", false);
+  parentId->AttrFkId = OrdId->ID;
+  parentId->RelationFkId = r->ID;
+  parentId->EntityFkId = Orders->ID;
+  Definition.LevelTemplates[tlDatabase].Clear();
+  Template("PreviewRelation",
+           "@FORTABLE('', '', FORCOL('', '', '%COLNAME%', ' ', ''), '', '')\n"
+           "@FORTABLE('', '', FORPARENT('', '', '%CHILDKEYS% -> %PARENTKEYS%', '', ''), '', '')");
+  EXPECT_EQ("ORD_ID TOTAL PARENT_ID\r\nPARENT_ID -> ORD_ID\r\n", PreviewRelationDDL(Model, *r));
+}
+
 TEST_F(DDLPreviewTest, AlternateKeyRelationshipCopiesTheKeyItems) {
   TAttribute* total = Model.Attributes[1];
   TAlterKey* ak = Model.AlterKeys.AddNew();

@@ -1,3 +1,8 @@
-## caption: The entity's own extra text
-{NOT EMPTY(ENTITYOTHERS)}
+## caption: The entity's own extra text (between DELIMITER lines unless it sets its own)
+{NOT EMPTY(ENTITYOTHERS) AND (POS('DELIMITER', UPPER(ENTITYOTHERS)) = 0)}
+DELIMITER $$
+%ENTITYOTHERS%
+$$
+DELIMITER ;
+{NOT EMPTY(ENTITYOTHERS) AND (POS('DELIMITER', UPPER(ENTITYOTHERS)) > 0)}
 %ENTITYOTHERS%

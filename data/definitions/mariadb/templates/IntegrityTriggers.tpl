@@ -1,29 +1,29 @@
-## caption: Integrity rules implemented by triggers
+## caption: Integrity rules implemented by triggers (BEFORE triggers, so that children move away before the declared key checks the parent)
 {LENTPARDELTRIG}
 DELIMITER $$
 CREATE TRIGGER `RD_%TABLENAME%` BEFORE DELETE ON @VARIABLE(qTable) FOR EACH ROW
 BEGIN
-%TRIM(FORCHILD('', '', TEMPLATE(ParentDeleteTrigger), '', ''))%
+  %TRIM(FORCHILD('', '', TEMPLATE(ParentDeleteTrigger), '', ''))%
 END$$
 DELIMITER ;
 {LENTPARUPDTRIG}
 DELIMITER $$
-CREATE TRIGGER `CU_%TABLENAME%` AFTER UPDATE ON @VARIABLE(qTable) FOR EACH ROW
+CREATE TRIGGER `CU_%TABLENAME%` BEFORE UPDATE ON @VARIABLE(qTable) FOR EACH ROW
 BEGIN
-%TRIM(FORCHILD('', '', TEMPLATE(ParentUpdateTrigger), '', ''))%
+  %TRIM(FORCHILD('', '', TEMPLATE(ParentUpdateTrigger), '', ''))%
 END$$
 DELIMITER ;
 {LENTCHILDINSTRIG}
 DELIMITER $$
 CREATE TRIGGER `CI_%TABLENAME%` BEFORE INSERT ON @VARIABLE(qTable) FOR EACH ROW
 BEGIN
-%TRIM(FORPARENT('', '', TEMPLATE(ChildInsertTrigger), '', ''))%
+  %TRIM(FORPARENT('', '', TEMPLATE(ChildInsertTrigger), '', ''))%
 END$$
 DELIMITER ;
 {LENTCHILDUPDTRIG}
 DELIMITER $$
 CREATE TRIGGER `CUC_%TABLENAME%` BEFORE UPDATE ON @VARIABLE(qTable) FOR EACH ROW
 BEGIN
-%TRIM(FORPARENT('', '', TEMPLATE(ChildInsertTrigger), '', ''))%
+  %TRIM(FORPARENT('', '', TEMPLATE(ChildInsertTrigger), '', ''))%
 END$$
 DELIMITER ;

@@ -3,3 +3,5 @@
 COMMENT ON TABLE @VARIABLE(qTable) IS $d$%ENTDESCRIPTION%$d$;
 {TRUE}
 @FORCOL('', '', TEMPLATE(ColumnComment), '', '')
+@FORINDEX('', '', TEMPLATE(IndexComment), '', '')
+@FORALTERKEY('', '', TEMPLATE(AlterKeyComment), '', '')

@@ -28,5 +28,7 @@
 {TRUE}
 @TEMPLATE(Security)
 @FORTABLE('', '', TEMPLATE(Comments), '', '')
+{LDOMAINGENER}
+@FORDICT('', '', TEMPLATE(DomainComment), '', '')
 {LAFTERSCRIPT}
 %AFTERSCRIPT%

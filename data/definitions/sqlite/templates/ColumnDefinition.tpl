@@ -1,2 +1,2 @@
-## caption: One column of CREATE TABLE
-@VARIABLE(qCol) %TYPSQL%@IFF(NOTNULL, ' NOT NULL', '')@IFF(DEFAULTEXIST, ' DEFAULT %DEFAULTVALUE%', '')@IFF(UNIQUEATR, ' ' + TRIM(TEMPLATE(ColumnUnique)), '')@IFF(CHECKEXIST, ' ' + TRIM(TEMPLATE(ColumnCheck)), '')
+## caption: One column of CREATE TABLE (a constraint without a name comes before those with one: the database would give it the name written before it)
+@VARIABLE(qCol) @VARIABLE(qType)@IFF(NOTNULL, ' NOT NULL', '')@IFF(DEFAULTEXIST, ' DEFAULT ' + VARIABLE(qDefault), '')@IFF(CHECKEXIST AND NOT CONSTRAINTEXIST, ' ' + TRIM(TEMPLATE(ColumnCheck)), '')@IFF(UNIQUEATR, ' ' + TRIM(TEMPLATE(ColumnUnique)), '')@IFF(CHECKEXIST AND CONSTRAINTEXIST, ' ' + TRIM(TEMPLATE(ColumnCheck)), '')%IF(EMPTY(ATRDESCRIPTION), '', ' /* ' + VARIABLE(qAtrDescription) + ' */')%

@@ -1,2 +1,2 @@
 ## caption: View (its text is the whole statement)
-%VIEW%
+@VARIABLE(qViewText)

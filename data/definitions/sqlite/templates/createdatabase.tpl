@@ -1,5 +1,7 @@
 ## caption: Create database
 -- %DATABASETYPE% script of the model %MODELNAME%, generated %DATE% %TIME%
+-- The database keeps no comments of its own: the descriptions of the model stand as
+-- comments inside the CREATE TABLE statements, which the database keeps as written.
 PRAGMA foreign_keys = OFF;
 {LBEFORESCRIPT}
 %BEFORESCRIPT%
@@ -10,6 +12,8 @@ PRAGMA foreign_keys = OFF;
 @FORTABLE('', '', TEMPLATE(CreateTable), '', '')
 {LINDEXGENER}
 @FORTABLE('', '', TEMPLATE(CreateIndexes), '', '')
+{LVIEWSGENER}
+@FORVIEW('', '', TEMPLATE(CreateView), '', '')
 {LTRIGGERSGENER}
 @FORTABLE('', '', TEMPLATE(IntegrityTriggers), '', '')
 {LTRIGGERSUSERGENER}
@@ -17,9 +21,9 @@ PRAGMA foreign_keys = OFF;
 @FORTRIGGER('', '', TEMPLATE(UserTrigger), '', '')
 {LENTITYOTHERS}
 @FORTABLE('', '', TEMPLATE(EntityOthers), '', '')
-{LVIEWSGENER}
-@FORVIEW('', '', TEMPLATE(CreateView), '', '')
+{TRUE}
+-- The integrity rules act from here on (the setting holds for one connection: a program
+-- that opens the database turns it on the same way).
+PRAGMA foreign_keys = ON;
 {LAFTERSCRIPT}
 %AFTERSCRIPT%
-{TRUE}
-PRAGMA foreign_keys = ON;

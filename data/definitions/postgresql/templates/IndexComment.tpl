@@ -1,0 +1,2 @@
+{NOT EMPTY(INDEX.Description)}
+COMMENT ON INDEX @VARIABLE(qIndex) IS $d$%INDEX.Description%$d$;
