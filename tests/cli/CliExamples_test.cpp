@@ -73,8 +73,13 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
   EXPECT_EQ("Script written to " + (Work() / "out.sql").string() + "\n", r.Out);
   EXPECT_TRUE(r.Err.empty()) << r.Err;
   const std::string script = Slurp(Work() / "out.sql");
-  EXPECT_TRUE(Contains(script, "CREATE TABLE customer (\r\n"));
-  EXPECT_TRUE(Contains(script, "CREATE TABLE order_line (\r\n"));
+  EXPECT_TRUE(Contains(script, "CREATE TABLE customer ("));
+  EXPECT_TRUE(Contains(script, "CREATE TABLE order_line ("));
+  // Lines end with CR LF, as scripts are written.
+  std::size_t bareLineFeeds = 0;
+  for (std::size_t i = 0; i < script.size(); ++i)
+    if (script[i] == '\n' && (i == 0 || script[i - 1] != '\r')) ++bareLineFeeds;
+  EXPECT_EQ(0u, bareLineFeeds);
 
   // "-" writes the same script, and only the script, to stdout.
   r = CliIn("generate " + file + " -o -");
