@@ -1,7 +1,9 @@
 // The commands that list databases and read, describe, rewrite and convert models.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
@@ -29,17 +31,17 @@ void NoteBinaryForm(const std::string& fileName) {
 
 // A title-stamp date as "YYYY-MM-DD HH:MM"; empty for no date.
 std::string DateText(TDateTime value) {
-  if (value == 0 || !std::isfinite(value)) return "";
+  if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3e6) return "";
   using namespace std::chrono;
   const double wholeDays = std::floor(value);
-  const sys_days day = sys_days(year{1899} / December / 30) + days(static_cast<long>(wholeDays));
+  const sys_days day = sys_days(year{1899} / December / 30) + days(static_cast<int>(wholeDays));
   const year_month_day ymd(day);
-  const long minutes = std::lround((value - wholeDays) * 24 * 60);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                std::min(minutes / 60, 23L), minutes % 60);
-  return text;
+  const int minutes = std::clamp(static_cast<int>(std::lround((value - wholeDays) * 24 * 60)), 0, 24 * 60 - 1);
+  std::ostringstream text;
+  text << std::setfill('0') << std::setw(4) << static_cast<int>(ymd.year()) << '-' << std::setw(2)
+       << static_cast<unsigned>(ymd.month()) << '-' << std::setw(2) << static_cast<unsigned>(ymd.day())
+       << ' ' << std::setw(2) << minutes / 60 << ':' << std::setw(2) << minutes % 60;
+  return text.str();
 }
 
 int RunDatabases(TCliContext& ctx) {

@@ -65,7 +65,7 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
        {"Database: " + std::string(GetParam().DatabaseLine), std::string("Model: Shop"),
         std::string("Entities: 13"), std::string("Attributes: 70"), std::string("Relationships: 17"),
         "Indexes: " + std::string(GetParam().Indexes), std::string("Alternate keys: 2"),
-        std::string("Script file: shop.sql")})
+        std::string("Created: 2025-12-09 00:00"), std::string("Script file: shop.sql")})
     EXPECT_TRUE(Contains(r.Out, "\n" + line + "\n")) << line << "\n" << r.Out;
 
   r = CliIn("generate " + file + " -o out.sql");
@@ -75,6 +75,11 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
   const std::string script = Slurp(Work() / "out.sql");
   EXPECT_TRUE(Contains(script, "CREATE TABLE customer ("));
   EXPECT_TRUE(Contains(script, "CREATE TABLE order_line ("));
+  // Lines end with CR LF, as scripts are written.
+  std::size_t bareLineFeeds = 0;
+  for (std::size_t i = 0; i < script.size(); ++i)
+    if (script[i] == '\n' && (i == 0 || script[i - 1] != '\r')) ++bareLineFeeds;
+  EXPECT_EQ(0u, bareLineFeeds);
 
   // "-" writes the same script, and only the script, to stdout.
   r = CliIn("generate " + file + " -o -");
