@@ -90,6 +90,7 @@ enum TFunctionCode : std::uint16_t {
   fnEmpty,
   fnYesNo,
   fnTrim,
+  fnReplace,
   fnIf = 301,
   fnTrue,
   fnFalse,
@@ -144,6 +145,7 @@ constexpr TBuiltIn kFunctions[] = {
     {"EMPTY", fnEmpty, 1},
     {"YESNO", fnYesNo, 1},
     {"TRIM", fnTrim, 1},
+    {"REPLACE", fnReplace, 3},
     {"IF", fnIf, 3},
     {"TRUE", fnTrue, 0},
     {"FALSE", fnFalse, 0},
@@ -960,6 +962,24 @@ void TCalc::CallFunction(int code) {
     case fnTrim:
       st.PushString(Trim(st.PopString()));
       break;
+    case fnReplace: {
+      // Every occurrence, left to right and in the exact letter case; templates use it to
+      // escape quotes and comment ends in texts they put into literals and comments.
+      const std::string by = st.PopString();
+      const std::string what = st.PopString();
+      const std::string text = st.PopString();
+      if (what.empty()) {
+        st.PushString(text);
+        break;
+      }
+      std::string out;
+      std::size_t from = 0;
+      for (std::size_t hit; (hit = text.find(what, from)) != std::string::npos;
+           from = hit + what.size())
+        out.append(text, from, hit - from).append(by);
+      st.PushString(out.append(text, from, std::string::npos));
+      break;
+    }
     case fnIf: {
       tpromenna no = st.Pop();
       tpromenna yes = st.Pop();

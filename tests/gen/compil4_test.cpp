@@ -290,6 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"SP(3) + 'x'", "string:   x"}, CalcCase{"SP(-1)", "string:"},
         CalcCase{"EMPTY('  ')", "boolean:true"}, CalcCase{"EMPTY(' a ')", "boolean:false"},
         CalcCase{"TRIM('  a b  ')", "string:a b"}, CalcCase{"TRIM(TB + ' a' + CR)", "string:a"},
+        CalcCase{"REPLACE('a\\b,c', '\\', '\\\\')", "string:a\\\\b,c"},
+        CalcCase{"REPLACE('aAa', 'a', 'b')", "string:bAb"},
+        CalcCase{"REPLACE('a*/b*/', '*/', '* /')", "string:a* /b* /"},
+        CalcCase{"REPLACE('abc', '', 'x')", "string:abc"}, CalcCase{"REPLACE('', 'a', 'b')", "string:"},
+        CalcCase{"REPLACE('aaa', 'a', 'aa')", "string:aaaaaa"},
+        CalcCase{"REPLACE('abc', 1, 'x')", "error:chybny typ, mel byt string"},
         CalcCase{"YESNO(1=1)", "string:YES"}, CalcCase{"YESNO(1=2)", "string:NO"},
         CalcCase{"YESNO(1)", "error:chybny typ, mel byt boolean"},
         CalcCase{"SHOWMESSAGE('hi')", "string:"}));
@@ -562,11 +568,12 @@ TEST(CalcFunctionTable, NamesAreMatchedOnFifteenUpperCaseCharacters) {
   EXPECT_EQ(445, calc.FindFunction("FORTABLETRIGGER")->Code);
   EXPECT_EQ(301, calc.FindFunction("IF")->Code);
   EXPECT_EQ(113, calc.FindFunction("TRIM")->Code);
+  EXPECT_EQ(114, calc.FindFunction("replace")->Code);
   EXPECT_EQ(27, calc.FindFunction("LN")->Code);
   EXPECT_EQ(nullptr, calc.FindFunction("ROUNDX"));
 
   const std::vector<TCalcFunction> all = calc.Functions();
-  ASSERT_EQ(90u, all.size());
+  ASSERT_EQ(91u, all.size());
   EXPECT_EQ("ROUND", all.front().Name);
   EXPECT_EQ("FORTABLETRIGGER", all.back().Name);
 }

@@ -1,6 +1,6 @@
 ## caption: Descriptions as comments
 {NOT EMPTY(ENTDESCRIPTION)}
-COMMENT ON TABLE @VARIABLE(qTable) IS $d$%ENTDESCRIPTION%$d$;
+COMMENT ON TABLE @VARIABLE(qTable) IS %TR + REPLACE(ENTDESCRIPTION, TR, TR + TR) + TR%;
 {TRUE}
 @FORCOL('', '', TEMPLATE(ColumnComment), '', '')
 @FORINDEX('', '', TEMPLATE(IndexComment), '', '')

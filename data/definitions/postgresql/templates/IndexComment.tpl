@@ -1,2 +1,2 @@
 {NOT EMPTY(INDEX.Description)}
-COMMENT ON INDEX @VARIABLE(qIndex) IS $d$%INDEX.Description%$d$;
+COMMENT ON INDEX @VARIABLE(qIndex) IS %TR + REPLACE(INDEX.Description, TR, TR + TR) + TR%;
