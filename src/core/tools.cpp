@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -106,12 +107,20 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+// ASCII letters map by themselves (as the locale maps them); only the others ask the
+// locale, which is the slow part of a case mapping.
 std::string UpperCase(std::string_view s) {
-  return MapCase(s, [](wint_t c) { return towupper_l(c, Utf8Locale()); });
+  return MapCase(s, [](wint_t c) -> wint_t {
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    return towupper_l(c, Utf8Locale());
+  });
 }
 
 std::string LowerCase(std::string_view s) {
-  return MapCase(s, [](wint_t c) { return towlower_l(c, Utf8Locale()); });
+  return MapCase(s, [](wint_t c) -> wint_t {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return towlower_l(c, Utf8Locale());
+  });
 }
 
 std::string UpperAscii(std::string_view s) {
@@ -122,8 +131,30 @@ std::string UpperAscii(std::string_view s) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-  std::string ta = Trim(a), tb = Trim(b);
-  if (ta.size() == tb.size() && ta == tb) return true;
+  const auto trimmed = [](std::string_view s) {
+    while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+  };
+  const std::string_view ta = trimmed(a), tb = trimmed(b);
+  // Texts of ASCII letters compare without building upper-case copies.
+  bool ascii = true;
+  if (ta.size() == tb.size()) {
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+      const auto x = static_cast<unsigned char>(ta[i]), y = static_cast<unsigned char>(tb[i]);
+      if (x >= 0x80 || y >= 0x80) {
+        ascii = false;
+        break;
+      }
+      if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+        return false;
+    }
+    if (ascii) return true;
+  } else {
+    ascii = std::all_of(ta.begin(), ta.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+            std::all_of(tb.begin(), tb.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return false;
+  }
   return UpperCase(ta) == UpperCase(tb);
 }
 
