@@ -28,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SameTextCase{"Straße", "STRASSE", false},  // simple case mapping, no expansion
                       SameTextCase{"Čtenář", "ČTENÁŘ", true}, SameTextCase{"Ωmega", "ωMEGA", true},
                       SameTextCase{"Order", "Orders", false}, SameTextCase{"", "  ", true},
-                      SameTextCase{"a b", "ab", false}));
+                      SameTextCase{"a b", "ab", false},
+                      // Only letters match across case: '@' and '`' differ by the case bit.
+                      SameTextCase{"a@", "A`", false}, SameTextCase{"[x]", "{X}", false},
+                      SameTextCase{"Žluť", "zlut", false}, SameTextCase{"aŽ", "AŽ", true}));
 
 TEST(Tools, UpperAndLowerCaseBeyondAscii) {
   EXPECT_EQ("ŽLUŤOUČKÝ KŮŇ", UpperCase("žluťoučký kůň"));
