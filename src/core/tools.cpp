@@ -136,25 +136,15 @@ bool SameText(std::string_view a, std::string_view b) {
     while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
   };
+  const auto ascii = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
   const std::string_view ta = trimmed(a), tb = trimmed(b);
-  // Texts of ASCII letters compare without building upper-case copies.
-  bool ascii = true;
-  if (ta.size() == tb.size()) {
-    for (std::size_t i = 0; i < ta.size(); ++i) {
-      const auto x = static_cast<unsigned char>(ta[i]), y = static_cast<unsigned char>(tb[i]);
-      if (x >= 0x80 || y >= 0x80) {
-        ascii = false;
-        break;
-      }
-      if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
-        return false;
-    }
-    if (ascii) return true;
-  } else {
-    ascii = std::all_of(ta.begin(), ta.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
-            std::all_of(tb.begin(), tb.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) return false;
-  }
+  // ASCII texts compare without building upper-case copies.
+  if (ascii(ta) && ascii(tb))
+    return ta.size() == tb.size() &&
+           std::equal(ta.begin(), ta.end(), tb.begin(), [&](char x, char y) { return upper(x) == upper(y); });
   return UpperCase(ta) == UpperCase(tb);
 }
 

@@ -47,12 +47,7 @@ class CliTest : public ::testing::Test {
   std::filesystem::path Work() const { return m_Dir / "work"; }
   std::string InWork(const std::string& name) const { return ShellQuote((Work() / name).string()); }
 
-  static std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Slurp(const std::filesystem::path& file) { return ReadWholeFile(file); }
   static void Spit(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
   }

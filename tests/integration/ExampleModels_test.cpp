@@ -20,6 +20,7 @@
 #include "core/model.h"
 #include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
+#include "support/RunProcess.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -71,13 +72,6 @@ const TRelace* RelationNamed(const TModel& model, const std::string& name) {
   for (const TRelace* r : model.Relations)
     if (r->Name == name) return r;
   return nullptr;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class ExampleModelTest : public ::testing::TestWithParam<TExampleCase> {
@@ -203,7 +197,7 @@ TEST_P(ExampleModelTest, GeneratesItsScriptWithEveryOption) {
   const fs::path script =
       fs::temp_directory_path() / (std::string("veltrand_example_") + GetParam().File + ".sql");
   const TGenerationResult r = s_Shipped->GenerateAll(*m_Model, script);
-  const std::string text = ReadText(r.FileName);
+  const std::string text = ReadWholeFile(r.FileName);
   fs::remove(r.FileName);
   for (const TEntity* e : m_Model->Entities)
     EXPECT_NE(std::string::npos, text.find(e->TableName)) << e->TableName;

@@ -35,18 +35,12 @@
 #include "core/model.h"
 #include "gen/DDLPreview.h"
 #include "integration/MariaDbSupport.h"
+#include "support/RunProcess.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The column that a relationship migrated into its child (the first, for a one-column key).
 std::string ForeignKeyColumn(const TModel& model, const TRelace& relation) {
@@ -374,7 +368,7 @@ class MariaDbScripts : public ::testing::Test {
     const TSchema wanted = MariaExpectedSchema(model, options.Integrity);
     for (int run = 1; run <= 2; ++run) {
       SCOPED_TRACE("run " + std::to_string(run));
-      ASSERT_EQ("", RunScript(database, script)) << FileText(script);
+      ASSERT_EQ("", RunScript(database, script)) << ReadWholeFile(script);
       const TMariaCatalog held = ReadMariaCatalog(*s_Server, database);
       EXPECT_EQ("", SchemaDifferences(wanted, held.Schema, MariaComparison()));
     }
@@ -429,7 +423,7 @@ TEST_F(MariaDbScripts, FixtureScriptRunsTwiceAndLeavesTheModelInTheCatalog) {
   auto model = BuildEdgeModel(shipped, names);
   const fs::path script = s_Folder / "edge.sql";
   BuildTwice(shipped, *model, "edge", script);
-  const std::string text = FileText(script);
+  const std::string text = ReadWholeFile(script);
   EXPECT_NE(std::string::npos, text.find("ix_customer_lower_email on lower(email) left out"));
   EXPECT_NE(std::string::npos, text.find("SET @edge_before = 1;"));
 
@@ -464,7 +458,7 @@ TEST_F(MariaDbScripts, FixtureRolesUsersAndGrants) {
   const fs::path script = s_Folder / "grants.sql";
   shipped.GenerateAll(*model, script);
   CreateDatabase("grants");
-  ASSERT_EQ("", RunScript("grants", script)) << FileText(script);
+  ASSERT_EQ("", RunScript("grants", script)) << ReadWholeFile(script);
   EXPECT_EQ("Y", Value("grants", "SELECT is_role FROM mysql.user WHERE user = 'edge_reader'"));
   EXPECT_EQ("N", Value("grants", "SELECT is_role FROM mysql.user WHERE user = 'edge_clerk'"));
   auto grantsOf = [&](const std::string& who) {
@@ -500,7 +494,7 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
   shipped.GenerateAll(*model, script);
   const std::string db = "rules";
   CreateDatabase(db);
-  ASSERT_EQ("", RunScript(db, script)) << FileText(script);
+  ASSERT_EQ("", RunScript(db, script)) << ReadWholeFile(script);
   const std::string oc = "`" + names.OrderCustomer + "`";
   const std::string nc = "`" + names.NoteCustomer + "`";
   ASSERT_EQ("", Exec(db, "INSERT INTO `Customer` (email, `select`, `Group`, score) VALUES "
@@ -678,7 +672,7 @@ TEST_F(MariaDbScripts, ExampleShopConstraintsRejectAndRulesCarryOut) {
   shipped.GenerateAll(*model, script);
   const std::string db = "shop_rules";
   CreateDatabase(db);
-  ASSERT_EQ("", RunScript(db, script)) << FileText(script);
+  ASSERT_EQ("", RunScript(db, script)) << ReadWholeFile(script);
   ASSERT_EQ("", Exec(db,
                      "INSERT INTO customer (customer_no, email, first_name, last_name) VALUES "
                      "('C1', 'a@x.cz', 'Ann', 'Smith'), ('C2', 'b@x.cz', 'Bob', 'Brown');"

@@ -25,18 +25,12 @@
 #include "gen/DDLPreview.h"
 #include "integration/PostgresSupport.h"
 #include "support/ScratchDatabases.h"
+#include "support/RunProcess.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::int32_t TypeId(TModel& model, const std::string& name) {
   for (const TDataType* t : model.Definition->DataTypes())
@@ -372,7 +366,7 @@ class PostgresScriptsTest : public ::testing::Test {
   }
   static void RunScript(const std::string& database, const fs::path& file) {
     const TProcessResult r = s_Server->RunFile(database, file.string());
-    ASSERT_EQ(0, r.ExitCode) << r.Err << "\n--- script " << file << ":\n" << ReadText(file);
+    ASSERT_EQ(0, r.ExitCode) << r.Err << "\n--- script " << file << ":\n" << ReadWholeFile(file);
   }
 
   static std::string Value(const std::string& database, const std::string& sql) {
@@ -431,7 +425,7 @@ class PostgresFixtureScriptTest : public PostgresScriptsTest {
     }
     CreateDatabase("fixture");
     const TProcessResult r = s_Server->RunFile("fixture", s_Script.string());
-    if (r.ExitCode != 0) s_StartError = "fixture script failed: " + r.Err + "\n" + ReadText(s_Script);
+    if (r.ExitCode != 0) s_StartError = "fixture script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
   }
   static void TearDownTestSuite() {
     delete s_Fixture;
@@ -711,7 +705,7 @@ class PostgresShopScriptTest : public PostgresScriptsTest {
     }
     CreateDatabase("shop");
     const TProcessResult r = s_Server->RunFile("shop", s_Script.string());
-    if (r.ExitCode != 0) s_StartError = "shop script failed: " + r.Err + "\n" + ReadText(s_Script);
+    if (r.ExitCode != 0) s_StartError = "shop script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
   }
   static void TearDownTestSuite() {
     delete s_Shop;

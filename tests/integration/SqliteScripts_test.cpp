@@ -27,18 +27,12 @@
 #include "support/ScratchDatabases.h"
 #include "gen/DDLPreview.h"
 #include "gen/GenerationRun.h"
+#include "support/RunProcess.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -66,7 +60,7 @@ class SqliteScripts : public ::testing::Test {
       const TProcessResult run = RunSqliteFile(s_Base, s_Script);
       if (run.ExitCode != 0)
         s_Error = "the fixture script fails (exit " + std::to_string(run.ExitCode) +
-                  "): " + run.Err + "\n" + ReadText(s_Script);
+                  "): " + run.Err + "\n" + ReadWholeFile(s_Script);
     } catch (const std::exception& e) {
       s_Error = std::string("the fixture cannot be made: ") + e.what();
     }
@@ -509,7 +503,7 @@ TEST_F(SqliteScripts, StrictAndWithoutRowidTables) {
   s_Shipped->GenerateAll(*model, script);
   const std::string file = (s_Folder / "strict.db").string();
   const TProcessResult r = RunSqliteFile(file, script);
-  ASSERT_EQ(0, r.ExitCode) << r.Err << "\n" << ReadText(script);
+  ASSERT_EQ(0, r.ExitCode) << r.Err << "\n" << ReadWholeFile(script);
 
   const TSqliteCatalog catalog = ReadSqliteCatalog(file);
   ASSERT_NE(nullptr, catalog.Table("gadget"));
@@ -541,7 +535,7 @@ TEST_F(SqliteScripts, ShopExampleMakesTheSchemaOfItsModelAndRunsAgain) {
   s_Shipped->GenerateAll(*model, script);
   const std::string file = (s_Folder / "shop.db").string();
   const TProcessResult first = RunSqliteFile(file, script);
-  ASSERT_EQ(0, first.ExitCode) << first.Err << "\n" << ReadText(script);
+  ASSERT_EQ(0, first.ExitCode) << first.Err << "\n" << ReadWholeFile(script);
   TGenerationOptions options = GenerationOptionsFromModel(*model);
   SwitchOnAllSupportedOptions(options, *model);
   const TSchema expected = ExpectedSchema(*model, options.Integrity);
@@ -734,7 +728,7 @@ static TConvertedShop ConvertedShop(TShippedDefinitions& shipped, const fs::path
   fs::remove(shop.File);
   const TProcessResult run = RunSqliteFile(shop.File, script);
   if (run.ExitCode != 0)
-    throw std::runtime_error("the converted shop's script fails: " + run.Err + "\n" + ReadText(script));
+    throw std::runtime_error("the converted shop's script fails: " + run.Err + "\n" + ReadWholeFile(script));
   return shop;
 }
 

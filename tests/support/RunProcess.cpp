@@ -21,16 +21,12 @@ std::string ShellQuote(const std::string& arg) {
   return q + "'";
 }
 
-namespace {
-
-std::string Slurp(const fs::path& file) {
+std::string ReadWholeFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
-
-}  // namespace
 
 TProcessResult RunProcess(const std::string& commandLine) {
   static int counter = 0;
@@ -41,8 +37,8 @@ TProcessResult RunProcess(const std::string& commandLine) {
   int status = std::system(full.c_str());
   TProcessResult r;
   r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.Out = Slurp(out);
-  r.Err = Slurp(err);
+  r.Out = ReadWholeFile(out);
+  r.Err = ReadWholeFile(err);
   fs::remove(out);
   fs::remove(err);
   return r;
