@@ -12,15 +12,17 @@ void TAttribute::DefineMembers() {
   DeclareProperty("EntityId", KVST_INT, kvm::GetInt(EntityId), kvm::Protected(*this, kvm::SetInt(EntityId)));
   DeclareProperty("DataTypeId", KVST_INT, kvm::GetInt(DataTypeId), kvm::Protected(*this, kvm::SetInt(DataTypeId)));
   DeclareProperty("DictTypeId", KVST_INT, kvm::GetInt(DictTypeId), kvm::Protected(*this, kvm::SetInt(DictTypeId)));
-  TMemberHandler sourceCount = [this](Variant& r) { r = Variant::Int(CountFk()); };
+  TResultHandler sourceCount = [this](Variant& r) { r = Variant::Int(CountFk()); };
   DeclareReadOnlyProperty("CountFk", KVST_INT, sourceCount);
   DeclareReadOnlyProperty("AttrFkCount", KVST_INT, sourceCount);
   DeclareReadOnlyProperty("RelationFkCount", KVST_INT, sourceCount);
   DeclareReadOnlyProperty("EntityFkCount", KVST_INT, sourceCount);
-  DeclareFunction("AttrFkId", {KVST_INT}, [this](Variant& r) { r = Variant::Int(AttrFkIdAt(GetArgInt(1))); });
+  DeclareFunction("AttrFkId", {KVST_INT},
+                  [this](TKvaoCall& call, Variant& r) { r = Variant::Int(AttrFkIdAt(call.GetArgInt(1))); });
   DeclareFunction("RelationFkId", {KVST_INT},
-                  [this](Variant& r) { r = Variant::Int(RelationFkIdAt(GetArgInt(1))); });
-  DeclareFunction("EntityFkId", {KVST_INT}, [this](Variant& r) { r = Variant::Int(EntityFkIdAt(GetArgInt(1))); });
+                  [this](TKvaoCall& call, Variant& r) { r = Variant::Int(RelationFkIdAt(call.GetArgInt(1))); });
+  DeclareFunction("EntityFkId", {KVST_INT},
+                  [this](TKvaoCall& call, Variant& r) { r = Variant::Int(EntityFkIdAt(call.GetArgInt(1))); });
   DeclareProperty("Length", KVST_INT, kvm::GetInt(Length), kvm::SetInt(Length));
   DeclareProperty("Decimal", KVST_INT, kvm::GetInt(Decimal), kvm::SetInt(Decimal));
   DeclareProperty("NotNull", KVST_BOOL, kvm::GetBool(NotNull), kvm::SetBool(NotNull));

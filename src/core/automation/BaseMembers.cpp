@@ -46,5 +46,6 @@ void TBase::DefineMembers() {
   DeclareUserVariableMembers(UserVariables);
   DeclareReadOnlyProperty("CountUserEditors", KVST_INT,
                           [this](Variant& r) { r = Variant::Int(CountUserEditors()); });
-  DeclareFunction("UserEditors", {KVST_INT}, [this](Variant& r) { r = UserEditors(GetArgInt(1)); });
+  DeclareFunction("UserEditors", {KVST_INT},
+                  [this](TKvaoCall& call, Variant& r) { r = UserEditors(call.GetArgInt(1)); });
 }

@@ -10,7 +10,7 @@ void TIndex::DefineMembers() {
   DeclareProperty("Descending", KVST_BOOL, kvm::GetBool(Descending), kvm::SetBool(Descending));
   // An expression index is one that is not on the items' columns.
   DeclareProperty("ExprType", KVST_BOOL, [this](Variant& r) { r = Variant::Bool(!Standard); },
-                  [this] { Standard = !GetArgBool(1); });
+                  [this](TKvaoCall& call) { Standard = !call.GetArgBool(1); });
   DeclareProperty("CaseSensitive", KVST_BOOL, kvm::GetBool(CaseSensitive), kvm::SetBool(CaseSensitive));
   DeclareProperty("Clustered", KVST_BOOL, kvm::GetBool(Clustered), kvm::SetBool(Clustered));
   DeclareProperty("Expression", KVST_STRING, kvm::GetString(Expression), kvm::SetString(Expression));

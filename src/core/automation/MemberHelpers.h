@@ -19,15 +19,6 @@
 #include "core/tools.h"
 #include "script/kvao/KVAO.h"
 
-// The argument accessors of the current call, for code outside the automation classes.
-class TScriptArgs : public TKVAO2 {
- public:
-  using TKVAO::GetArgBool;
-  using TKVAO::GetArgInt;
-  using TKVAO::GetArgReal;
-  using TKVAO::GetArgString;
-};
-
 namespace kvm {
 
 // The objects a positional member walks, computed at each call.
@@ -47,11 +38,11 @@ TMemberHandler GetBool(const bool& field);
 TMemberHandler GetDate(const TDateTime& field);
 template <class T>
 TMemberHandler GetByte(const T& field) {
-  return [&field](Variant& r) { r = Variant::Byte(static_cast<std::uint8_t>(field)); };
+  return [&field](TKvaoCall&, Variant& r) { r = Variant::Byte(static_cast<std::uint8_t>(field)); };
 }
 template <class T>
 TMemberHandler GetShort(const T& field) {
-  return [&field](Variant& r) { r = Variant::SByte(static_cast<std::int8_t>(field)); };
+  return [&field](TKvaoCall&, Variant& r) { r = Variant::SByte(static_cast<std::int8_t>(field)); };
 }
 
 // Setters that store the script's value and do nothing else. Lines splits the text at
@@ -63,7 +54,7 @@ TMemberProc SetBool(bool& field);
 TMemberProc SetDate(TDateTime& field);
 template <class T>
 TMemberProc SetNarrow(T& field) {
-  return [&field] { field = static_cast<T>(TScriptArgs::GetArgInt(1)); };
+  return [&field](TKvaoCall& call) { field = static_cast<T>(call.GetArgInt(1)); };
 }
 
 // A setter that raises "Readonly property" and changes nothing while the owner's model

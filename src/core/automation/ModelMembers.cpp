@@ -80,8 +80,8 @@ void TModel::DefineMembers() {
 
   DeclareFunction("GetEntity", {KVST_INT}, kvm::ById(Entities));
   DeclareFunction("GetAttribute", {KVST_INT}, kvm::ById(Attributes));
-  DeclareFunction("GetDataType", {KVST_INT}, [this](Variant& r) {
-    std::int32_t id = GetArgInt(1);
+  DeclareFunction("GetDataType", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+    std::int32_t id = call.GetArgInt(1);
     if (!Definition) throw KVAO_Exception("Id %d out of range.", id);
     r = kvm::Object(GetForScript(Definition->DataTypes(), id));
   });
@@ -103,9 +103,9 @@ void TModel::DefineMembers() {
   DeclareFunction("GetDataFlow", {KVST_INT}, kvm::ById(DataFlows));
   // Submodel 0 (the main one) answers the entity itself, another submodel the entity's
   // placement there; an unknown submodel or a missing placement is an identifier error.
-  DeclareFunction("GetEntityShape", {KVST_INT, KVST_INT}, [this](Variant& r) {
-    std::int32_t submodelId = GetArgInt(1);
-    std::int32_t entityId = GetArgInt(2);
+  DeclareFunction("GetEntityShape", {KVST_INT, KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+    std::int32_t submodelId = call.GetArgInt(1);
+    std::int32_t entityId = call.GetArgInt(2);
     if (submodelId == 0) {
       r = kvm::Object(GetForScript(Entities, entityId));
       return;
@@ -131,8 +131,8 @@ void TModel::DefineMembers() {
   DeclareReadOnlyProperty("DatabaseId", KVST_INT, kvm::GetInt(DatabaseId));
   DeclareProperty("CurrentSubmodelId", KVST_INT, kvm::GetInt(IdSubmod), kvm::SetInt(IdSubmod));
   // Only a process that can be opened into a level of its own becomes current.
-  DeclareProperty("CurrentProcessId", KVST_INT, kvm::GetInt(IdProcess), [this] {
-    std::int32_t id = GetArgInt(1);
+  DeclareProperty("CurrentProcessId", KVST_INT, kvm::GetInt(IdProcess), [this](TKvaoCall& call) {
+    std::int32_t id = call.GetArgInt(1);
     if (id == 0) return;
     const TProcess* process = Processes.FindById(id);
     if (!process || process->LowestLevel) return;
@@ -152,8 +152,8 @@ void TModel::DefineMembers() {
   DeclareFunction("AddTrigger", {}, addTrigger(ttTrigger));
   DeclareFunction("AddProcedure", {}, addTrigger(ttProcedure));
   DeclareFunction("AddView", {}, addTrigger(ttView));
-  DeclareFunction("AddTextObject", {KVST_INT}, [this](Variant& r) {
-    std::int32_t type = GetArgInt(1);
+  DeclareFunction("AddTextObject", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+    std::int32_t type = call.GetArgInt(1);
     TTextObject* t = TextObjects.AddNew();
     t->Type = type;
     r = kvm::Object(t);

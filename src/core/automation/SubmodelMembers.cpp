@@ -33,8 +33,8 @@ void TSubmodel::DefineMembers() {
   DeclareReadOnlyProperty("CountRelations", KVST_INT, kvm::CountOf(relations));
   DeclareFunction("Relations", {KVST_INT}, kvm::ItemOf(relations));
   // An entity by identifier, provided it is placed in this submodel.
-  DeclareFunction("GetEntity", {KVST_INT}, [entities](Variant& r) {
-    std::int32_t id = GetArgInt(1);
+  DeclareFunction("GetEntity", {KVST_INT}, [entities](TKvaoCall& call, Variant& r) {
+    std::int32_t id = call.GetArgInt(1);
     for (TBase* e : entities())
       if (e->ID == id) {
         r = kvm::Object(e);
@@ -44,7 +44,7 @@ void TSubmodel::DefineMembers() {
   });
   DeclareProperty("Zoom", KVST_INT, kvm::GetByte(Zoom), kvm::SetNarrow(Zoom));
   DeclareProperty("Color", KVST_INT, [this](Variant& r) { r = Variant::Int(static_cast<std::int32_t>(Color)); },
-                  [this] { Color = static_cast<std::uint32_t>(GetArgInt(1)); });
+                  [this](TKvaoCall& call) { Color = static_cast<std::uint32_t>(call.GetArgInt(1)); });
   DeclareProperty("GridSizeX", KVST_INT, kvm::GetInt(GridSizeX), kvm::SetInt(GridSizeX));
   DeclareProperty("GridSizeY", KVST_INT, kvm::GetInt(GridSizeY), kvm::SetInt(GridSizeY));
   DeclareProperty("DisplayLevel", KVST_INT, kvm::GetShort(DisplayLevel), kvm::SetNarrow(DisplayLevel));

@@ -12,6 +12,13 @@
 
 #include "platform/UserInteraction.h"
 
+// The member table of one class: records in declaration order and the first position of
+// every name, so that name lookup does not scan.
+struct TKvaoClassMembers {
+  std::vector<rMemberInfo> Records;
+  std::unordered_map<std::string, int> FirstByName;
+};
+
 namespace {
 
 std::string UpperAscii(std::string s) {
@@ -19,53 +26,19 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-// The member table of one class: records in declaration order and the first position of
-// every name, so that name lookup does not scan.
-struct TClassMembers {
-  std::vector<rMemberInfo> Records;
-  std::unordered_map<std::string, int> FirstByName;
-};
-
-enum class TPhase { Declare, Bind };
-
-// Process-wide automation state; automation calls arrive on one thread only.
-struct TKvaoState {
-  std::unordered_map<std::type_index, TClassMembers> Registry;  // by run-time class
-  TPhase Phase = TPhase::Declare;
-  TClassMembers* DeclaringClass = nullptr;
-  DispParams CurrentArgs;
-  const rMemberInfo* CurrentMember = nullptr;
-};
-
-TKvaoState& State() {
-  static TKvaoState state;
-  return state;
+// The member tables of the classes met so far, by run-time class. Automation calls arrive
+// on one thread only; the state of a call travels with it (TKvaoCall), and the declaration
+// pass of an object is the object's own.
+std::unordered_map<std::type_index, TKvaoClassMembers>& Registry() {
+  static std::unordered_map<std::type_index, TKvaoClassMembers> registry;
+  return registry;
 }
 
-TClassMembers* FindClass(const TKVAO& object) {
-  auto& reg = State().Registry;
+TKvaoClassMembers* FindClass(const TKVAO& object) {
+  auto& reg = Registry();
   auto it = reg.find(std::type_index(typeid(object)));
   return it == reg.end() ? nullptr : &it->second;
 }
-
-// Restores the current call of an outer invocation when a nested one ends.
-class TCurrentCallScope {
- public:
-  TCurrentCallScope() : m_Args(std::move(State().CurrentArgs)), m_Member(State().CurrentMember) {
-    State().CurrentArgs = DispParams{};
-    State().CurrentMember = nullptr;
-  }
-  ~TCurrentCallScope() {
-    State().CurrentArgs = std::move(m_Args);
-    State().CurrentMember = m_Member;
-  }
-  TCurrentCallScope(const TCurrentCallScope&) = delete;
-  TCurrentCallScope& operator=(const TCurrentCallScope&) = delete;
-
- private:
-  DispParams m_Args;
-  const rMemberInfo* m_Member;
-};
 
 bool SignatureMatches(const rMemberInfo& rec, const std::vector<VARTYPE>& lastFirstTypes) {
   std::size_t count = lastFirstTypes.size();
@@ -137,9 +110,8 @@ void TKVAO::DefineMembers() {
 
 void TKVAO::Declare(const std::string& name, std::uint8_t kind, std::vector<std::uint16_t> types,
                     bool typed, std::vector<THandlerEntry> entries) {
-  auto& st = State();
-  if (st.Phase == TPhase::Declare) {
-    TClassMembers& cls = *st.DeclaringClass;
+  if (!Binding()) {
+    TKvaoClassMembers& cls = *m_DeclaringClass;
     std::uint16_t slot = 0;
     if (!cls.Records.empty()) {
       const rMemberInfo& last = cls.Records.back();
@@ -160,31 +132,69 @@ void TKVAO::Declare(const std::string& name, std::uint8_t kind, std::vector<std:
   }
 }
 
+namespace {
+
+// The full forms of the short handlers; an empty handler stays empty.
+TMemberHandler FullHandler(TResultHandler h) {
+  if (!h) return nullptr;
+  return [h = std::move(h)](TKvaoCall&, Variant& r) { h(r); };
+}
+
+TMemberProc FullProc(TPlainProc h) {
+  if (!h) return nullptr;
+  return [h = std::move(h)](TKvaoCall&) { h(); };
+}
+
+}  // namespace
+
 void TKVAO::DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
                             TMemberHandler handler) {
   std::vector<THandlerEntry> entries;
-  if (State().Phase == TPhase::Bind) entries.push_back({std::move(handler)});
+  if (Binding()) entries.push_back({std::move(handler)});
   Declare(name, mkFunction, types, types.size() > 0, std::move(entries));
+}
+
+void TKVAO::DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
+                            TResultHandler handler) {
+  DeclareFunction(name, types, FullHandler(std::move(handler)));
 }
 
 void TKVAO::DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
                              TMemberProc handler) {
   std::vector<THandlerEntry> entries;
-  if (State().Phase == TPhase::Bind)
-    entries.push_back({[h = std::move(handler)](Variant&) { h(); }});
+  if (Binding()) {
+    THandlerEntry entry;
+    if (handler) entry.Fn = [h = std::move(handler)](TKvaoCall& call, Variant&) { h(call); };
+    entries.push_back(std::move(entry));
+  }
   Declare(name, mkProcedure, types, types.size() > 0, std::move(entries));
+}
+
+void TKVAO::DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
+                             TPlainProc handler) {
+  DeclareProcedure(name, types, FullProc(std::move(handler)));
 }
 
 void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, TMemberHandler getter,
                             TMemberProc setter) {
   std::vector<THandlerEntry> entries;
-  if (State().Phase == TPhase::Bind) {
+  if (Binding()) {
     THandlerEntry set;
-    if (setter) set.Fn = [h = std::move(setter)](Variant&) { h(); };
+    if (setter) set.Fn = [h = std::move(setter)](TKvaoCall& call, Variant&) { h(call); };
     entries.push_back(std::move(set));
     entries.push_back({std::move(getter)});
   }
   Declare(name, mkProperty, {type}, false, std::move(entries));
+}
+
+void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, TResultHandler getter,
+                            TMemberProc setter) {
+  DeclareProperty(name, type, FullHandler(std::move(getter)), std::move(setter));
+}
+
+void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, std::nullptr_t,
+                            TMemberProc setter) {
+  DeclareProperty(name, type, TMemberHandler(), std::move(setter));
 }
 
 void TKVAO::DeclareReadOnlyProperty(const std::string& name, std::uint16_t type,
@@ -192,25 +202,25 @@ void TKVAO::DeclareReadOnlyProperty(const std::string& name, std::uint16_t type,
   DeclareProperty(name, type, std::move(getter), nullptr);
 }
 
+void TKVAO::DeclareReadOnlyProperty(const std::string& name, std::uint16_t type,
+                                    TResultHandler getter) {
+  DeclareProperty(name, type, FullHandler(std::move(getter)), nullptr);
+}
+
 const std::vector<rMemberInfo>& TKVAO::MemberRecords() {
-  auto& st = State();
+  auto& reg = Registry();
   std::type_index key(typeid(*this));
-  auto it = st.Registry.find(key);
-  if (it == st.Registry.end()) {
-    it = st.Registry.emplace(key, TClassMembers{}).first;
-    TPhase savedPhase = st.Phase;
-    TClassMembers* savedClass = st.DeclaringClass;
-    st.Phase = TPhase::Declare;
-    st.DeclaringClass = &it->second;
+  auto it = reg.find(key);
+  if (it == reg.end()) {
+    it = reg.emplace(key, TKvaoClassMembers{}).first;
+    m_DeclaringClass = &it->second;
     try {
       DefineMembers();
     } catch (...) {
-      st.Phase = savedPhase;
-      st.DeclaringClass = savedClass;
+      m_DeclaringClass = nullptr;
       throw;
     }
-    st.Phase = savedPhase;
-    st.DeclaringClass = savedClass;
+    m_DeclaringClass = nullptr;
   }
   return it->second.Records;
 }
@@ -218,18 +228,13 @@ const std::vector<rMemberInfo>& TKVAO::MemberRecords() {
 void TKVAO::EnsureHandlers() {
   if (m_HandlersBuilt) return;
   MemberRecords();  // the class's records must exist before handlers are bound to them
-  auto& st = State();
-  TPhase savedPhase = st.Phase;
-  st.Phase = TPhase::Bind;
   m_Handlers.clear();
   try {
     DefineMembers();
   } catch (...) {
-    st.Phase = savedPhase;
     m_Handlers.clear();
     throw;
   }
-  st.Phase = savedPhase;
   m_HandlersBuilt = true;
 }
 
@@ -239,7 +244,7 @@ HRESULT TKVAO::LookupMember(const std::vector<std::string>& names, DISPID& dispI
   if (names.size() != 1) return DISP_E_MEMBERNOTFOUND;
   std::string name = UpperAscii(names[0]);
   MemberRecords();
-  TClassMembers* cls = FindClass(*this);
+  TKvaoClassMembers* cls = FindClass(*this);
   auto it = cls->FirstByName.find(name);
   if (it != cls->FirstByName.end()) {
     dispId = 1001 + it->second;
@@ -305,26 +310,24 @@ void TKVAO::ReportForeignException(const std::exception& e) { ShowErrorMessage(e
 
 HRESULT TKVAO::InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params,
                             Variant* result) {
-  TCurrentCallScope scope;
+  TKvaoCall call(params);
   try {
-    return InvokeOwn(dispId, flags, params, result);
+    return InvokeOwn(call, dispId, flags, result);
   } catch (KVAO_Exception& e) {
-    if (e.ResultCode == DISP_E_EXCEPTION && State().CurrentMember)
-      e.SourceName = State().CurrentMember->Name;
+    if (e.ResultCode == DISP_E_EXCEPTION && call.Member()) e.SourceName = call.Member()->Name;
     throw;
   }
 }
 
-HRESULT TKVAO::InvokeOwn(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result) {
-  auto& st = State();
+HRESULT TKVAO::InvokeOwn(TKvaoCall& call, DISPID dispId, std::uint16_t flags, Variant* result) {
   int p = dispId - 1001;
   EnsureHandlers();
   const std::vector<rMemberInfo>& records = FindClass(*this)->Records;
   if (p < 0 || static_cast<std::size_t>(p) >= records.size()) return DISP_E_MEMBERNOTFOUND;
 
-  st.CurrentArgs = params;
+  const DispParams& params = call.Params();
   const rMemberInfo& named = records[static_cast<std::size_t>(p)];
-  st.CurrentMember = &named;
+  call.SetMember(&named);
 
   Variant value;
   switch (named.MemberKind) {
@@ -357,10 +360,10 @@ HRESULT TKVAO::InvokeOwn(DISPID dispId, std::uint16_t flags, DispParams& params,
       if (!chosen) throw KVAO_Exception("Invalid type or number of arguments");
       if (chosen->MemberKind == mkProcedure && result)
         throw KVAO_Exception("Procedure doesn't return result");
-      st.CurrentMember = chosen;
+      call.SetMember(chosen);
       const auto& h = m_Handlers[chosen->Slot].Fn;
       if (!h) throw KVAO_Exception("Internal error");
-      h(value);
+      h(call, value);
       break;
     }
     case mkProperty: {
@@ -368,12 +371,12 @@ HRESULT TKVAO::InvokeOwn(DISPID dispId, std::uint16_t flags, DispParams& params,
         if (params.Args.size() != 1) throw KVAO_Exception("Invalid syntax");
         const auto& setter = m_Handlers[named.Slot].Fn;
         if (!setter) throw KVAO_Exception("Readonly property");
-        setter(value);
+        setter(call, value);
       } else if (flags & DISPATCH_PROPERTYGET) {
         if (!params.Args.empty()) throw KVAO_Exception("Invalid syntax");
         const auto& getter = m_Handlers[named.Slot + 1u].Fn;
         if (!getter) throw KVAO_Exception("Writeonly propery");
-        getter(value);
+        getter(call, value);
       } else {
         throw KVAO_Exception("Invalid syntax");
       }
@@ -394,56 +397,6 @@ HRESULT TKVAO::CallByName(const std::string& name, std::uint16_t flags, std::vec
   DispParams params = MakeArgs(std::move(args));
   return Invoke(ids[0], flags, params, result, excepInfo);
 }
-
-// ---- arguments ------------------------------------------------------------------------
-
-namespace {
-
-const Variant& CheckedArg(int index, std::initializer_list<std::uint16_t> accessorCodes) {
-  auto& st = State();
-  int count = static_cast<int>(st.CurrentArgs.Args.size());
-  if (index < 1 || index > count) throw KVAO_Exception("Internal error: Invalid number of arguments");
-  const Variant& arg = st.CurrentArgs.Args[static_cast<std::size_t>(count - index)];
-  VARTYPE vt = arg.Type();
-  const rMemberInfo* member = st.CurrentMember;
-  // The argument must match the type declared at its position (if any), and be of a kind
-  // this accessor can read, so that a handler never reads a value of another kind.
-  bool ok = false;
-  for (auto code : accessorCodes) ok = ok || KvstAccepts(code, vt);
-  if (ok && member && static_cast<std::size_t>(index) <= member->ArgTypes.size())
-    ok = KvstAccepts(member->ArgTypes[static_cast<std::size_t>(index - 1)], vt);
-  if (!ok) throw KVAO_Exception("Internal error: Argument is not of the expected type");
-  return arg;
-}
-
-}  // namespace
-
-std::int32_t TKVAO::GetArgInt(int index) { return CheckedArg(index, {KVST_INT}).AsInt(); }
-
-double TKVAO::GetArgReal(int index) {
-  return CheckedArg(index, {KVST_REAL, KVST_DATE}).AsReal();
-}
-
-std::string TKVAO::GetArgString(int index) { return CheckedArg(index, {KVST_STRING}).AsString(); }
-
-bool TKVAO::GetArgBool(int index) { return CheckedArg(index, {KVST_BOOL}).AsBool(); }
-
-IDispatch* TKVAO::GetArgDispatch(int index) {
-  return CheckedArg(index, {KVST_DISP}).AsDispatch();
-}
-
-const Variant& TKVAO::GetArgVariant(int index) {
-  auto& st = State();
-  int count = static_cast<int>(st.CurrentArgs.Args.size());
-  if (index < 1 || index > count) throw KVAO_Exception("Internal error: Invalid number of arguments");
-  return st.CurrentArgs.Args[static_cast<std::size_t>(count - index)].Deref();
-}
-
-int TKVAO::GetArgCount() { return static_cast<int>(State().CurrentArgs.Args.size()); }
-
-VARTYPE TKVAO::GetArgType(int index) { return GetArgVariant(index).BaseType(); }
-
-const rMemberInfo* TKVAO::CurrentMember() { return State().CurrentMember; }
 
 // ---- listing --------------------------------------------------------------------------
 

@@ -1,15 +1,20 @@
 #pragma once
 // The automation object base. Every script-visible class derives from TKVAO2 and
-// declares its members in DefineMembers; scripts reach them late-bound by name.
+// declares its members in DefineMembers; scripts reach them late-bound by name. A handler
+// gets the call (its arguments and member, see TKvaoCall) and the place of the result; one
+// that reads no arguments may leave the call out.
 //
 //   class TThing : public TKVAO2 {
 //     void DefineMembers() override {
 //       TKVAO2::DefineMembers();                       // InterfaceName, Members
-//       DeclareFunction("Twice", {KVST_INT}, [this](Variant& r) { r = Variant::Int(2 * GetArgInt(1)); });
+//       DeclareFunction("Twice", {KVST_INT},
+//                       [](TKvaoCall& call, Variant& r) { r = Variant::Int(2 * call.GetArgInt(1)); });
 //       DeclareReadOnlyProperty("Size", KVST_INT, [this](Variant& r) { r = Variant::Int(m_Size); });
+//       DeclareProcedure("Clear", {}, [this] { m_Size = 0; });
 //     }
 //   };
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "script/kvao/KvaoCall.h"
 #include "script/kvao/Variant.h"
 
 // Value types of member arguments and properties.
@@ -67,8 +73,16 @@ bool KvstAccepts(std::uint16_t code, VARTYPE vt);
 // The listing name of a KVST code ("KVST_INT"), or "" for an unknown code.
 const char* KvstName(std::uint16_t code);
 
-using TMemberHandler = std::function<void(Variant& result)>;
-using TMemberProc = std::function<void()>;
+// The member table of one class (records and name index), shared by its instances.
+struct TKvaoClassMembers;
+
+// A getter or function: reads its arguments from the call and sets the result.
+using TMemberHandler = std::function<void(TKvaoCall& call, Variant& result)>;
+// A setter (the value is argument 1) or procedure.
+using TMemberProc = std::function<void(TKvaoCall& call)>;
+// The short forms of a getter or function and of a procedure that read no arguments.
+using TResultHandler = std::function<void(Variant& result)>;
+using TPlainProc = std::function<void()>;
 
 class TKVAO : public IDispatch {
  public:
@@ -114,27 +128,24 @@ class TKVAO : public IDispatch {
   // How an exception that escapes a handler without being an automation error is reported.
   virtual void ReportForeignException(const std::exception& e);
 
-  // Declarations, only inside DefineMembers.
+  // Declarations, only inside DefineMembers. Each takes the full handler or its short
+  // form; a property without a getter passes nullptr.
   void DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
                        TMemberHandler handler);
+  void DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
+                       TResultHandler handler);
   void DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
                         TMemberProc handler);
+  void DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
+                        TPlainProc handler);
   void DeclareProperty(const std::string& name, std::uint16_t type, TMemberHandler getter,
                        TMemberProc setter);
+  void DeclareProperty(const std::string& name, std::uint16_t type, TResultHandler getter,
+                       TMemberProc setter);
+  void DeclareProperty(const std::string& name, std::uint16_t type, std::nullptr_t getter,
+                       TMemberProc setter);
   void DeclareReadOnlyProperty(const std::string& name, std::uint16_t type, TMemberHandler getter);
-
-  // Argument accessors of the current call; index 1 is the script's first argument.
-  static std::int32_t GetArgInt(int index);
-  static double GetArgReal(int index);
-  static std::string GetArgString(int index);
-  static bool GetArgBool(int index);
-  static IDispatch* GetArgDispatch(int index);
-  // The raw argument (by-reference resolved), checked against the count only.
-  static const Variant& GetArgVariant(int index);
-  static int GetArgCount();
-  static VARTYPE GetArgType(int index);
-  // The member being invoked, or null.
-  static const rMemberInfo* CurrentMember();
+  void DeclareReadOnlyProperty(const std::string& name, std::uint16_t type, TResultHandler getter);
 
   static IDispatch* GetDispatch(TKVAO* object) { return object; }
 
@@ -144,11 +155,16 @@ class TKVAO : public IDispatch {
   };
   void Declare(const std::string& name, std::uint8_t kind, std::vector<std::uint16_t> types,
                bool typed, std::vector<THandlerEntry> entries);
+  // True while DefineMembers runs to bind this object's handlers (rather than to record
+  // the class's members).
+  bool Binding() const { return m_DeclaringClass == nullptr; }
   void EnsureHandlers();
-  HRESULT InvokeOwn(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result);
+  HRESULT InvokeOwn(TKvaoCall& call, DISPID dispId, std::uint16_t flags, Variant* result);
 
   std::vector<THandlerEntry> m_Handlers;
   bool m_HandlersBuilt = false;
+  // The class table being filled while DefineMembers records the class's members.
+  TKvaoClassMembers* m_DeclaringClass = nullptr;
 };
 
 // Base of every script-visible class: no type-library fallback, and an exception that

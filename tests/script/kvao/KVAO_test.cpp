@@ -19,36 +19,42 @@ class TProbe : public TKVAO2 {
  protected:
   void DefineMembers() override {
     TKVAO2::DefineMembers();
-    DeclareFunction("Pick", {KVST_STRING}, [this](Variant& r) {
+    DeclareFunction("Pick", {KVST_STRING}, [this](TKvaoCall& call, Variant& r) {
       Called = "string";
-      r = Variant::String(GetArgString(1));
+      r = Variant::String(call.GetArgString(1));
     });
-    DeclareFunction("Pick", {KVST_INT}, [this](Variant& r) {
+    DeclareFunction("Pick", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
       Called = "int";
-      r = Variant::Int(GetArgInt(1));
+      r = Variant::Int(call.GetArgInt(1));
     });
     DeclareProcedure("New", {}, [this] { Called = "untyped"; });
-    DeclareProcedure("New", {KVST_STRING}, [this] { Called = "typed:" + GetArgString(1); });
+    DeclareProcedure("New", {KVST_STRING},
+                     [this](TKvaoCall& call) { Called = "typed:" + call.GetArgString(1); });
     DeclareProcedure("Write", {KVST_STRING}, [this] { Called = "write1"; });
     DeclareProcedure("Write", {KVST_STRING}, [this] { Called = "write2"; });
     DeclareProcedure("Close", {}, [this] { Called = "close"; });
     DeclareProperty(
         "Name", KVST_STRING, [this](Variant& r) { r = Variant::String(Name); },
-        [this] { Name = GetArgString(1); });
+        [this](TKvaoCall& call) { Name = call.GetArgString(1); });
     DeclareReadOnlyProperty("CountEntities", KVST_INT, [this](Variant& r) { r = Variant::Int(Count); });
-    DeclareProperty("Secret", KVST_INT, nullptr, [this] { Count = GetArgInt(1); });
-    DeclareFunction("Entities", {KVST_INT}, [this](Variant& r) {
-      int i = GetArgInt(1);
+    DeclareProperty("Secret", KVST_INT, nullptr,
+                    [this](TKvaoCall& call) { Count = call.GetArgInt(1); });
+    DeclareFunction("Entities", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+      int i = call.GetArgInt(1);
       if (i < 0 || i >= Count) throw KVAO_Exception("Index %d out of range %d..%d", i, 0, Count - 1);
       r = Variant::Int(i);
     });
     DeclareProcedure("Crash", {}, [] { throw std::runtime_error("disk on fire"); });
-    DeclareFunction("Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP}, [this](Variant& r) {
-      r = Variant::String(Format("%d %g %d %g %d", GetArgInt(1), GetArgReal(2), GetArgBool(3) ? 1 : 0,
-                                 GetArgReal(4), GetArgDispatch(5) == this ? 1 : 0));
-    });
-    DeclareFunction("WrongAccessor", {KVST_INT}, [](Variant& r) { r = Variant::String(GetArgString(1)); });
-    DeclareFunction("TooFar", {KVST_INT}, [](Variant& r) { r = Variant::Int(GetArgInt(2)); });
+    DeclareFunction("Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP},
+                    [this](TKvaoCall& call, Variant& r) {
+                      r = Variant::String(Format("%d %g %d %g %d", call.GetArgInt(1), call.GetArgReal(2),
+                                                 call.GetArgBool(3) ? 1 : 0, call.GetArgReal(4),
+                                                 call.GetArgDispatch(5) == this ? 1 : 0));
+                    });
+    DeclareFunction("WrongAccessor", {KVST_INT},
+                    [](TKvaoCall& call, Variant& r) { r = Variant::String(call.GetArgString(1)); });
+    DeclareFunction("TooFar", {KVST_INT},
+                    [](TKvaoCall& call, Variant& r) { r = Variant::Int(call.GetArgInt(2)); });
   }
 };
 
