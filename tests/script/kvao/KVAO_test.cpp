@@ -47,8 +47,9 @@ class TProbe : public TKVAO2 {
     DeclareProcedure("Crash", {}, [] { throw std::runtime_error("disk on fire"); });
     DeclareFunction("Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP},
                     [this](TKvaoCall& call, Variant& r) {
-                      r = Variant::String(Format("%d %g %d %g %d", call.GetArgInt(1), call.GetArgReal(2),
-                                                 call.GetArgBool(3) ? 1 : 0, call.GetArgReal(4),
+                      r = Variant::String(Format("%d %g %d %g %d", call.GetArgInt(1),
+                                                 call.GetArgReal(2), call.GetArgBool(3) ? 1 : 0,
+                                                 call.GetArgReal(4),
                                                  call.GetArgDispatch(5) == this ? 1 : 0));
                     });
     DeclareFunction("WrongAccessor", {KVST_INT},
@@ -265,6 +266,42 @@ TEST(KvaoArguments, AccessorChecks) {
   EXPECT_EQ("Internal error: Invalid number of arguments", r.Excep.Description);
 }
 
+namespace {
+
+// Reports the raw arguments of an untyped call: "count: type=value ...", by-reference
+// arguments resolved; with no arguments it reads a missing one.
+class TArgsProbe : public TKVAO2 {
+ protected:
+  void DefineMembers() override {
+    DeclareFunction("Describe", {}, [](TKvaoCall& call, Variant& r) {
+      std::string text = std::to_string(call.GetArgCount()) + ":";
+      if (call.GetArgCount() == 0) call.GetArgVariant(1);
+      for (int i = 1; i <= call.GetArgCount(); ++i) {
+        const Variant& v = call.GetArgVariant(i);
+        std::string value = v.BaseType() == VT_BSTR   ? v.AsString()
+                            : v.BaseType() == VT_BOOL ? (v.AsBool() ? "true" : "false")
+                                                      : std::to_string(v.AsInt());
+        text += " " + std::to_string(call.GetArgType(i)) + "=" + value;
+      }
+      r = Variant::String(text);
+    });
+  }
+};
+
+}  // namespace
+
+TEST(KvaoArguments, RawArgumentsInScriptOrderWithReferencesResolved) {
+  TArgsProbe p;
+  Variant target = Variant::String("t");
+  auto r = CallMember(p, "Describe", DISPATCH_METHOD,
+                      {Variant::Int(7), Variant::Ref(&target), Variant::Bool(true)});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("3: 3=7 8=t 11=true", r.Value.AsString());
+  r = CallMember(p, "Describe", DISPATCH_METHOD, {});
+  EXPECT_EQ("Internal error: Invalid number of arguments", r.Excep.Description);
+  EXPECT_EQ("DESCRIBE", r.Excep.Source);
+}
+
 TEST(KvaoListing, ExactLinesSortedWithoutDuplicates) {
   TProbe p;
   auto r = CallMember(p, "Members", DISPATCH_PROPERTYGET, {});
@@ -304,4 +341,139 @@ TEST(KvaoListing, RecordsCarrySlotsAndTypes) {
   EXPECT_EQ(0, recs[4].ArgCount);
   EXPECT_EQ(1, recs[0].ArgCount);  // a property stores its type
   EXPECT_EQ(KVST_STRING, recs[0].ArgTypes[0]);
+}
+
+// --- Calls made while another call is running
+
+namespace {
+
+// A handler that calls a member of another object in the middle of its own call and then
+// reads its own arguments again.
+class TRelay : public TKVAO2 {
+ public:
+  TKVAO* Target = nullptr;
+  std::string InnerMember;
+  std::vector<Variant> InnerArgs;
+  TCallResult Inner;  // what the nested call answered
+  std::string MemberBefore, MemberAfter;
+
+ protected:
+  void DefineMembers() override {
+    // Answers "<text> <index>"; raises an index error for an index outside 0..3.
+    DeclareFunction("Relay", {KVST_STRING, KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+      MemberBefore = call.Member()->Name;
+      std::string text = call.GetArgString(1);
+      Inner = CallMember(*Target, InnerMember, DISPATCH_METHOD, InnerArgs);
+      MemberAfter = call.Member()->Name;
+      int index = call.GetArgInt(2);
+      if (index < 0 || index > 3) throw KVAO_Exception("Index %d out of range %d..%d", index, 0, 3);
+      r = Variant::String(text + " " + call.GetArgString(1) + " " + std::to_string(index));
+    });
+    // Reads its first argument as a number after the nested call: an accessor error.
+    DeclareFunction("RelayMisread", {KVST_STRING}, [this](TKvaoCall& call, Variant& r) {
+      Inner = CallMember(*Target, InnerMember, DISPATCH_METHOD, InnerArgs);
+      r = Variant::Int(call.GetArgInt(1));
+    });
+    // Calls itself with n - 1 down to 0 and answers "n(inner)", reading n after the inner
+    // call returned.
+    DeclareFunction("Countdown", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+      if (call.GetArgInt(1) == 0) {
+        r = Variant::String("0");
+        return;
+      }
+      TCallResult inner =
+          CallMember(*this, "Countdown", DISPATCH_METHOD, {Variant::Int(call.GetArgInt(1) - 1)});
+      r = Variant::String(std::to_string(call.GetArgInt(1)) + "(" + inner.Value.AsString() + ")");
+    });
+  }
+};
+
+// A class whose members are first declared while another call is running.
+class TLateClass : public TKVAO2 {
+ protected:
+  void DefineMembers() override {
+    DeclareFunction("Echo", {KVST_INT},
+                    [](TKvaoCall& call, Variant& r) { r = Variant::Int(call.GetArgInt(1)); });
+  }
+};
+
+}  // namespace
+
+TEST(KvaoNested, OuterCallKeepsItsArgumentsWhateverTheInnerCallDid) {
+  TProbe probe;
+  struct Case {
+    std::string member;
+    std::vector<Variant> args;
+    std::string description;  // of the inner call's error, empty for success
+    std::string source;
+  };
+  const std::vector<Variant> mixed = {Variant::Int(4), Variant::Real(2.5), Variant::Bool(true),
+                                      Variant::Date(1), Variant::Dispatch(&probe)};
+  const std::vector<Case> cases = {
+      {"Pick", {Variant::Int(5)}, "", ""},
+      {"Mixed", mixed, "", ""},
+      {"Entities", {Variant::Int(7)}, "Index 7 out of range 0..2", "ENTITIES"},
+      {"Pick", {Variant::Real(1.5)}, "Invalid type or number of arguments", "PICK"},
+      {"WrongAccessor", {Variant::Int(1)}, "Internal error: Argument is not of the expected type",
+       "WRONGACCESSOR"},
+      {"TooFar", {Variant::Int(1)}, "Internal error: Invalid number of arguments", "TOOFAR"},
+  };
+  for (const Case& c : cases) {
+    TRelay relay;
+    relay.Target = &probe;
+    relay.InnerMember = c.member;
+    relay.InnerArgs = c.args;
+    auto r =
+        CallMember(relay, "Relay", DISPATCH_METHOD, {Variant::String("outer"), Variant::Int(2)});
+    EXPECT_EQ(S_OK, r.Hr) << c.member;
+    EXPECT_EQ("outer outer 2", r.Value.AsString()) << c.member;
+    EXPECT_EQ(c.description.empty() ? S_OK : DISP_E_EXCEPTION, relay.Inner.Hr) << c.member;
+    EXPECT_EQ(c.description, relay.Inner.Excep.Description) << c.member;
+    EXPECT_EQ(c.source, relay.Inner.Excep.Source) << c.member;
+    EXPECT_EQ("RELAY", relay.MemberBefore);
+    EXPECT_EQ("RELAY", relay.MemberAfter) << c.member;
+  }
+}
+
+TEST(KvaoNested, OuterErrorsNameTheOuterMemberAfterAnInnerError) {
+  TProbe probe;
+  TRelay relay;
+  relay.Target = &probe;
+  relay.InnerMember = "Entities";
+  relay.InnerArgs = {Variant::Int(9)};
+
+  auto r = CallMember(relay, "relay", DISPATCH_METHOD, {Variant::String("outer"), Variant::Int(6)});
+  EXPECT_EQ("Index 9 out of range 0..2", relay.Inner.Excep.Description);
+  EXPECT_EQ("ENTITIES", relay.Inner.Excep.Source);
+  EXPECT_EQ(DISP_E_EXCEPTION, r.Hr);
+  EXPECT_EQ("Index 6 out of range 0..3", r.Excep.Description);
+  EXPECT_EQ("RELAY", r.Excep.Source);
+
+  r = CallMember(relay, "RelayMisread", DISPATCH_METHOD, {Variant::String("x")});
+  EXPECT_EQ("ENTITIES", relay.Inner.Excep.Source);
+  EXPECT_EQ("Internal error: Argument is not of the expected type", r.Excep.Description);
+  EXPECT_EQ("RELAYMISREAD", r.Excep.Source);
+}
+
+TEST(KvaoNested, MemberCallingItselfReadsItsOwnArgumentAtEveryLevel) {
+  TRelay relay;
+  auto r = CallMember(relay, "Countdown", DISPATCH_METHOD, {Variant::Int(3)});
+  EXPECT_EQ(S_OK, r.Hr);
+  EXPECT_EQ("3(2(1(0)))", r.Value.AsString());
+}
+
+TEST(KvaoNested, ClassDeclaredDuringACallIsComplete) {
+  TLateClass late;
+  TRelay relay;
+  relay.Target = &late;
+  relay.InnerMember = "Echo";
+  relay.InnerArgs = {Variant::Int(11)};
+  auto r = CallMember(relay, "Relay", DISPATCH_METHOD, {Variant::String("a"), Variant::Int(0)});
+  EXPECT_EQ("a a 0", r.Value.AsString());
+  EXPECT_EQ(S_OK, relay.Inner.Hr);
+  EXPECT_EQ(11, relay.Inner.Value.AsInt());
+  const auto& records = late.MemberRecords();
+  ASSERT_EQ(1u, records.size());
+  EXPECT_EQ("ECHO", records[0].Name);
+  EXPECT_EQ(3u, relay.MemberRecords().size());
 }
