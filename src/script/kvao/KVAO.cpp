@@ -162,11 +162,8 @@ void TKVAO::DeclareFunction(const std::string& name, std::initializer_list<std::
 void TKVAO::DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
                              TMemberProc handler) {
   std::vector<THandlerEntry> entries;
-  if (Binding()) {
-    THandlerEntry entry;
-    if (handler) entry.Fn = [h = std::move(handler)](TKvaoCall& call, Variant&) { h(call); };
-    entries.push_back(std::move(entry));
-  }
+  if (Binding())
+    entries.push_back({[h = std::move(handler)](TKvaoCall& call, Variant&) { h(call); }});
   Declare(name, mkProcedure, types, types.size() > 0, std::move(entries));
 }
 
