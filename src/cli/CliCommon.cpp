@@ -7,11 +7,11 @@
 
 #include "app/config/ModelFormats.h"
 #include "app/config/glob.h"
-#include "cli/CliInteraction.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "dbdef/DefinitionError.h"
 #include "dbdef/ModelDefs.h"
+#include "platform/UserInteraction.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +115,13 @@ std::unique_ptr<TGlobal> OpenGlobal(const TCommonOptions& options) {
       throw EFailure("user definition file not found: " + *options.UserDefinitions);
     global->Config().SetFileDefsAlter(fs::absolute(*options.UserDefinitions).string());
   }
-  if (!global->LoadDefinitions()) throw EFailure("the database definitions could not be loaded");
+  try {
+    global->LoadDefinitions();
+  } catch (const EVeltrandError& e) {
+    // The cause, then what it means for the command.
+    ShowErrorMessage(e.what());
+    throw EFailure("the database definitions could not be loaded");
+  }
   return global;
 }
 
@@ -145,9 +151,6 @@ std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileNa
   if (fs::is_directory(st)) throw EFailure("not a model file but a folder: " + fileName);
   if (!std::ifstream(fileName, std::ios::binary)) throw EFailure("cannot read the model file: " + fileName);
   auto model = std::make_unique<TModel>();
-  // The reader's message is reported once, with the file it came from.
-  auto* cli = dynamic_cast<TCliInteraction*>(&UserInteraction());
-  if (cli) cli->HoldErrors(true);
   try {
     TModelFormats formats = ModelFormats(global);
     if (!needDefinition) {
@@ -161,10 +164,9 @@ std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileNa
     }
     LoadModel(*model, fileName, formats);
   } catch (const std::exception& e) {
-    if (cli) cli->HoldErrors(false);
+    // The reader's message, with the file it came from.
     throw EFailure("cannot read the model file " + fileName + ": " + e.what());
   }
-  if (cli) cli->HoldErrors(false);
   return model;
 }
 

@@ -9,24 +9,25 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/VeltrandError.h"
 
 class TGlobal;
 class TModel;
 class TModelDef;
 
 // Wrong usage: exit status 2.
-class EUsage : public std::runtime_error {
+class EUsage : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // A failure of the work itself (bad input, unwritable output): exit status 1.
-class EFailure : public std::runtime_error {
+class EFailure : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // An option a subcommand accepts.

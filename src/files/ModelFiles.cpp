@@ -20,6 +20,7 @@
 #include "files/BinaryModelFile.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
+#include "platform/VeltrandError.h"
 
 namespace fs = std::filesystem;
 
@@ -107,18 +108,13 @@ void Require(const std::function<void(TModel&, std::ostream&)>& f, const char* w
 
 void Load(TModel& model, const std::string& fileName,
           const std::function<void(TModel&, std::string_view)>& read) {
-  try {
-    if (!read) throw std::logic_error("No reader for this model file format");
-    const std::size_t reserve =
-        model.MemoryStreamSize > 0 ? static_cast<std::size_t>(model.MemoryStreamSize) * 1024 : 0;
-    const std::string data = ReadWholeFile(fileName, reserve);
-    read(model, data);
-    RemoveOrphanedMigratedAttributes(model);
-    model.FileName = fileName;
-  } catch (const std::exception& e) {
-    ShowErrorMessage(e.what());
-    throw;
-  }
+  if (!read) throw std::logic_error("No reader for this model file format");
+  const std::size_t reserve =
+      model.MemoryStreamSize > 0 ? static_cast<std::size_t>(model.MemoryStreamSize) * 1024 : 0;
+  const std::string data = ReadWholeFile(fileName, reserve);
+  read(model, data);
+  RemoveOrphanedMigratedAttributes(model);
+  model.FileName = fileName;
 }
 
 void AfterLoad(TModel& model, const TModelFormats& formats, bool binary) {
@@ -152,7 +148,7 @@ bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& 
       Require(formats.WriteXml, "No writer for the XML model file format");
       std::ostringstream out;
       formats.WriteXml(model, out);
-      if (!out) throw std::runtime_error("The XML model could not be written");
+      if (!out) throw EVeltrandError("The XML model could not be written");
       data = std::move(out).str();
     } else {
       Require(formats.WriteBinary, "No writer for the binary model file format");
@@ -161,7 +157,7 @@ bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& 
       if (model.MemoryStreamSize > 0) buffer.reserve(static_cast<std::size_t>(model.MemoryStreamSize) * 1024);
       std::ostringstream out(std::move(buffer));
       formats.WriteBinary(model, out);
-      if (!out) throw std::runtime_error("The binary model could not be written");
+      if (!out) throw EVeltrandError("The binary model could not be written");
       data = std::move(out).str();
     }
 

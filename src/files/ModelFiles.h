@@ -46,7 +46,7 @@ bool IsXmlModelFile(const std::string& fileName);
 bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& formats);
 
 // Loads a binary model file into an empty model, then runs the repairs after reading.
-// A failure is shown in an error box and propagates.
+// A failure propagates and shows nothing: the caller tells the user.
 void LoadModelBinary(TModel& model, const std::string& fileName, const TModelFormats& formats);
 // Loads an XML model file into an empty model, then runs the repairs after reading.
 void LoadModelXml(TModel& model, const std::string& fileName, const TModelFormats& formats);

@@ -17,9 +17,10 @@
 
 #include <functional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/VeltrandError.h"
 
 class TModel;
 class TXmlElement;
@@ -31,9 +32,9 @@ inline constexpr std::string_view kDefaultXmlModelHeader =
 inline constexpr std::string_view kCurrentXmlFileVersion = "2.15";
 
 // A text that parses as XML but is no model file.
-class EXmlModelError : public std::runtime_error {
+class EXmlModelError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // The file's text: the header line, then the MODEL element; every line ends with CR LF.

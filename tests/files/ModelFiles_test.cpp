@@ -273,17 +273,20 @@ TEST_F(ModelFilesTest, LoadingChoosesTheReaderBindsAndRepairs) {
   EXPECT_EQ((std::vector<std::int32_t>{12, 12}), boundIds);
 }
 
-TEST_F(ModelFilesTest, AReadFailureIsShownAndPropagates) {
+// A failure propagates with the reader's message; the caller shows it, not the loader.
+TEST_F(ModelFilesTest, AReadFailurePropagatesAndShowsNothing) {
   const fs::path file = folder / "bad.qel";
   WriteFile(file, "XML not binary");
   TModel model;
-  EXPECT_THROW(LoadModel(model, file.string(), formats), std::runtime_error);
-  ASSERT_EQ(1u, ui.Messages.size());
-  EXPECT_EQ("not this format", ui.Messages[0].Text);
-  EXPECT_EQ(TMessageKind::Error, ui.Messages[0].Kind);
+  try {
+    LoadModel(model, file.string(), formats);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ("not this format", e.what());
+  }
   EXPECT_TRUE(model.FileName.empty());
   EXPECT_TRUE(boundIds.empty());
 
   EXPECT_THROW(LoadModel(model, (folder / "none.qex").string(), formats), fs::filesystem_error);
-  EXPECT_EQ(2u, ui.Messages.size());
+  EXPECT_TRUE(ui.Messages.empty());
 }
