@@ -152,7 +152,7 @@ bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& 
       data = std::move(out).str();
     } else {
       Require(formats.WriteBinary, "No writer for the binary model file format");
-      if (model.OnBeforeSave) model.OnBeforeSave(model);
+      model.Notify(&IModelListener::BeforeSave);
       std::string buffer;
       if (model.MemoryStreamSize > 0) buffer.reserve(static_cast<std::size_t>(model.MemoryStreamSize) * 1024);
       std::ostringstream out(std::move(buffer));
@@ -177,7 +177,7 @@ bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& 
     throw;
   }
 
-  if (model.OnAfterSave) model.OnAfterSave(model);
+  model.Notify(&IModelListener::AfterSave);
   model.SetModified(false);
   model.FileName = fileName;
   model.Lock();

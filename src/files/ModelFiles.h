@@ -39,7 +39,7 @@ bool IsXmlModelFile(const std::string& fileName);
 
 // Saves the model: releases the lock, asks before overwriting a read-only file (No: false,
 // nothing written, the lock taken again), packs the attributes' source lists, writes the
-// form the extension names, keeps a backup when the model says so, calls OnAfterSave,
+// form the extension names, keeps a backup when the model says so, tells the listeners AfterSave,
 // clears the modified flag, remembers the file name and locks the file. Failures of the
 // writer or the file system propagate; the model then stays modified and the previous
 // file is left intact.

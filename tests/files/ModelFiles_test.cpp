@@ -13,6 +13,7 @@
 
 #include "core/Submodels.h"
 #include "core/model.h"
+#include "support/RecordingModelListener.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -99,9 +100,13 @@ TEST_F(ModelFilesTest, SavesXmlOrBinaryByExtensionAndClearsTheFlag) {
   TModel model;
   model.Stamp.ModelName = "Shop";
   model.BackupFiles = false;
+  std::vector<std::string> log;
+  TRecordingModelListener listener("l", log);
+  listener.Listen(model);
   int before = 0, after = 0;
-  model.OnBeforeSave = [&](TModel&) { ++before; };
-  model.OnAfterSave = [&](TModel& m) {
+  listener.OnEvent = [&](const std::string& event, TModel& m) {
+    if (event == "BeforeSave") ++before;
+    if (event != "AfterSave") return;
     EXPECT_TRUE(m.Modified);  // the flag is cleared after the notification
     ++after;
   };
