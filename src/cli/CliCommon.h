@@ -102,10 +102,10 @@ TModelDef& FindDatabase(TGlobal& global, const std::string& idOrName);
 // "101 PostgreSQL 15".
 std::string DatabaseText(TGlobal& global, int databaseId);
 
-// Reads a model file bound to its database's definition; EFailure for a missing,
-// unreadable or malformed file or a folder, naming the file. Without `needDefinition`
-// a model whose database has no definition here is read unbound.
-std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName,
+// Opens a model file bound to its database's definition (OpenModel); EFailure for a
+// missing, unreadable or malformed file or a folder, naming the file. Without
+// `needDefinition` a model whose database has no definition here is opened unbound.
+std::unique_ptr<TModel> OpenModelFile(TGlobal& global, const std::string& fileName,
                                       bool needDefinition = true);
 
 // Checks an output file name before any work is done: the name is not empty and not a

@@ -91,7 +91,7 @@ int RunGenerate(TCliContext& ctx) {
   const TCaseConversion conversion = CaseOption(parsed.Value("--case").value_or("preserve"));
   const auto settings = OptionSettings(parsed.All("--option"));
   auto global = OpenGlobal(ctx.Common);
-  auto model = ReadModelFile(*global, ctx.Positional[0]);
+  auto model = OpenModelFile(*global, ctx.Positional[0]);
 
   TGenerationOptions options = GenerationOptionsFromModel(*model);
   options.Case = conversion;
