@@ -17,8 +17,8 @@ struct TModelListenerState {
   bool ModelAlive = true;
 
   void Remove(std::uint64_t id) {
-    auto it = std::find_if(Entries.begin(), Entries.end(),
-                           [id](const TEntry& e) { return e.Id == id; });
+    auto it =
+        std::find_if(Entries.begin(), Entries.end(), [id](const TEntry& e) { return e.Id == id; });
     if (it == Entries.end()) return;
     if (Notifying > 0)
       it->Listener = nullptr;
@@ -50,7 +50,9 @@ TModelSubscription& TModelSubscription::operator=(TModelSubscription&& other) no
   return *this;
 }
 
-TModelSubscription::~TModelSubscription() { Reset(); }
+TModelSubscription::~TModelSubscription() {
+  Reset();
+}
 
 void TModelSubscription::Reset() {
   if (std::shared_ptr<TModelListenerState> state = m_State.lock()) state->Remove(m_Id);
@@ -61,9 +63,8 @@ void TModelSubscription::Reset() {
 bool TModelSubscription::Active() const {
   std::shared_ptr<TModelListenerState> state = m_State.lock();
   if (!state) return false;
-  return std::any_of(state->Entries.begin(), state->Entries.end(), [this](const auto& e) {
-    return e.Id == m_Id && e.Listener != nullptr;
-  });
+  return std::any_of(state->Entries.begin(), state->Entries.end(),
+                     [this](const auto& e) { return e.Id == m_Id && e.Listener != nullptr; });
 }
 
 // --- Listeners
@@ -102,7 +103,7 @@ void TModelListeners::Notify(TModelEvent event, TModel& model) {
 }
 
 std::size_t TModelListeners::Count() const {
-  return static_cast<std::size_t>(std::count_if(
-      m_State->Entries.begin(), m_State->Entries.end(),
-      [](const TModelListenerState::TEntry& e) { return e.Listener != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(m_State->Entries.begin(), m_State->Entries.end(),
+                    [](const TModelListenerState::TEntry& e) { return e.Listener != nullptr; }));
 }

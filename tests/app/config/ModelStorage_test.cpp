@@ -101,7 +101,8 @@ TEST_F(ModelStorageTest, SavesTheFormTheExtensionNamesAndOpensItAgain) {
     EXPECT_EQ(file.string(), model->FileName);
     const std::string bytes = Read(file);
     if (c.Xml) {
-      EXPECT_EQ(0u, bytes.find(m_Global.Config().XmlHeader() + "\r\n<MODEL>")) << bytes.substr(0, 80);
+      EXPECT_EQ(0u, bytes.find(m_Global.Config().XmlHeader() + "\r\n<MODEL>"))
+          << bytes.substr(0, 80);
       EXPECT_EQ(WriteXmlModel(*model, m_Global.Config().XmlHeader()), bytes);
     } else {
       EXPECT_NE(0u, bytes.rfind("<?xml", 0));
