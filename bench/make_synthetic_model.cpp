@@ -7,10 +7,9 @@
 #include <string>
 
 #include "SyntheticModel.h"
-#include "app/config/ModelFormats.h"
+#include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
 #include "dbdef/DefinitionBinding.h"
-#include "files/ModelFiles.h"
 #include "tools/ScratchGlobal.h"
 
 namespace {
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
     synthetic::FillBoundModel(*model, entities);
     model->BackupFiles = false;
     model->LockFiles = false;
-    SaveModel(*model, output, ModelFormats(global));
+    SaveModel(*model, output, global);
     std::cout << output << ": " << model->Entities.Count() << " entities, "
               << model->Attributes.Count() << " attributes, " << model->Relations.Count()
               << " relationships\n";

@@ -104,8 +104,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << kProgram << ": " << e.what() << " (try '" << kProgram << " --help')\n";
     return kExitUsage;
   } catch (const std::exception& e) {
-    // The reader's and the generator's errors have been shown already.
-    if (e.what() != interaction.LastError()) err << kProgram << ": error: " << e.what() << "\n";
+    // An error raised by any layer, shown once.
+    err << kProgram << ": error: " << e.what() << "\n";
     return kExitFailure;
   }
 }

@@ -5,13 +5,12 @@
 
 #include <unistd.h>
 
-#include "app/config/ModelFormats.h"
+#include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
-#include "cli/CliInteraction.h"
 #include "core/model.h"
 #include "core/tools.h"
-#include "dbdef/DefinitionError.h"
 #include "dbdef/ModelDefs.h"
+#include "platform/UserInteraction.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +114,13 @@ std::unique_ptr<TGlobal> OpenGlobal(const TCommonOptions& options) {
       throw EFailure("user definition file not found: " + *options.UserDefinitions);
     global->Config().SetFileDefsAlter(fs::absolute(*options.UserDefinitions).string());
   }
-  if (!global->LoadDefinitions()) throw EFailure("the database definitions could not be loaded");
+  try {
+    global->LoadDefinitions();
+  } catch (const EVeltrandError& e) {
+    // The cause, then what it means for the command.
+    ShowErrorMessage(e.what());
+    throw EFailure("the database definitions could not be loaded");
+  }
   return global;
 }
 
@@ -137,7 +142,7 @@ std::string DatabaseText(TGlobal& global, int databaseId) {
   return std::to_string(databaseId) + " (no definition of this database is installed)";
 }
 
-std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName,
+std::unique_ptr<TModel> OpenModelFile(TGlobal& global, const std::string& fileName,
                                       bool needDefinition) {
   std::error_code ec;
   const fs::file_status st = fs::status(fileName, ec);
@@ -145,26 +150,12 @@ std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileNa
   if (fs::is_directory(st)) throw EFailure("not a model file but a folder: " + fileName);
   if (!std::ifstream(fileName, std::ios::binary)) throw EFailure("cannot read the model file: " + fileName);
   auto model = std::make_unique<TModel>();
-  // The reader's message is reported once, with the file it came from.
-  auto* cli = dynamic_cast<TCliInteraction*>(&UserInteraction());
-  if (cli) cli->HoldErrors(true);
   try {
-    TModelFormats formats = ModelFormats(global);
-    if (!needDefinition) {
-      formats.BindDefinition = [bind = formats.BindDefinition](TModel& m) {
-        try {
-          bind(m);
-        } catch (const EDefinitionError&) {
-          // Described without its database's definition.
-        }
-      };
-    }
-    LoadModel(*model, fileName, formats);
+    OpenModel(*model, fileName, global, {.AllowMissingDefinition = !needDefinition});
   } catch (const std::exception& e) {
-    if (cli) cli->HoldErrors(false);
+    // The reader's message, with the file it came from.
     throw EFailure("cannot read the model file " + fileName + ": " + e.what());
   }
-  if (cli) cli->HoldErrors(false);
   return model;
 }
 
@@ -187,7 +178,7 @@ void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName,
   // No backup beside the target: the tool writes only the file it is told to write, and
   // the save replaces the target in one rename, so a failure leaves it as it was.
   model.BackupFiles = false;
-  if (!SaveModel(model, fileName, ModelFormats(global)))
+  if (!SaveModel(model, fileName, global))
     throw EFailure("the model was not saved: " + fileName);
   out << "Model written to " << fileName << "\n";
 }

@@ -9,24 +9,25 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/VeltrandError.h"
 
 class TGlobal;
 class TModel;
 class TModelDef;
 
 // Wrong usage: exit status 2.
-class EUsage : public std::runtime_error {
+class EUsage : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // A failure of the work itself (bad input, unwritable output): exit status 1.
-class EFailure : public std::runtime_error {
+class EFailure : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // An option a subcommand accepts.
@@ -101,10 +102,10 @@ TModelDef& FindDatabase(TGlobal& global, const std::string& idOrName);
 // "101 PostgreSQL 15".
 std::string DatabaseText(TGlobal& global, int databaseId);
 
-// Reads a model file bound to its database's definition; EFailure for a missing,
-// unreadable or malformed file or a folder, naming the file. Without `needDefinition`
-// a model whose database has no definition here is read unbound.
-std::unique_ptr<TModel> ReadModelFile(TGlobal& global, const std::string& fileName,
+// Opens a model file bound to its database's definition (OpenModel); EFailure for a
+// missing, unreadable or malformed file or a folder, naming the file. Without
+// `needDefinition` a model whose database has no definition here is opened unbound.
+std::unique_ptr<TModel> OpenModelFile(TGlobal& global, const std::string& fileName,
                                       bool needDefinition = true);
 
 // Checks an output file name before any work is done: the name is not empty and not a

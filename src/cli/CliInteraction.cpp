@@ -46,11 +46,6 @@ const char* AnswerWord(TModalResult r) {
 
 TModalResult TCliInteraction::ShowMessage(TMessageKind kind, const std::string& text,
                                           TMsgButtons buttons) {
-  if (kind == TMessageKind::Error) {
-    ++m_Errors;
-    m_LastError = text;
-    if (m_HoldErrors) return DefaultAnswer(buttons);
-  }
   TStrings lines = SplitLines(text);
   if (lines.empty()) lines.emplace_back();
   m_Err << "veltrand-cli: " << KindWord(kind) << ": " << lines[0] << "\n";

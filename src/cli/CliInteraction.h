@@ -18,17 +18,6 @@ class TCliInteraction final : public IUserInteraction {
   bool AbortRequested() const override { return false; }
   void SetAbortRequested(bool) override {}
 
-  // The number of error messages shown so far.
-  int ErrorCount() const { return m_Errors; }
-  // The text of the last error message shown (empty when none).
-  const std::string& LastError() const { return m_LastError; }
-  // While held, error messages are only recorded: the caller reports them with more
-  // context (the model file a reader failed on).
-  void HoldErrors(bool hold) { m_HoldErrors = hold; }
-
  private:
   std::ostream& m_Err;
-  int m_Errors = 0;
-  std::string m_LastError;
-  bool m_HoldErrors = false;
 };

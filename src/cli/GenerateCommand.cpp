@@ -91,7 +91,7 @@ int RunGenerate(TCliContext& ctx) {
   const TCaseConversion conversion = CaseOption(parsed.Value("--case").value_or("preserve"));
   const auto settings = OptionSettings(parsed.All("--option"));
   auto global = OpenGlobal(ctx.Common);
-  auto model = ReadModelFile(*global, ctx.Positional[0]);
+  auto model = OpenModelFile(*global, ctx.Positional[0]);
 
   TGenerationOptions options = GenerationOptionsFromModel(*model);
   options.Case = conversion;
@@ -135,11 +135,14 @@ int RunGenerate(TCliContext& ctx) {
     case TGenerationOutcome::Saved:
       break;
     case TGenerationOutcome::Failed:
+      // The template error with the templates it came through, then the outcome.
+      ShowErrorMessage(result.ErrorMessage);
       throw EFailure("the script was not generated");
     case TGenerationOutcome::Stopped:
     case TGenerationOutcome::Declined:
       throw EFailure("the generation stopped; the script was not written");
     case TGenerationOutcome::NotSaved:
+      ShowErrorMessage(result.ErrorMessage);
       throw EFailure("the script was not written");
   }
   for (const std::string& line : SplitLines(pane.Text))

@@ -67,7 +67,7 @@ int RunNew(TCliContext& ctx) {
 int RunInfo(TCliContext& ctx) {
   auto global = OpenGlobal(ctx.Common);
   const std::string& file = ctx.Positional[0];
-  auto model = ReadModelFile(*global, file, false);
+  auto model = OpenModelFile(*global, file, false);
   int triggers = 0, views = 0, procedures = 0;
   for (const TTrigger* t : model->Triggers) {
     if (t->Type == ttView) ++views;
@@ -110,7 +110,7 @@ int RunInfo(TCliContext& ctx) {
 int RunSaveAs(TCliContext& ctx) {
   auto global = OpenGlobal(ctx.Common);
   const std::string& output = ctx.Positional[1];
-  auto model = ReadModelFile(*global, ctx.Positional[0]);
+  auto model = OpenModelFile(*global, ctx.Positional[0]);
   CheckOutputFile(output, true, ctx.Options.Has("--force"));
   NoteBinaryForm(output);
   WriteModelFile(*global, *model, output, ctx.Out);
@@ -153,7 +153,7 @@ int RunConvert(TCliContext& ctx) {
   const TTransferOptions options = TransferOptionsWithout(ctx.Options.Value("--without").value_or(""));
   auto global = OpenGlobal(ctx.Common);
   TModelDef& def = FindDatabase(*global, target);
-  auto model = ReadModelFile(*global, ctx.Positional[0]);
+  auto model = OpenModelFile(*global, ctx.Positional[0]);
   if (model->DatabaseId == def.ID)
     throw EFailure("the model is already bound to " + DatabaseText(*global, def.ID));
   CheckOutputFile(output, true, ctx.Options.Has("--force"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/tools.h"
+#include "platform/VeltrandError.h"
 #include "script/kvao/Variant.h"
 
 // Kinds of a user variable.
@@ -85,7 +86,7 @@ class TListVars {
   std::int32_t m_LastNumber = 0;
 };
 
-class EVariableError : public std::runtime_error {
+class EVariableError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };

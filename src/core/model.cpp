@@ -60,7 +60,7 @@ void TModel::ApplyDefaults(const TModelDefaults& d) {
 }
 
 TModel::~TModel() {
-  if (OnDestroy) OnDestroy(*this);
+  Notify(&IModelListener::Destroying);
   Unlock();
   if (m_OpenModels) {
     auto& open = *m_OpenModels;
@@ -200,7 +200,7 @@ void TModel::RecomputeLastIds() {
 void TModel::SetModified(bool value) {
   if (Modified == value) return;
   Modified = value;
-  if (value && OnModified) OnModified(*this);
+  if (value) Notify(&IModelListener::Modified);
 }
 
 bool TModel::Lock() {

@@ -8,7 +8,6 @@
 //   TEntity* e = model.Entities.AddNew();          // "Entity1", ID 1
 //   TEntity* found = model.Entities.FindById(1);
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/lists.h"
 #include "core/ModelDefaults.h"
 #include "core/ModelDefinition.h"
+#include "core/ModelListener.h"
 #include "platform/Guid.h"
 
 class TEntity;
@@ -95,8 +95,6 @@ class TModel : public TVarsAutomation {
   std::int32_t IdSubmod = 0;
   // The data-flow process whose level the designer shows (0: the top level).
   std::int32_t IdProcess = 0;
-  // Asks the model's designer, when one is attached, to redraw.
-  std::function<void(TModel&)> OnRefreshDesktop;
   // Default colours of independent and dependent entities and of new relationship lines.
   std::uint32_t DefaultIndependentEntityColor = 0xFFFFFF;
   std::uint32_t DefaultDependentEntityColor = 0xFFFFFF;
@@ -214,13 +212,14 @@ class TModel : public TVarsAutomation {
   // Initial capacity of binary file buffers in kilobytes (0: none).
   std::int32_t MemoryStreamSize = 0;
 
-  // Called first when the model is destroyed.
-  std::function<void(TModel&)> OnDestroy;
-  // Called when the model becomes modified.
-  std::function<void(TModel&)> OnModified;
-  // Called before the binary form is written, and after any save.
-  std::function<void(TModel&)> OnBeforeSave;
-  std::function<void(TModel&)> OnAfterSave;
+  // --- Listeners (the designer, the windows showing the model) ---
+  // Subscribes a listener to the model's events until the subscription ends. Destroying
+  // the model tells its listeners Destroying first.
+  TModelSubscription Subscribe(IModelListener& listener) {
+    return m_Listeners.Subscribe(listener);
+  }
+  // Tells every listener of an event: model.Notify(&IModelListener::BeforeSave).
+  void Notify(TModelEvent event) { m_Listeners.Notify(event, *this); }
 
   // Takes the configuration's defaults (display defaults, naming rules, colours, rules of
   // new relationships, synchronisation, script file, file switches, model font).
@@ -281,7 +280,7 @@ class TModel : public TVarsAutomation {
   // Storage := text.
   void ResetStorage(const TStrings& text);
 
-  // Stores the flag; calls OnModified when it becomes true.
+  // Stores the flag; tells the listeners Modified when it becomes true.
   void SetModified(bool value);
 
   // --- Lock on the model file (an advisory exclusive lock, only with LockFiles on) ---
@@ -310,6 +309,7 @@ class TModel : public TVarsAutomation {
 
  private:
   std::vector<TModel*>* m_OpenModels = nullptr;
+  TModelListeners m_Listeners;
   // The open descriptor holding the file lock, or -1.
   int m_LockFd = -1;
 };

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "core/tools.h"
+#include "platform/VeltrandError.h"
 
 class TCustomList_Sady;
 class TModel;
@@ -21,9 +21,9 @@ class tlist_sady;
 inline constexpr const char* kMsgSamePlatform = "Cannot convert to the same platform.";
 
 // A conversion that cannot start (target database is the model's own).
-class ETransferError : public std::runtime_error {
+class ETransferError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // The check boxes of the conversion dialog; a part whose box is unchecked is dropped

@@ -8,18 +8,18 @@
 //   ReadBinaryModel(copy, bytes);           // EBinaryModelError / EStreamError on damage
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/model.h"
 #include "files/BinaryRecordFormat.h"
 #include "files/streamy.h"
+#include "platform/VeltrandError.h"
 
 // A file the reader cannot take: an unknown record or field tag, a missing end.
-class EBinaryModelError : public std::runtime_error {
+class EBinaryModelError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // Writes the model in the binary form: sets the title stamp's modified date to now, packs

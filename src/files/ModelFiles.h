@@ -1,54 +1,39 @@
 #pragma once
-// Saving and loading model files around the file formats, which are passed in: the XML
-// form for ".qex" files, the binary form for every other extension.
+// Model files on disk, plain steps: reading a file with the reader its extension names
+// (the XML form for ".qex" files, the binary form for every other extension) and putting
+// new bytes in place of a file in one step. Opening and saving a model as the program
+// does (binding, repairs, the read-only question, the lock) is OpenModel and SaveModel of
+// the configuration layer (app/config/ModelStorage.h).
 //
-//   TModelFormats formats{WriteXmlModel, ReadXmlModel, WriteBinaryModel, ReadBinaryModel,
-//                         [&](TModel& m) { BindModelToDefinition(m, defs, &users, m.DatabaseId); }};
-//   SaveModel(model, "/models/shop.qex", formats);   // XML
-//   LoadModel(other, "/models/shop.qel", formats);   // binary
+//   TModel model;
+//   ReadModelFile(model, "/models/shop.qel");              // the objects as stored
+//   ReplaceFile("/models/shop.qex", WriteXmlModel(model), true);
 //
-// A save writes a temporary file in the target's folder, flushes it, makes the backup of
-// the previous file (when backups are on) and only then renames the temporary file over
-// the target, so a failed save leaves the previous file as it was.
+// ReplaceFile writes a temporary file in the target's folder, flushes it, makes the
+// backup of the previous file (when asked) and only then renames the temporary file over
+// the target, so a failed write leaves the previous file as it was.
 
-#include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 class TModel;
 
-struct TModelFormats {
-  // Writes the model in the XML form.
-  std::function<void(TModel&, std::ostream&)> WriteXml;
-  // Reads the XML text of a whole file into an empty model.
-  std::function<void(TModel&, std::string_view)> ReadXml;
-  // Writes the model in the binary form.
-  std::function<void(TModel&, std::ostream&)> WriteBinary;
-  // Reads the bytes of a whole binary file into an empty model.
-  std::function<void(TModel&, std::string_view)> ReadBinary;
-  // Binds the model just read to the definition named by its DatabaseId (optional).
-  std::function<void(TModel&)> BindDefinition;
-};
-
-inline constexpr const char* kMsgFileReadOnly =
-    "File \"%s\" is read only.\r\n Are you sure you want to save it?";
-
 // True when the file name's extension, trimmed, is ".qex" in any letter case.
 bool IsXmlModelFile(const std::string& fileName);
 
-// Saves the model: releases the lock, asks before overwriting a read-only file (No: false,
-// nothing written, the lock taken again), packs the attributes' source lists, writes the
-// form the extension names, keeps a backup when the model says so, calls OnAfterSave,
-// clears the modified flag, remembers the file name and locks the file. Failures of the
-// writer or the file system propagate; the model then stays modified and the previous
-// file is left intact.
-bool SaveModel(TModel& model, const std::string& fileName, const TModelFormats& formats);
+// True when the file exists and its owner may not write it.
+bool IsReadOnlyFile(const std::string& fileName);
 
-// Loads a binary model file into an empty model, then runs the repairs after reading.
-// A failure is shown in an error box and propagates.
-void LoadModelBinary(TModel& model, const std::string& fileName, const TModelFormats& formats);
-// Loads an XML model file into an empty model, then runs the repairs after reading.
-void LoadModelXml(TModel& model, const std::string& fileName, const TModelFormats& formats);
-// LoadModelXml for ".qex" files, LoadModelBinary for the others.
-void LoadModel(TModel& model, const std::string& fileName, const TModelFormats& formats);
+// Reads a whole model file into an empty model with the XML reader (".qex") or the binary
+// reader (any other extension), removes orphaned migrated attributes and remembers the
+// file name; a ".qer" file is remembered as ".qel", the name it is saved under. Binding
+// the definition and the repairs after reading are the caller's. The reader's error or a
+// std::filesystem::filesystem_error propagates; nothing is shown. The buffer starts at
+// the model's MemoryStreamSize.
+void ReadModelFile(TModel& model, const std::string& fileName);
+
+// Puts `data` in place of the file through a temporary file beside it; with `keepBackup`
+// the previous file, when there is one, becomes its backup (BackupFileName) just before
+// the rename. A failure raises std::filesystem::filesystem_error and leaves the previous
+// file where it was, and no temporary file behind.
+void ReplaceFile(const std::string& fileName, std::string_view data, bool keepBackup);

@@ -6,20 +6,18 @@
 //   TModel loaded;
 //   LoadXmlModelText(loaded, text, bind);              // reading and the repairs after it
 //
-// With the save and load flows of ModelFiles:
-//
-//   TModelFormats formats;
-//   formats.WriteXml = [](TModel& m, std::ostream& out) { WriteXmlModel(m, out, header); };
-//   formats.ReadXml = [](TModel& m, std::string_view text) { ReadXmlModel(m, text); };
+// A ".qex" file is read by ReadModelFile (files/ModelFiles.h); the program opens and saves
+// model files with OpenModel and SaveModel (app/config/ModelStorage.h).
 //
 // The XML form carries the whole model except model templates, user editors, the check and
 // default dictionaries, to-do items and the fields that only the binary file holds.
 
 #include <functional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/VeltrandError.h"
 
 class TModel;
 class TXmlElement;
@@ -31,9 +29,9 @@ inline constexpr std::string_view kDefaultXmlModelHeader =
 inline constexpr std::string_view kCurrentXmlFileVersion = "2.15";
 
 // A text that parses as XML but is no model file.
-class EXmlModelError : public std::runtime_error {
+class EXmlModelError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // The file's text: the header line, then the MODEL element; every line ends with CR LF.
@@ -45,7 +43,7 @@ void WriteXmlModel(const TModel& model, std::ostream& out,
 
 // Reads a file's text into an empty model: the properties and every object, with the
 // identifiers stored in the file, and the processes' number texts. The repairs after reading
-// are the caller's (LoadXmlModelText, or the load flow of ModelFiles). A parser error
+// are the caller's (LoadXmlModelText, or OpenModel). A parser error
 // (EXmlParserError), a value that does not convert (EConvertError) or a text without a MODEL
 // element (EXmlModelError) aborts reading; the half-read model is then to be discarded.
 void ReadXmlModel(TModel& model, std::string_view text);

@@ -16,12 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/VeltrandError.h"
+
 // A failure to parse; what() is one of "Abnormally terminated", "This element isn't CDATA",
 // "Missing >" or "Invalid suffix, is %s, should be %s". The place is kept beside the message.
-class EXmlParserError : public std::runtime_error {
+class EXmlParserError : public EVeltrandError {
  public:
   EXmlParserError(const std::string& message, std::size_t offset, int line, int column)
-      : std::runtime_error(message), m_Offset(offset), m_Line(line), m_Column(column) {}
+      : EVeltrandError(message), m_Offset(offset), m_Line(line), m_Column(column) {}
 
   std::size_t Offset() const { return m_Offset; }  // 0-based byte offset in the text
   int Line() const { return m_Line; }              // 1-based

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,12 @@
 #include "core/Point.h"
 #include "core/tools.h"
 #include "platform/Guid.h"
+#include "platform/VeltrandError.h"
 
 // A damaged or incomplete stream: the message says what was wrong and where.
-class EStreamError : public std::runtime_error {
+class EStreamError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 class TStreamy {

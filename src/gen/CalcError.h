@@ -3,19 +3,20 @@
 // Its message may grow as the error travels up through nested expansions (each layer
 // appends a line naming where it was), hence the mutable message.
 
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "platform/Format.h"
+#include "platform/VeltrandError.h"
 
 // The name of a template level, 0 "System templates" to 6 "Error"; any other number
 // gives "Error".
 std::string CalcCategoryName(int category);
 
-class ECalcError : public std::exception {
+class ECalcError : public EVeltrandError {
  public:
-  explicit ECalcError(std::string message) : m_Message(std::move(message)) {}
+  explicit ECalcError(std::string message)
+      : EVeltrandError(message), m_Message(std::move(message)) {}
 
   // Formats the message and puts the name of the template level `category` and a full
   // stop in front of it:
@@ -23,8 +24,9 @@ class ECalcError : public std::exception {
   //   -> "Model templates.Macro FORCOL has 3 parameters, should have 5"
   template <class... Args>
   ECalcError(int category, std::string_view format, const Args&... args)
-      : m_Message(CalcCategoryName(category) + "." + Format(format, args...)) {}
+      : ECalcError(CalcCategoryName(category) + "." + Format(format, args...)) {}
 
+  // The message as it stands, with the lines added on the way up.
   const char* what() const noexcept override { return m_Message.c_str(); }
   const std::string& Message() const { return m_Message; }
   void SetMessage(std::string message) { m_Message = std::move(message); }

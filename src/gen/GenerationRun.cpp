@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <stdexcept>
 #include <system_error>
 
 #include "core/UserEditorDefaults.h"
@@ -14,6 +13,7 @@
 #include "dbdef/ModelDef.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
+#include "platform/VeltrandError.h"
 
 namespace fs = std::filesystem;
 
@@ -256,7 +256,7 @@ void SaveScriptLines(const std::string& fileName, const TStrings& lines) {
   const auto fail = [&](const std::string& why) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw std::runtime_error(Format("Cannot write file \"%s\": %s", fileName, why));
+    throw EVeltrandError(Format("Cannot write file \"%s\": %s", fileName, why));
   };
   if (target.filename().empty()) fail("no file name");
   {
@@ -315,12 +315,13 @@ bool TGenerationRun::Save(TGenerationResult& result) {
     try {
       SaveScriptLines(name, result.Lines);
       result.FileName = name;
+      result.ErrorMessage.clear();
       return true;
     } catch (const std::exception& e) {
-      ShowErrorMessage(e.what());
+      result.ErrorMessage = e.what();
     }
     std::optional<std::string> chosen;
-    if (AskFileName) chosen = AskFileName(name);
+    if (AskFileName) chosen = AskFileName(name, result.ErrorMessage);
     if (!chosen || chosen->empty()) return false;
     Options.FileName = *chosen;
     name = ResolveOutputName(*chosen);
@@ -384,7 +385,6 @@ TGenerationResult TGenerationRun::Run() {
   }
   if (failed) {
     m_Log.WriteLn(result.ErrorMessage);
-    ShowErrorMessage(result.ErrorMessage);
     return finish(TGenerationOutcome::Failed);
   }
   return finish(Save(result) ? TGenerationOutcome::Saved : TGenerationOutcome::NotSaved);

@@ -107,7 +107,7 @@ void StoreGenerationDefaults(const TGenerationOptions& options, TModel& model);
 TStrings CutBlankLines(const TStrings& lines, std::size_t untouched, std::size_t maxRun);
 std::string ConvertCase(const std::string& text, TCaseConversion conversion);
 // Writes the lines, each ended by CR LF, to a temporary file in the target's folder and
-// renames it over the target only when complete. Raises std::runtime_error with a message
+// renames it over the target only when complete. Raises EVeltrandError with a message
 // for the user when the file cannot be written; the target is then left as it was.
 void SaveScriptLines(const std::string& fileName, const TStrings& lines);
 
@@ -123,7 +123,8 @@ struct TGenerationResult {
   TGenerationOutcome Outcome = TGenerationOutcome::Failed;
   // The file written (absolute when the name was resolved against the model's folder).
   std::string FileName;
-  // The message of a template error.
+  // Why nothing was written (Failed: the template error; NotSaved: the last save error).
+  // The run shows nothing itself: the caller tells the user.
   std::string ErrorMessage;
   double ElapsedSeconds = 0;
   // The elapsed time as time text ("00:00:01").
@@ -147,9 +148,11 @@ class TGenerationRun {
   // The pre-generation check: fills the messages and answers true when it found errors.
   // Unset: no errors.
   std::function<bool(TModel& model, std::vector<std::string>& messages)> Verify;
-  // The save dialog offered after a failed save: the name chosen, or none when cancelled.
-  // Unset: cancelled.
-  std::function<std::optional<std::string>(const std::string& failedName)> AskFileName;
+  // Offered after a failed save: shows the save error, then the save dialog; the name
+  // chosen, or none when cancelled. Unset: cancelled.
+  std::function<std::optional<std::string>(const std::string& failedName,
+                                           const std::string& error)>
+      AskFileName;
   // Receives the lines in place of the output file (the command-line tool's standard
   // output). Unset: the lines are written to the file.
   std::function<void(const TStrings& lines)> WriteLines;

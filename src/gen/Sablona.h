@@ -23,15 +23,14 @@
 // A stop of the whole run that shows no message: a "{" line without its "}", an "@" not
 // followed by a name and "(", or the user's answer Yes to the abort prompt. It is no
 // ECalcError, so no layer decorates or reports it.
-class EGeneratorStop : public std::exception {
+class EGeneratorStop : public EVeltrandError {
  public:
   enum class TReason { Syntax, UserAbort };
-  explicit EGeneratorStop(TReason reason) : m_Reason(reason) {}
+  explicit EGeneratorStop(TReason reason)
+      : EVeltrandError(reason == TReason::UserAbort ? "generation aborted by the user"
+                                                    : "generation stopped"),
+        m_Reason(reason) {}
   TReason Reason() const { return m_Reason; }
-  const char* what() const noexcept override {
-    return m_Reason == TReason::UserAbort ? "generation aborted by the user"
-                                          : "generation stopped";
-  }
 
  private:
   TReason m_Reason;

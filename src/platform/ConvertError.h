@@ -1,9 +1,9 @@
 #pragma once
 // EConvertError: a text that should hold a number (or another typed value) does not.
 
-#include <stdexcept>
+#include "platform/VeltrandError.h"
 
-class EConvertError : public std::runtime_error {
+class EConvertError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };

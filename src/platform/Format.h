@@ -7,16 +7,17 @@
 //   Format("Id %d out of range.", 7)  ->  "Id 7 out of range."
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
-class EFormatError : public std::runtime_error {
+#include "platform/VeltrandError.h"
+
+class EFormatError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 using TFormatArg = std::variant<long long, double, std::string>;

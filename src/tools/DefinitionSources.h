@@ -29,14 +29,15 @@
 //   ReadDefinitionSources("data/definitions", defs);   // raises EDefinitionSourceError
 //   std::string text = DefinitionFileText(defs);
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/VeltrandError.h"
 
 class tlist_sady;
 
-class EDefinitionSourceError : public std::runtime_error {
+class EDefinitionSourceError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // Reads every database named in "definitions.txt" into `into` (which is cleared first).

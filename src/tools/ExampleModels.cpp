@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/config/ModelFormats.h"
+#include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
 #include "core/ModelEntities.h"
 #include "core/ModelKeys.h"
@@ -10,7 +10,6 @@
 #include "core/Synchronize.h"
 #include "core/model.h"
 #include "dbdef/DefinitionBinding.h"
-#include "files/ModelFiles.h"
 #include "platform/Format.h"
 
 namespace {
@@ -639,7 +638,7 @@ std::vector<std::filesystem::path> WriteShopModels(TGlobal& global,
     model->BackupFiles = false;
     model->LockFiles = false;
     const std::filesystem::path file = folder / example.FileName;
-    SaveModel(*model, file.string(), ModelFormats(global));
+    SaveModel(*model, file.string(), global);
     written.push_back(file);
   }
   return written;

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/VeltrandError.h"
 
 class TGlobal;
 class TModel;
@@ -26,9 +27,9 @@ inline constexpr std::int32_t kShopSqlite = 103;
 
 // A shop model cannot be built: no dialect for the database, or a data type it needs is
 // missing from the database's definition.
-class EExampleModel : public std::runtime_error {
+class EExampleModel : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 // One example file: its name in the examples folder and its database.

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "app/config/glob.h"
+#include "platform/VeltrandError.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +21,13 @@ TScratchGlobal::TScratchGlobal(const std::string& definitionFile) {
   m_Global->Load();
   m_Global->Config().SetFileDef(definitionFile);
   m_Global->Config().SetFileDefsAlter((m_Folder / "user.qdu").string());
-  if (!m_Global->LoadDefinitions()) {
+  try {
+    m_Global->LoadDefinitions();
+  } catch (const EVeltrandError&) {
     m_Global.reset();
     std::error_code ignored;
     fs::remove_all(m_Folder, ignored);
-    throw std::runtime_error("cannot load the definition file " + definitionFile);
+    throw EVeltrandError("cannot load the definition file " + definitionFile);
   }
 }
 

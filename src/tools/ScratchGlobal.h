@@ -16,7 +16,7 @@ class TGlobal;
 
 class TScratchGlobal {
  public:
-  // Raises std::runtime_error when the definition file cannot be loaded.
+  // Raises EVeltrandError when the definition file cannot be loaded.
   explicit TScratchGlobal(const std::string& definitionFile);
   ~TScratchGlobal();
   TScratchGlobal(const TScratchGlobal&) = delete;

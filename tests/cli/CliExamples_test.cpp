@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config/ModelFormats.h"
+#include "app/config/ModelStorage.h"
 #include "cli/CliFixture.h"
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
-#include "files/ModelFiles.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -195,8 +194,7 @@ class CliGenerateFailureTest : public CliExampleTest {
     broken->Level = tlModel;
     broken->Value = {"-- start", "%NOSUCHVARIABLE%"};
     model->BackupFiles = false;
-    ASSERT_TRUE(SaveModel(*model, (Work() / "broken-template.qel").string(),
-                          ModelFormats(shipped.Global())));
+    ASSERT_TRUE(SaveModel(*model, (Work() / "broken-template.qel").string(), shipped.Global()));
   }
 };
 

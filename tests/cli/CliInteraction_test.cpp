@@ -37,17 +37,3 @@ INSTANTIATE_TEST_SUITE_P(
                     "veltrand-cli: question: Line one\n  Line two\n  answered: Cancel\n"},
         TAnswerCase{TMessageKind::Error, mbOK, TModalResult::OK,
                     "veltrand-cli: error: Line one\n  Line two\n"}));
-
-TEST(CliInteractionErrors, HeldErrorsAreRecordedNotPrinted) {
-  std::ostringstream err;
-  TCliInteraction ui(err);
-  ui.HoldErrors(true);
-  ui.ShowMessage(TMessageKind::Error, "held", mbOK);
-  EXPECT_EQ("", err.str());
-  EXPECT_EQ("held", ui.LastError());
-  ui.HoldErrors(false);
-  ui.ShowMessage(TMessageKind::Error, "shown", mbOK);
-  EXPECT_EQ("veltrand-cli: error: shown\n", err.str());
-  EXPECT_EQ("shown", ui.LastError());
-  EXPECT_EQ(2, ui.ErrorCount());
-}

@@ -121,7 +121,12 @@ TEST_F(CliTest, BrokenOrMissingDefinitionsFail) {
   Spit(broken, "<SERVERS><SERVER><NAME>x</NAME>");
   r = CliIn("databases --definitions " + ShellQuote(broken.string()));
   EXPECT_EQ(1, r.ExitCode);
-  EXPECT_TRUE(Contains(r.Err, "Unable to load definition file")) << r.Err;
+  // The definition layer's message once, with its cause, then what it means here.
+  EXPECT_EQ("veltrand-cli: error: Unable to load definition file " + broken.string() +
+                "\n  Error in file " + broken.string() +
+                ", line 1, column 32: Abnormally terminated\n"
+                "veltrand-cli: error: the database definitions could not be loaded\n",
+            r.Err);
   EXPECT_TRUE(r.Out.empty());
 
   r = CliIn("databases --user-definitions /no/such/user.qut");

@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "support/FakeModelDefinition.h"
 #include "support/ModelFixture.h"
+#include "support/RecordingModelListener.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -201,19 +202,18 @@ TEST_F(ResetTest, AnythingButYesAtTheWarningChangesNothingButTheFlag) {
 
 TEST(ModelModified, NotificationOnlyWhenTheFlagBecomesTrue) {
   TModel model;
-  int calls = 0;
-  model.OnModified = [&](TModel& m) {
-    EXPECT_EQ(&model, &m);
-    ++calls;
-  };
+  std::vector<std::string> log;
+  TRecordingModelListener listener("l", log);
+  listener.Listen(model);
   model.SetModified(true);
   model.SetModified(true);
-  EXPECT_EQ(1, calls);
+  EXPECT_EQ(1u, log.size());
+  EXPECT_EQ(&model, listener.LastModel);
   model.SetModified(false);
   EXPECT_FALSE(model.Modified);
-  EXPECT_EQ(1, calls);
+  EXPECT_EQ(1u, log.size());
   model.SetModified(true);
-  EXPECT_EQ(2, calls);
+  EXPECT_EQ((std::vector<std::string>{"l:Modified", "l:Modified"}), log);
 }
 
 // --- Lock ---

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "support/RecordingModelListener.h"
+
 TEST(Model, CreatesItsListsInOrderAndTheRootProcess) {
   TModel model;
   auto lists = model.AllLists();
@@ -22,15 +26,22 @@ TEST(Model, CreatesItsListsInOrderAndTheRootProcess) {
 
 TEST(Model, OpenModelsListTracksLifetime) {
   std::vector<TModel*> open;
-  bool notified = false;
+  std::vector<std::string> log;
+  TRecordingModelListener listener("a", log);
+  bool listedWhenTold = false;
   {
     TModel a(&open);
     TModel b(&open);
     EXPECT_EQ((std::vector<TModel*>{&a, &b}), open);
-    a.OnDestroy = [&](TModel& m) { notified = &m == &a; };
+    listener.Listen(a);
+    // The listeners are told first, while the model is still whole and listed.
+    listener.OnEvent = [&](const std::string&, TModel& m) {
+      listedWhenTold = std::count(open.begin(), open.end(), &m) == 1;
+    };
   }
   EXPECT_TRUE(open.empty());
-  EXPECT_TRUE(notified);
+  EXPECT_EQ((std::vector<std::string>{"a:Destroying"}), log);
+  EXPECT_TRUE(listedWhenTold);
 }
 
 TEST(Model, AssignCopiesObjectsButNotModelTemplatesOrDictionaries) {

@@ -170,23 +170,18 @@ TEST(BinaryModelFormatsTest, XmlThroughBinaryAndBackGivesTheSameText) {
   EXPECT_EQ(xml, WriteXmlModel(fromBinary));
 }
 
-TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
+TEST(BinaryModelFormatsTest, WrittenToAFileAndReadBackByExtension) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("binfile_flow_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  TModelFormats formats;
-  formats.WriteBinary = [](TModel& m, std::ostream& out) { WriteBinaryModel(m, out); };
-  formats.ReadBinary = [](TModel& m, std::string_view bytes) { ReadBinaryModel(m, bytes); };
 
   TModel original;
   BuildFullModel(original);
   const std::string file = (folder / "shop.qel").string();
-  ASSERT_TRUE(SaveModel(original, file, formats));
-  original.Unlock();
+  ReplaceFile(file, WriteBinaryModel(original), false);
 
   TModel loaded;
-  LoadModelBinary(loaded, file, formats);
-  loaded.Unlock();
+  ReadModelFile(loaded, file);
   EXPECT_EQ(original.Entities.Count(), loaded.Entities.Count());
   EXPECT_EQ(original.Attributes.Count(), loaded.Attributes.Count());
   for (int i = 0; i < original.Entities.Count(); ++i)
@@ -194,9 +189,7 @@ TEST(BinaryModelFormatsTest, SaveAndLoadThroughTheFlows) {
 
   // An older ".qer" file reads the same way.
   TModel older;
-  LoadModelBinary(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string(),
-                  formats);
-  older.Unlock();
+  ReadModelFile(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string());
   EXPECT_EQ(1, older.Entities.Count());
   EXPECT_EQ((fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qel").string(), older.FileName);
   fs::remove_all(folder);

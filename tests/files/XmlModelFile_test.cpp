@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/ModelRepairs.h"
 #include "core/model.h"
 #include "files/XmlParser.h"
 #include "files/ModelFiles.h"
@@ -522,19 +523,18 @@ TEST(XmlModelReader, TheFormatReaderLeavesTheRepairsToTheLoadFlow) {
   EXPECT_EQ(4, loaded.Attributes.LastId);
 }
 
-TEST(XmlModelFile, SavedAndLoadedThroughTheModelFileFlows) {
+TEST(XmlModelFile, WrittenToAFileAndReadBackByExtension) {
   fs::path folder = fs::temp_directory_path() / ("veltrand_xmlmodel_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::string file = (folder / "shop.qex").string();
-  TModelFormats formats;
-  formats.WriteXml = [](TModel& m, std::ostream& out) { WriteXmlModel(m, out); };
-  formats.ReadXml = [](TModel& m, std::string_view text) { ReadXmlModel(m, text); };
   TModel original;
   BuildFullModel(original);
-  ASSERT_TRUE(SaveModel(original, file, formats));
+  const std::string text = WriteXmlModel(original);
+  ReplaceFile(file, text, false);
+  EXPECT_EQ(text, ReadDataFile(file));
   TModel loaded;
-  EXPECT_EQ(WriteXmlModel(original), ReadDataFile(file));
-  LoadModel(loaded, file, formats);
+  ReadModelFile(loaded, file);
+  RepairAfterRead(loaded);
   DropWhatXmlDoesNotKeep(original);
   ExpectSameObjects(original, loaded);
   fs::remove_all(folder);

@@ -190,9 +190,10 @@ TEST_F(GenerationRunTest, SaveFailureLeavesNoFileAndKeepsTheOldOne) {
   fs::create_directories(Folder.Path / "out.sql");
   const TGenerationResult r = Run().Run();
   EXPECT_EQ(TGenerationOutcome::NotSaved, r.Outcome);
-  ASSERT_EQ(1u, Ui.Messages.size());
-  EXPECT_EQ(TMessageKind::Error, Ui.Messages[0].Kind);
-  EXPECT_NE(std::string::npos, Ui.Messages[0].Text.find("out.sql"));
+  // The save error is the caller's to show.
+  EXPECT_EQ(0u, r.ErrorMessage.find("Cannot write file \"" + (Folder.Path / "out.sql").string() + "\": "))
+      << r.ErrorMessage;
+  EXPECT_TRUE(Ui.Messages.empty());
   EXPECT_EQ(std::vector<std::string>({"out.sql"}), Folder.Names());
   EXPECT_TRUE(fs::is_directory(Folder.Path / "out.sql"));
 
@@ -206,14 +207,18 @@ TEST_F(GenerationRunTest, SaveFailureLeavesNoFileAndKeepsTheOldOne) {
 
 TEST_F(GenerationRunTest, SaveFailureOffersAnotherName) {
   fs::create_directories(Folder.Path / "out.sql");
-  std::string offered;
-  Run().AskFileName = [&](const std::string& failed) -> std::optional<std::string> {
+  std::string offered, error;
+  Run().AskFileName = [&](const std::string& failed,
+                          const std::string& why) -> std::optional<std::string> {
     offered = failed;
+    error = why;
     return std::string("other.sql");
   };
   const TGenerationResult r = Run().Run();
   EXPECT_EQ(TGenerationOutcome::Saved, r.Outcome);
   EXPECT_EQ((Folder.Path / "out.sql").string(), offered);
+  EXPECT_EQ(0u, error.find("Cannot write file \"" + offered + "\": ")) << error;
+  EXPECT_TRUE(r.ErrorMessage.empty());
   EXPECT_EQ("other.sql", Run().Options.FileName);
   EXPECT_EQ((Folder.Path / "other.sql").string(), r.FileName);
   EXPECT_EQ("-- script\r\n", TFolder::Read(Folder.Path / "other.sql").substr(0, 11));
@@ -225,9 +230,10 @@ TEST_F(GenerationRunTest, TemplateErrorIsReportedAndNothingIsWritten) {
   const TGenerationResult r = Run().Run();
   EXPECT_EQ(TGenerationOutcome::Failed, r.Outcome);
   EXPECT_FALSE(r.ErrorMessage.empty());
+  EXPECT_EQ("Variable \"NOSUCHVARIABLE\" not found\rTemplate: Database templates.createdatabase",
+            r.ErrorMessage);
   EXPECT_EQ(r.ErrorMessage + "\r\n", Pane.Text);
-  ASSERT_EQ(1u, Ui.Messages.size());
-  EXPECT_EQ(r.ErrorMessage, Ui.Messages[0].Text);
+  EXPECT_TRUE(Ui.Messages.empty()) << "the caller shows the error";
   EXPECT_TRUE(Folder.Names().empty());
 }
 

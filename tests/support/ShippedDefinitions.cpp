@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/config/ModelFormats.h"
+#include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
 #include "core/model.h"
 #include "dbdef/DefinitionBinding.h"
@@ -22,7 +22,7 @@ TGlobal& TShippedDefinitions::Global() {
 
 std::unique_ptr<TModel> TShippedDefinitions::Load(const fs::path& modelFile) {
   auto model = std::make_unique<TModel>();
-  LoadModel(*model, modelFile.string(), ModelFormats(Global()));
+  OpenModel(*model, modelFile.string(), Global());
   return model;
 }
 

@@ -20,14 +20,15 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class ESettingsError : public std::runtime_error {
+#include "platform/VeltrandError.h"
+
+class ESettingsError : public EVeltrandError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVeltrandError::EVeltrandError;
 };
 
 class TSettingsStore {

@@ -203,7 +203,7 @@ std::string TGlobal::DefinitionLoadError(const std::string& file) {
   return Format(kMsgUnableToLoadDefinition, file);
 }
 
-bool TGlobal::LoadDefinitions() {
+void TGlobal::LoadDefinitions() {
   TDefinitionLoadOptions options;
   options.DefinitionFile = m_Config.FileDef();
   options.ProgramFolder = m_Folders.ProgramFolder().string();
@@ -213,12 +213,10 @@ bool TGlobal::LoadDefinitions() {
   try {
     LoadAllDefinitions(options, m_Definitions, m_UserDefinitions);
     for (TModelDef* def : m_Definitions) def->Binding.SetUserDefinitions(&m_UserDefinitions);
-    return true;
   } catch (const std::exception& e) {
     m_Failed = true;
     std::string file = ResolveDefinitionFile(options.DefinitionFile, options.ProgramFolder);
-    ShowErrorMessage(DefinitionLoadError(file) + "\r\n" + e.what());
-    return false;
+    throw EDefinitionError(DefinitionLoadError(file) + "\r\n" + e.what());
   }
 }
 

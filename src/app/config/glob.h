@@ -102,9 +102,9 @@ class TGlobal {
   void SetPageSize(int width, int height);
 
   // Loads the database definitions and the user definitions named by the configuration.
-  // On failure the lists stay as they were, Failed is set, the user is shown
-  // DefinitionLoadError with the cause on a second line, and the result is false.
-  bool LoadDefinitions();
+  // On failure the lists stay as they were, Failed is set and EDefinitionError is raised
+  // with DefinitionLoadError and the cause on a second line; the caller shows it.
+  void LoadDefinitions();
   tlist_sady& Definitions() { return m_Definitions; }
   const tlist_sady& Definitions() const { return m_Definitions; }
   TCustomList_Sady& UserDefinitions() { return m_UserDefinitions; }

@@ -160,9 +160,7 @@ void TModel::DefineMembers() {
   });
   DeclareFunction("AddDictType", {}, [this](Variant& r) { r = kvm::Object(DictTypes.AddNew()); });
   DeclareReadOnlyProperty("VMInfo", KVST_DISP, [](Variant& r) { r = Variant(); });
-  DeclareProcedure("RefreshDesktop", {}, [this] {
-    if (OnRefreshDesktop) OnRefreshDesktop(*this);
-  });
+  DeclareProcedure("RefreshDesktop", {}, [this] { Notify(&IModelListener::RefreshDesktop); });
 }
 
 HRESULT TModel::GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& dispIds) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "platform/VeltrandError.h"
 #include "script/kvao/KvaoCall.h"
 #include "script/kvao/Variant.h"
 
@@ -56,13 +57,12 @@ struct rMemberInfo {
 };
 
 // The automation error: a message plus the upper-case name of the member that raised it.
-class KVAO_Exception : public std::runtime_error {
+class KVAO_Exception : public EVeltrandError {
  public:
-  explicit KVAO_Exception(const std::string& message)
-      : std::runtime_error(message) {}
+  explicit KVAO_Exception(const std::string& message) : EVeltrandError(message) {}
   template <class A, class... Rest>
   KVAO_Exception(std::string_view format, const A& first, const Rest&... rest)
-      : std::runtime_error(Format(format, first, rest...)) {}
+      : EVeltrandError(Format(format, first, rest...)) {}
 
   HRESULT ResultCode = DISP_E_EXCEPTION;
   std::string SourceName;

@@ -5,6 +5,7 @@
 #include "app/config/ConfigTestFolder.h"
 #include "app/config/glob.h"
 #include "core/model.h"
+#include "dbdef/DefinitionError.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ TEST_F(GlobalDefinitions, LoadsTheProgramFoldersDefinitionsAndEmptyUserDefinitio
   InstallShippedDefinitions();
   TGlobal global;
   global.Load();
-  ASSERT_TRUE(global.LoadDefinitions());
+  ASSERT_NO_THROW(global.LoadDefinitions());
   EXPECT_FALSE(global.Failed());
   EXPECT_GT(global.Definitions().Count(), 0);
   // Every database gets a user definition, even without a user definition file.
@@ -37,18 +38,24 @@ TEST_F(GlobalDefinitions, LoadsTheProgramFoldersDefinitionsAndEmptyUserDefinitio
   EXPECT_TRUE(m_Ui.Messages.empty());
 }
 
-TEST_F(GlobalDefinitions, MissingDefinitionFileSetsTheFailureFlagAndTellsTheUser) {
+// The failure is raised for the caller to show; nothing is shown here.
+TEST_F(GlobalDefinitions, MissingDefinitionFileSetsTheFailureFlagAndRaises) {
   fs::create_directories(m_Folder.ProgramFolder());
   TGlobal global;
   global.Load();
-  EXPECT_FALSE(global.LoadDefinitions());
+  std::string message;
+  try {
+    global.LoadDefinitions();
+  } catch (const EDefinitionError& e) {
+    message = e.what();
+  }
   EXPECT_TRUE(global.Failed());
   EXPECT_EQ(0, global.Definitions().Count());
-  ASSERT_EQ(1u, m_Ui.Messages.size());
   std::string expected =
       "Unable to load definition file " + (m_Folder.ProgramFolder() / "Veltrand.QDF").string() + "\r\n";
-  EXPECT_EQ(expected, m_Ui.Messages[0].Text.substr(0, expected.size()));
-  EXPECT_EQ(TMessageKind::Error, m_Ui.Messages[0].Kind);
+  EXPECT_EQ(expected, message.substr(0, expected.size()));
+  EXPECT_LT(expected.size(), message.size()) << "the cause follows";
+  EXPECT_TRUE(m_Ui.Messages.empty());
 }
 
 TEST_F(GlobalDefinitions, ModelsRegisterInTheOpenModelsList) {

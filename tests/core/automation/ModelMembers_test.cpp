@@ -8,6 +8,7 @@
 
 #include "core/model.h"
 #include "support/FakeModelDefinition.h"
+#include "support/RecordingModelListener.h"
 
 namespace {
 
@@ -596,17 +597,16 @@ TEST(ModelDesignerMembers, CurrentSubmodelProcessAndRefresh) {
   }
   // Without a designer nothing happens.
   EXPECT_EQ(S_OK, model.CallByName("RefreshDesktop", DISPATCH_METHOD, {}, nullptr));
-  int refreshed = 0;
-  model.OnRefreshDesktop = [&](TModel& m) {
-    EXPECT_EQ(&model, &m);
-    ++refreshed;
-  };
+  std::vector<std::string> log;
+  TRecordingModelListener designer("designer", log);
+  designer.Listen(model);
   Call asStatement;
   asStatement.Hr = model.CallByName("RefreshDesktop", DISPATCH_METHOD, {}, nullptr, &asStatement.Excep);
   EXPECT_EQ(S_OK, asStatement.Hr);
-  EXPECT_EQ(1, refreshed);
+  EXPECT_EQ(std::vector<std::string>{"designer:RefreshDesktop"}, log);
+  EXPECT_EQ(&model, designer.LastModel);
   ExpectError(Method(model, "RefreshDesktop"), "Procedure doesn't return result", "REFRESHDESKTOP");
-  EXPECT_EQ(1, refreshed);
+  EXPECT_EQ(1u, log.size());
 }
 
 TEST(ModelDesignerMembers, EntityShapes) {
