@@ -5,10 +5,8 @@
 #include <ctime>
 
 #include "core/DataTypeRules.h"
+#include "core/ModelDefinition.h"
 #include "core/model.h"
-#include "dbdef/CustomModelDef.h"
-#include "dbdef/DefinitionBinding.h"
-#include "dbdef/ModelDef.h"
 #include "gen/gener2.h"
 #include "platform/Format.h"
 
@@ -160,17 +158,7 @@ std::string ShortTimeText(TDateTime value) {
 
 TContextVariables::TContextVariables(TGenerator& generator)
     : m_Gen(generator), m_Model(generator.Model()) {
-  if (auto* binding = dynamic_cast<TDefinitionBinding*>(m_Model.Definition)) {
-    m_Definition = &binding->Definition();
-    m_UserDefinition = binding->UserDefinition();
-  }
   RefreshTitle();
-}
-
-void TContextVariables::SetDefinitions(TModelDef* definition,
-                                       const TCustomModelDef* userDefinition) {
-  m_Definition = definition;
-  m_UserDefinition = userDefinition;
 }
 
 void TContextVariables::Install() {
@@ -310,11 +298,12 @@ bool TContextVariables::ResolveUserVariable(const std::string& name, TZasobnik& 
     if (o && PushUserVariable(o->UserVariables, name, stack)) return true;
   }
   if (PushUserVariable(m_Model.UserVariables, name, stack)) return true;
-  // Definitions are shared read-only data; their variable lists parse lazily on lookup.
-  if (m_UserDefinition &&
-      PushUserVariable(const_cast<TCustomModelDef*>(m_UserDefinition)->Variables, name, stack))
+  IModelDefinition* definition = m_Model.Definition;
+  if (!definition) return false;
+  if (TListVars* user = definition->UserDefinitionVariables();
+      user && PushUserVariable(*user, name, stack))
     return true;
-  return m_Definition && PushUserVariable(m_Definition->Variables, name, stack);
+  return PushUserVariable(definition->Variables(), name, stack);
 }
 
 // --- Helpers of the fixed names
@@ -409,7 +398,7 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     n["CREATEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Created)); };
     n["MODIFIEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Modified)); };
     n["DATABASETYPE"] = [](S& s, Z& z) {
-      z.PushString(s.m_Definition ? s.m_Definition->Name : std::string());
+      z.PushString(s.m_Model.Definition ? s.m_Model.Definition->Name() : std::string());
     };
     n["DATE"] = [](S&, Z& z) { z.PushString(ShortDateText(Now())); };
     n["TIME"] = [](S&, Z& z) { z.PushString(ShortTimeText(Now())); };

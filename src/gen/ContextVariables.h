@@ -23,8 +23,6 @@
 
 class TGenerator;
 class TModel;
-class TModelDef;
-class TCustomModelDef;
 class TListVars;
 class TEntity;
 class TAttribute;
@@ -83,10 +81,6 @@ class TContextVariables {
   std::string HtmlFileName;
   std::string HtmlDirectory;
 
-  // The database definition (DATABASETYPE, its variables) and the user definition of the
-  // same database; either may be none.
-  void SetDefinitions(TModelDef* definition, const TCustomModelDef* userDefinition);
-
   // Becomes the generator's variable hook, and refreshes the title data before every
   // macro call.
   void Install();
@@ -121,8 +115,6 @@ class TContextVariables {
 
   TGenerator& m_Gen;
   TModel& m_Model;
-  TModelDef* m_Definition = nullptr;
-  const TCustomModelDef* m_UserDefinition = nullptr;
 
   struct TTitle {
     std::string ProjectName, ModelName, Author, Company, Version;

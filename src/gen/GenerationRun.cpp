@@ -10,8 +10,6 @@
 
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
-#include "dbdef/DefinitionBinding.h"
-#include "dbdef/ModelDef.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -281,16 +279,8 @@ TGenerationRun::TGenerationRun(TModel& model, IMessagePane* pane)
     : m_Model(model), m_Gen(model), m_Vars(m_Gen), m_Log(pane) {
   m_Vars.Install();
   m_Levels.SetModelTemplates(&model.Templates);
-  if (model.Definition) {
-    for (int level = tlSystem; level <= tlUserDatabase; ++level) {
-      if (const TTemplateList* list = model.Definition->Templates(level)) {
-        m_Levels.SetLevel(level, list);
-      }
-    }
-    if (auto* binding = dynamic_cast<TDefinitionBinding*>(model.Definition)) {
-      m_Gen.SetDelimiterFrom(binding->Definition());
-    }
-  }
+  m_Levels.SetDefinition(model.Definition);
+  if (model.Definition) m_Gen.SetDelimiterFrom(*model.Definition);
   m_Gen.SetTemplateSource(&m_Levels);
   m_Gen.OnMessage = [this](const std::string& text) { m_Log.ShowMessage(text); };
 }

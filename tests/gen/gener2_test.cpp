@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
-#include "dbdef/CustomModelDef.h"
+#include "dbdef/CustomListSady.h"
+#include "dbdef/DefinitionBinding.h"
+#include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
 #include "gen/GenTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
@@ -499,32 +501,34 @@ TEST_F(ScriptMacroTest, LanguageVersionIsMatchedBeforeAnyVersion) {
 
 namespace {
 
-// The real definitions plug into the levels below the model.
+// The real definitions, bound to the model, plug into the levels below the model.
 TEST(TemplateDefinitionsTest, DefinitionsServeTheLowerLevels) {
   TModel model;
-  TModelDef definition(&model);
-  TCustomModelDef userDefinition(&model);
-  TTemplateList system(&model);
-  TTemplateList userSystem(&model);
+  tlist_sady definitions;
+  TModelDef* definition = definitions.AddNew();
+  TCustomList_Sady users;
+  TCustomModelDef* userDefinition = users.AddNew();
+  ASSERT_EQ(definition->ID, userDefinition->ID);
   const auto add = [](TTemplateList& list, const char* name, const char* text) {
     TTemplate* t = list.AddNew();
     t->Name = name;
     t->Value = {text};
   };
-  add(definition.Templates, "a", "database a");
-  add(definition.Templates, "b", "database b[@TEMPLATE(INHERITED)]");
-  add(userDefinition.Templates, "a", "user a[@TEMPLATE(INHERITED)]");
-  add(userSystem, "b", "user system b");
-  add(system, "c", "system c");
+  add(definition->Templates, "a", "database a");
+  add(definition->Templates, "b", "database b[@TEMPLATE(INHERITED)]");
+  add(userDefinition->Templates, "a", "user a[@TEMPLATE(INHERITED)]");
+  add(users.SystemTemplates, "b", "user system b");
+  add(definitions.SystemTemplates, "c", "system c");
+  BindModelToDefinition(model, definitions, &users, definition->ID);
   TTemplateLevels levels;
   levels.SetModelTemplates(&model.Templates);
-  levels.SetDefinitions(&definition, &userDefinition, &system, &userSystem);
+  levels.SetDefinition(model.Definition);
   TGenerator gen(model);
   gen.SetTemplateSource(&levels);
   EXPECT_EQ("user a[database a\r       ]\r", gen.Expand("TEMPLATE(a)"));
   EXPECT_EQ("database b[user system b\r           ]\r", gen.Expand("TEMPLATE(b)"));
   EXPECT_EQ("system c\r", gen.Expand("TEMPLATE(c)"));
-  levels.SetDefinitions(nullptr, nullptr, nullptr, nullptr);
+  levels.SetDefinition(nullptr);
   EXPECT_EQ("Template a doesn't exist", ErrorOf(gen, "TEMPLATE(a)"));
 }
 
@@ -532,10 +536,10 @@ TEST(TemplateDefinitionsTest, DelimiterComesFromTheDefinition) {
   TModel model;
   TModelDef definition(&model);
   TGenerator gen(model);
-  gen.SetDelimiterFrom(definition);
+  gen.SetDelimiterFrom(definition.Binding);
   EXPECT_EQ('\'', gen.Delimiter());
   definition.DelimCharactersParser = "\"'";
-  gen.SetDelimiterFrom(definition);
+  gen.SetDelimiterFrom(definition.Binding);
   EXPECT_EQ('"', gen.Delimiter());
   EXPECT_EQ("it's", gen.Expand("\"it's\""));
   // Brackets inside the new delimiter are not counted when arguments are split.
