@@ -142,6 +142,28 @@ TEST_F(ModelFilesTest, KeepsTheBackupWhenBackupsAreOn) {
   EXPECT_EQ("old", ReadFile(folder / "shop.~ex"));
 }
 
+// The saved file keeps the previous one's permissions; the backup is the previous file.
+// Through a symbolic link, the file it points at is replaced and backed up.
+TEST_F(ModelFilesTest, SavingKeepsPermissionsAndBacksUpThroughALink) {
+  const fs::path file = folder / "shop.qex";
+  WriteFile(file, "old");
+  fs::permissions(file, static_cast<fs::perms>(0640));
+  TModel model;
+  model.Stamp.ModelName = "New";
+  ASSERT_TRUE(SaveModel(model, file.string(), formats));
+  EXPECT_EQ("XML New", ReadFile(file));
+  EXPECT_EQ(static_cast<fs::perms>(0640), fs::status(file).permissions());
+  EXPECT_EQ("old", ReadFile(folder / "shop.~ex"));
+
+  fs::create_symlink("shop.qex", folder / "link.qex");
+  model.Stamp.ModelName = "Linked";
+  ASSERT_TRUE(SaveModel(model, (folder / "link.qex").string(), formats));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.qex"));
+  EXPECT_EQ("XML Linked", ReadFile(file));
+  EXPECT_EQ("XML New", ReadFile(folder / "shop.~ex"));
+  EXPECT_EQ((std::vector<std::string>{"link.qex", "shop.qex", "shop.~ex"}), FilesInFolder());
+}
+
 TEST_F(ModelFilesTest, AWriterFailingHalfWayLeavesThePreviousFileAndTheFlag) {
   for (const char* name : {"shop.qex", "shop.qel"}) {
     const fs::path file = folder / name;

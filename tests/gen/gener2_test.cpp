@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -338,6 +339,29 @@ TEST_F(FileMacroTest, TemplateToFileWritesTheExpansionWithCrLf) {
   Bed.AddTemplate(tlEntity, "Body", "create %TABLENAME%\n{FALSE}\nskipped\n{TRUE}\nend", e->ID);
   EXPECT_EQ("", Bed.Gen.Expand("TEMPLATETOFILE(Body, TABLENAME + '.sql')"));
   EXPECT_EQ("create ORDERS\r\nend\r\n", Read("ORDERS.sql"));
+}
+
+// The file is replaced whole, keeping its permissions; where it cannot be, the old one stays.
+TEST_F(FileMacroTest, TemplateToFileReplacesTheFileOrLeavesIt) {
+  Bed.AddTemplate(tlModel, "Body", "new");
+  Write("out.sql", "old");
+  std::filesystem::permissions(m_Folder / "out.sql", static_cast<std::filesystem::perms>(0640));
+  EXPECT_EQ("", Bed.Gen.Expand("TEMPLATETOFILE(Body, 'out.sql')"));
+  EXPECT_EQ("new\r\n", Read("out.sql"));
+  EXPECT_EQ(static_cast<std::filesystem::perms>(0640),
+            std::filesystem::status(m_Folder / "out.sql").permissions());
+
+  const std::string missing = (m_Folder / "missing" / "x.sql").string();
+  EXPECT_EQ("Cannot create file \"" + missing + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, '" + missing + "')"));
+  std::filesystem::create_directory(m_Folder / "dir.sql");
+  EXPECT_EQ("Cannot create file \"" + (m_Folder / "dir.sql").string() + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, 'dir.sql')"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(m_Folder))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"dir.sql", "out.sql"}), names);
 }
 
 TEST_F(FileMacroTest, TemplateFromFileKeepsOnlySideEffects) {
