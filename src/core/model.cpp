@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/Dates.h"
+
 TModel::TModel(std::vector<TModel*>* openModels)
     : ModelGuid(NewGuid()), SecondGuid(NewGuid()), m_OpenModels(openModels) {
   RootProcess.Name = "Main process";

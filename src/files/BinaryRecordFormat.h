@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Dates.h"
 #include "core/Variables.h"
 #include "files/streamy.h"
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/FileTools.h"
 #include "core/ModelEntities.h"
 #include "core/ModelRepairs.h"
 #include "core/Submodels.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/tools.h"
+#include "core/Dates.h"
 #include "gen/Zasobnik.h"
 
 class TGenerator;
@@ -121,8 +121,3 @@ class TContextVariables {
     TDateTime Created = 0, Modified = 0;
   } m_Title;
 };
-
-// Date and time texts of the template variables: "YYYY-MM-DD", "HH:MM:SS" and both
-// joined by a blank, of a date-time (days since 30 December 1899).
-std::string ShortDateText(TDateTime value);
-std::string ShortTimeText(TDateTime value);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/Dates.h"
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
 #include "platform/AtomicFile.h"

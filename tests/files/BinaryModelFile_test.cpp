@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/Dates.h"
 #include "files/BinaryModelRecords.h"
 #include "support/ScriptedUserInteraction.h"
 
