@@ -126,7 +126,7 @@ TEST(DefinitionBindingModel, NewBoundModelTakesTheDefinitionAndItsDefaults) {
   definitions.SystemTemplates.AddNew()->Name = "system";
 
   TModelDefaults defaults;
-  defaults.Zoom = 90;
+  defaults.Display.Zoom = 90;
   std::vector<TModel*> open;
   auto model = NewBoundModel(defaults, definitions, &users, def->ID, &open);
   ASSERT_EQ(1u, open.size());
@@ -137,7 +137,7 @@ TEST(DefinitionBindingModel, NewBoundModelTakesTheDefinitionAndItsDefaults) {
   EXPECT_TRUE(model->DriParDelCascade);
   EXPECT_FALSE(model->DriParUpdRestrict);
   ASSERT_NE(nullptr, model->Submodels.FindById(0));
-  EXPECT_EQ(90, model->Submodels.FindById(0)->Zoom);
+  EXPECT_EQ(90, model->Submodels.FindById(0)->Display.Zoom);
   EXPECT_NE(nullptr, FindTemplate(*model, "CreateTable", tlError));
   EXPECT_NE(nullptr, FindTemplate(*model, "system", tlSystem));
 
