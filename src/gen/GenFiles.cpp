@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include <unistd.h>
+
 #include "core/tools.h"
 #include "gen/gener2.h"
 #include "platform/AtomicFile.h"
@@ -29,6 +31,10 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     data += text[i];
     if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) data += '\n';
+  }
+  // A file the user may not write stays, as it did when files were written in place.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    throw ECalcError(Format("Cannot create file \"%s\"", path));
   }
   std::optional<TAtomicFile> file;
   try {

@@ -364,6 +364,17 @@ TEST_F(FileMacroTest, TemplateToFileReplacesTheFileOrLeavesIt) {
   EXPECT_EQ((std::vector<std::string>{"dir.sql", "out.sql"}), names);
 }
 
+TEST_F(FileMacroTest, TemplateToFileLeavesAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  Bed.AddTemplate(tlModel, "Body", "new");
+  Write("ro.sql", "old");
+  std::filesystem::permissions(m_Folder / "ro.sql", std::filesystem::perms::owner_read);
+  EXPECT_EQ("Cannot create file \"" + (m_Folder / "ro.sql").string() + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, 'ro.sql')"));
+  std::filesystem::permissions(m_Folder / "ro.sql", std::filesystem::perms::owner_all);
+  EXPECT_EQ("old", Read("ro.sql"));
+}
+
 TEST_F(FileMacroTest, TemplateFromFileKeepsOnlySideEffects) {
   Bed.AddTemplate(tlModel, "Body", "from file");
   Write("gen.tpl", "visible?\r\n@SETFLAG(2, TRUE)\r\n@TEMPLATETOFILE(Body, 'out.txt')\r\n");
