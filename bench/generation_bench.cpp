@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "SyntheticModel.h"
 #include "core/Synchronize.h"
 #include "core/UserEdit.h"
+#include "core/Variables.h"
 #include "gen/GenerationRun.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +50,7 @@ class TBenchDefinition : public IModelDefinition {
   }
 
   std::int32_t DefinitionId() const override { return 1; }
+  std::string Name() const override { return "Bench"; }
   TListOf<TDataType>& DataTypes() override { return Types; }
   std::int32_t DefaultTypeId() const override { return 1; }
   std::string ConvertName(TNameKind, const std::string& name) const override {
@@ -57,12 +60,16 @@ class TBenchDefinition : public IModelDefinition {
   std::string DefaultForeignKeyName() const override { return "fk_%relname%"; }
   bool Switch(const std::string&, TListVars*) override { return true; }
   bool DefinitionSwitch(const std::string&) override { return true; }
+  TListVars& Variables() override { return Vars; }
+  TListVars* UserDefinitionVariables() override { return nullptr; }
+  std::optional<char> TemplateDelimiter() const override { return std::nullopt; }
   const TTemplateList* Templates(int level) const override {
     return level == tlDatabase ? &Database : nullptr;
   }
 
   TTypes Types{nullptr};
   TTemplateList Database{nullptr};
+  TListVars Vars;
 };
 
 // The synthetic model with types, lengths, defaults, a unique column, an index and an

@@ -1,13 +1,9 @@
 // The commands that list databases and read, describe, rewrite and convert models.
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <iomanip>
-#include <sstream>
 
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommon.h"
+#include "core/Dates.h"
 #include "core/model.h"
 #include "dbdef/DefinitionBinding.h"
 #include "dbdef/ModelDefs.h"
@@ -27,21 +23,6 @@ void NoteBinaryForm(const std::string& fileName) {
   UserInteraction().ShowMessage(TMessageKind::Information,
                                 fileName + " is written in the binary form (only .qex is XML)",
                                 mbOK);
-}
-
-// A title-stamp date as "YYYY-MM-DD HH:MM"; empty for no date.
-std::string DateText(TDateTime value) {
-  if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3e6) return "";
-  using namespace std::chrono;
-  const double wholeDays = std::floor(value);
-  const sys_days day = sys_days(year{1899} / December / 30) + days(static_cast<int>(wholeDays));
-  const year_month_day ymd(day);
-  const int minutes = std::clamp(static_cast<int>(std::lround((value - wholeDays) * 24 * 60)), 0, 24 * 60 - 1);
-  std::ostringstream text;
-  text << std::setfill('0') << std::setw(4) << static_cast<int>(ymd.year()) << '-' << std::setw(2)
-       << static_cast<unsigned>(ymd.month()) << '-' << std::setw(2) << static_cast<unsigned>(ymd.day())
-       << ' ' << std::setw(2) << minutes / 60 << ':' << std::setw(2) << minutes % 60;
-  return text.str();
 }
 
 int RunDatabases(TCliContext& ctx) {
@@ -84,8 +65,8 @@ int RunInfo(TCliContext& ctx) {
       << "Author: " << stamp.Author << "\n"
       << "Company: " << stamp.Company << "\n"
       << "Version: " << stamp.Version << "\n"
-      << "Created: " << DateText(stamp.Created) << "\n"
-      << "Modified: " << DateText(stamp.Modified) << "\n"
+      << "Created: " << StampDateText(stamp.Created) << "\n"
+      << "Modified: " << StampDateText(stamp.Modified) << "\n"
       << "Script file: " << model->ScriptFileName << "\n"
       << "Entities: " << model->Entities.Count() << "\n"
       << "Attributes: " << model->Attributes.Count() << "\n"

@@ -8,31 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Font.h"
+#include "core/DisplaySettings.h"
 
 struct TModelDefaults {
-  // Display defaults copied into each new submodel.
-  std::uint8_t Zoom = 100;
-  std::uint8_t DisplayLevel = 3;
-  bool DisplayGrid = false;
-  bool SnapToGrid = false;
-  std::int32_t GridSizeX = 10;
-  std::int32_t GridSizeY = 10;
-  bool Shadow = false;
-  bool FullRoleName = false;
-  bool AlignInColumns = true;
-  bool PhysicalView = false;
-  bool DisplayIndexes = false;
-  bool DisplayRelationNames = true;
-  bool SyntaxHighlighting = true;
-  bool DisplayUserType = true;
-  bool StraightRelationLines = true;
-  bool DisplayPKIndicator = true;
-  bool DisplayFKIndicator = true;
-  // Background colour of new submodels.
-  std::uint32_t Color = 0xFFFFFF;
-  // The model font.
-  TFont ModelFont;
+  // Display defaults copied into each new submodel; their font is the model font.
+  TDisplaySettings Display;
 
   // Naming rules.
   std::string RuleTableName = "%entname%";

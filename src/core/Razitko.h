@@ -3,6 +3,7 @@
 // and description. The model owns one; its placements in diagrams are TRazitko_item.
 
 #include "core/Base.h"
+#include "core/Dates.h"
 #include "core/tools.h"
 
 class TRazitko : public TBase2 {

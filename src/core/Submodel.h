@@ -1,40 +1,21 @@
 #pragma once
 // A submodel: one view of a part of the model with its own display settings. The main
 // submodel has ID 0 and the name "Main model"; new submodels take the model's display
-// defaults (TModel::CopyDisplayDefaultsTo).
+// defaults (CopyDisplayDefaults).
 
 #include <cstdint>
 #include <tuple>
 
 #include "core/Base.h"
+#include "core/DisplaySettings.h"
 #include "core/FieldCopy.h"
-#include "core/Font.h"
 
 class TSubmodel : public TBase2 {
  public:
   using Inherited = TBase2;
   using TBase2::TBase2;
 
-  std::uint8_t Zoom = 100;  // percent
-  // 0 entities, 1 primary keys, 2 keys, 3 attributes.
-  std::uint8_t DisplayLevel = 3;
-  bool DisplayGrid = false;
-  bool SnapToGrid = false;
-  std::int32_t GridSizeX = 10;
-  std::int32_t GridSizeY = 10;
-  bool Shadow = false;
-  bool FullRoleName = false;
-  bool AlignInColumns = true;
-  bool PhysicalView = false;
-  bool DisplayIndexes = false;
-  bool DisplayRelationNames = true;
-  bool SyntaxHighlighting = true;
-  bool DisplayUserType = true;
-  bool StraightRelationships = true;
-  std::uint32_t Color = 0xFFFFFF;
-  bool DisplayPKIndicator = true;
-  bool DisplayFKIndicator = true;
-  TFont Font;
+  TDisplaySettings Display;
 
   const char* XmlTag() const override { return "SUBMODEL"; }
   std::string GetInterfaceName() const override { return "ISubModel"; }
@@ -42,11 +23,7 @@ class TSubmodel : public TBase2 {
   bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
   template <class Self>
   static auto Fields(Self& s) {
-    return std::tie(s.Zoom, s.DisplayLevel, s.DisplayGrid, s.SnapToGrid, s.GridSizeX, s.GridSizeY,
-                    s.Shadow, s.FullRoleName, s.AlignInColumns, s.PhysicalView, s.DisplayIndexes,
-                    s.DisplayRelationNames, s.SyntaxHighlighting, s.DisplayUserType,
-                    s.StraightRelationships, s.Color, s.DisplayPKIndicator, s.DisplayFKIndicator,
-                    s.Font);
+    return std::tie(s.Display);
   }
  protected: void DefineMembers() override;
 };

@@ -26,27 +26,7 @@ Tsubmod_item* AddPlacement(TModel& model, std::int32_t submodelId, std::int32_t 
 
 }  // namespace
 
-void CopyDisplayDefaults(const TModel& model, TSubmodel& s) {
-  s.Zoom = model.Zoom;
-  s.DisplayLevel = model.DisplayLevel;
-  s.DisplayGrid = model.DefaultDisplayGrid;
-  s.SnapToGrid = model.DefaultSnapToGrid;
-  s.GridSizeX = model.DefaultGridSizeX;
-  s.GridSizeY = model.DefaultGridSizeY;
-  s.Shadow = model.Shadow;
-  s.FullRoleName = model.FullRoleName;
-  s.AlignInColumns = model.DefaultAlignInColumns;
-  s.PhysicalView = model.PhysicalView;
-  s.DisplayIndexes = model.DefaultDisplayIndexes;
-  s.DisplayRelationNames = model.DefaultDisplayRelationNames;
-  s.SyntaxHighlighting = model.DefaultSyntaxHighlighting;
-  s.DisplayUserType = model.DefaultDisplayUserType;
-  s.StraightRelationships = model.DefaultStraightRelationLines;
-  s.Color = model.Color;
-  s.DisplayPKIndicator = model.DefaultDisplayPKIndicator;
-  s.DisplayFKIndicator = model.DefaultDisplayFKIndicator;
-  s.Font = model.ModelFont;
-}
+void CopyDisplayDefaults(const TModel& model, TSubmodel& s) { s.Display = model.Display; }
 
 TSubmodel* EnsureMainSubmodel(TModel& model) {
   if (TSubmodel* main = model.Submodels.FindById(0)) return main;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/Dates.h"
 #include "core/tools.h"
 
 // Template levels, also the names used in error traces.

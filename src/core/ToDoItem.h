@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/Base.h"
+#include "core/Dates.h"
 #include "core/FieldCopy.h"
 #include "core/tools.h"
 

@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/Dates.h"
+
 TModel::TModel(std::vector<TModel*>* openModels)
     : ModelGuid(NewGuid()), SecondGuid(NewGuid()), m_OpenModels(openModels) {
   RootProcess.Name = "Main process";
@@ -19,25 +21,7 @@ TModel::TModel(const TModelDefaults& defaults, std::vector<TModel*>* openModels)
 }
 
 void TModel::ApplyDefaults(const TModelDefaults& d) {
-  Zoom = d.Zoom;
-  DisplayLevel = d.DisplayLevel;
-  DefaultDisplayGrid = d.DisplayGrid;
-  DefaultSnapToGrid = d.SnapToGrid;
-  DefaultGridSizeX = d.GridSizeX;
-  DefaultGridSizeY = d.GridSizeY;
-  Shadow = d.Shadow;
-  FullRoleName = d.FullRoleName;
-  DefaultAlignInColumns = d.AlignInColumns;
-  PhysicalView = d.PhysicalView;
-  DefaultDisplayIndexes = d.DisplayIndexes;
-  DefaultDisplayRelationNames = d.DisplayRelationNames;
-  DefaultSyntaxHighlighting = d.SyntaxHighlighting;
-  DefaultDisplayUserType = d.DisplayUserType;
-  DefaultStraightRelationLines = d.StraightRelationLines;
-  DefaultDisplayPKIndicator = d.DisplayPKIndicator;
-  DefaultDisplayFKIndicator = d.DisplayFKIndicator;
-  Color = d.Color;
-  ModelFont = d.ModelFont;
+  Display = d.Display;
   RuleTableName = d.RuleTableName;
   RuleColName = d.RuleColName;
   RuleDictName = d.RuleDictName;
@@ -93,7 +77,6 @@ void TModel::Assign(const TModel& other) {
   Stamp.Assign(other.Stamp);
   ScriptBefore = other.ScriptBefore;
   ScriptAfter = other.ScriptAfter;
-  ModelFont = other.ModelFont;
   SecondFont = other.SecondFont;
   VerifyMessages = other.VerifyMessages;
   UserVariables.Assign(other.UserVariables);
@@ -117,24 +100,7 @@ void TModel::Assign(const TModel& other) {
   DefaultProcessColor = other.DefaultProcessColor;
   FileName = other.FileName;
   FileVersion = other.FileVersion;
-  Zoom = other.Zoom;
-  Color = other.Color;
-  Shadow = other.Shadow;
-  FullRoleName = other.FullRoleName;
-  DisplayLevel = other.DisplayLevel;
-  PhysicalView = other.PhysicalView;
-  DefaultAlignInColumns = other.DefaultAlignInColumns;
-  DefaultDisplayIndexes = other.DefaultDisplayIndexes;
-  DefaultDisplayRelationNames = other.DefaultDisplayRelationNames;
-  DefaultSyntaxHighlighting = other.DefaultSyntaxHighlighting;
-  DefaultDisplayUserType = other.DefaultDisplayUserType;
-  DefaultStraightRelationLines = other.DefaultStraightRelationLines;
-  DefaultDisplayGrid = other.DefaultDisplayGrid;
-  DefaultSnapToGrid = other.DefaultSnapToGrid;
-  DefaultGridSizeX = other.DefaultGridSizeX;
-  DefaultGridSizeY = other.DefaultGridSizeY;
-  DefaultDisplayPKIndicator = other.DefaultDisplayPKIndicator;
-  DefaultDisplayFKIndicator = other.DefaultDisplayFKIndicator;
+  Display = other.Display;
   RuleTableName = other.RuleTableName;
   RuleColName = other.RuleColName;
   RulePKConstraintName = other.RulePKConstraintName;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DisplaySettings.h"
 #include "core/Font.h"
 #include "core/Razitko.h"
 #include "core/VarsAutomation.h"
@@ -71,7 +72,6 @@ class TModel : public TVarsAutomation {
   TRazitko Stamp{this};
   TStrings ScriptBefore;
   TStrings ScriptAfter;
-  TFont ModelFont;
   TFont SecondFont;
   TStrings VerifyMessages;
   TListVars UserVariables;
@@ -122,28 +122,8 @@ class TModel : public TVarsAutomation {
   // Version text of the file last read.
   std::string FileVersion;
 
-  // --- Display defaults of new submodels ---
-  std::uint8_t Zoom = 100;
-  // Background colour of new submodels.
-  std::uint32_t Color = 0xFFFFFF;
-  bool Shadow = false;
-  bool FullRoleName = false;
-  // 0 entities, 1 primary keys, 2 keys, 3 attributes.
-  std::uint8_t DisplayLevel = 3;
-  // Physical view (file tag DATATYPE).
-  bool PhysicalView = false;
-  bool DefaultAlignInColumns = true;
-  bool DefaultDisplayIndexes = false;
-  bool DefaultDisplayRelationNames = true;
-  bool DefaultSyntaxHighlighting = true;
-  bool DefaultDisplayUserType = true;
-  bool DefaultStraightRelationLines = true;
-  bool DefaultDisplayGrid = false;
-  bool DefaultSnapToGrid = false;
-  std::int32_t DefaultGridSizeX = 10;
-  std::int32_t DefaultGridSizeY = 10;
-  bool DefaultDisplayPKIndicator = true;
-  bool DefaultDisplayFKIndicator = true;
+  // --- Display defaults of new submodels; their font is the model font ---
+  TDisplaySettings Display;
 
   // --- Naming rules (RuleDictName and RuleRelName above) ---
   std::string RuleTableName = "%entname%";

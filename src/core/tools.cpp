@@ -4,11 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <random>
 
 namespace {
@@ -316,59 +312,8 @@ bool TryStrToInt(std::string_view s, long long& value) {
   return ec == std::errc() && ptr == e;
 }
 
-TDateTime Now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  // Days from 1899-12-30 to the local civil date, plus the time of day.
-  int y = local.tm_year + 1900, m = local.tm_mon + 1, d = local.tm_mday;
-  // Days from civil (proleptic Gregorian), shifted to the 1899-12-30 epoch.
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const long days = static_cast<long>(era) * 146097 + doe - 719468;  // since 1970-01-01
-  const long epochShift = 25569;                                      // 1899-12-30 .. 1970-01-01
-  return static_cast<double>(days + epochShift) +
-         (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-}
-
-std::string RelativeDay(TDateTime date, TDateTime now) {
-  long day = static_cast<long>(std::floor(date));
-  long today = static_cast<long>(std::floor(now));
-  if (day == today) return "Today";
-  if (day == today - 1) return "Yesterday";
-  // The locale's short date form.
-  std::time_t t = static_cast<std::time_t>((day - 25569) * 86400L);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buffer[64];
-  std::size_t n = std::strftime(buffer, sizeof buffer, "%x", &tm);
-  return std::string(buffer, n);
-}
-
 TPoint RandomPosition() {
   thread_local std::mt19937 gen{std::random_device{}()};
   std::uniform_int_distribution<int> dist(20, 219);
   return {dist(gen), dist(gen)};
-}
-
-std::string BackupFileName(const std::string& fileName) {
-  std::filesystem::path path(fileName);
-  std::string ext = path.extension().string();  // with its dot
-  if (ext.size() < 2) return path.replace_extension(".bak").string();
-  ext[1] = '~';
-  return path.replace_extension(ext).string();
-}
-
-void BackupFile(const std::string& fileName) {
-  namespace fs = std::filesystem;
-  if (!fs::exists(fileName)) return;
-  fs::path backup = BackupFileName(fileName);
-  if (fs::exists(backup)) {
-    fs::permissions(backup, fs::perms::owner_write, fs::perm_options::add);
-    fs::remove(backup);
-  }
-  fs::rename(fileName, backup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared text and small value helpers used throughout the model. Case rules follow
 // Unicode case mapping of UTF-8 text (the C.UTF-8 locale), whatever the process locale.
+// Dates live in core/Dates.h, file backups in core/FileTools.h.
 
 #include <string>
 #include <string_view>
@@ -9,8 +10,6 @@
 #include "core/Point.h"
 
 using TStrings = std::vector<std::string>;
-// Date-times: days since 30 December 1899, local time, with the time as the fraction.
-using TDateTime = double;
 
 // Removes spaces and control characters (code points up to U+0020) at both ends.
 std::string Trim(std::string_view s);
@@ -56,19 +55,6 @@ std::size_t Utf8CharCount(std::string_view s);
 
 // Integer conversion of a trimmed decimal text; false when it is not an integer.
 bool TryStrToInt(std::string_view s, long long& value);
-
-// Renames a file that is about to be overwritten to its backup name: the first letter of
-// the extension becomes "~" (model.qex -> model.~ex), or ".bak" when the extension has
-// fewer than two characters. An older backup is deleted first, read-only or not. Nothing
-// happens when the file does not exist. Raises std::filesystem::filesystem_error on failure.
-void BackupFile(const std::string& fileName);
-// The backup name BackupFile uses.
-std::string BackupFileName(const std::string& fileName);
-
-// The current local date-time.
-TDateTime Now();
-// "Today", "Yesterday" or the date in the locale's short form.
-std::string RelativeDay(TDateTime date, TDateTime now = Now());
 
 inline int MaxInt(int a, int b) { return a > b ? a : b; }
 inline int MinInt(int a, int b) { return a < b ? a : b; }

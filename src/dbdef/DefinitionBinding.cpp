@@ -9,6 +9,8 @@
 
 std::int32_t TDefinitionBinding::DefinitionId() const { return m_Definition.ID; }
 
+std::string TDefinitionBinding::Name() const { return m_Definition.Name; }
+
 TListOf<TDataType>& TDefinitionBinding::DataTypes() { return m_Definition.DataTypes; }
 
 const TCustomModelDef* TDefinitionBinding::UserDefinition() const {
@@ -52,6 +54,19 @@ bool TDefinitionBinding::Switch(const std::string& name, TListVars* modelVariabl
 
 bool TDefinitionBinding::DefinitionSwitch(const std::string& name) {
   return m_Definition.DefinitionSwitch(name);
+}
+
+TListVars& TDefinitionBinding::Variables() { return m_Definition.Variables; }
+
+// User definitions are shared read-only data; only their variable lists' lazy parse writes.
+TListVars* TDefinitionBinding::UserDefinitionVariables() {
+  const TCustomModelDef* user = UserDefinition();
+  return user ? &const_cast<TCustomModelDef*>(user)->Variables : nullptr;
+}
+
+std::optional<char> TDefinitionBinding::TemplateDelimiter() const {
+  if (m_Definition.DelimCharactersParser.empty()) return std::nullopt;
+  return m_Definition.DelimCharactersParser[0];
 }
 
 const TTemplateList* TDefinitionBinding::Templates(int level) const {

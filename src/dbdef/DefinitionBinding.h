@@ -26,6 +26,7 @@ class TDefinitionBinding final : public IModelDefinition {
   void SetDefinitionList(const tlist_sady* definitions) { m_Definitions = definitions; }
 
   std::int32_t DefinitionId() const override;
+  std::string Name() const override;
   TListOf<TDataType>& DataTypes() override;
   std::int32_t DefaultTypeId() const override;
   std::string ConvertName(TNameKind kind, const std::string& name) const override;
@@ -33,6 +34,9 @@ class TDefinitionBinding final : public IModelDefinition {
   std::string DefaultForeignKeyName() const override;
   bool Switch(const std::string& name, TListVars* modelVariables) override;
   bool DefinitionSwitch(const std::string& name) override;
+  TListVars& Variables() override;
+  TListVars* UserDefinitionVariables() override;
+  std::optional<char> TemplateDelimiter() const override;
   const TTemplateList* Templates(int level) const override;
   const TListCleared* TextObjectTypes() const override;
 

@@ -12,6 +12,7 @@
 #include "dbdef/DefinitionXml.h"
 #include "dbdef/ListSady.h"
 #include "files/XmlParser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 
 namespace fs = std::filesystem;
@@ -134,25 +135,16 @@ void LoadUserDefinitionFile(const std::string& path, const tlist_sady& definitio
 
 void SaveUserDefinitionFile(const std::string& path, const TCustomList_Sady& users) {
   const std::string text = UserDefinitionFileText(users);
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw EDefinitionError(Format("Cannot write file %s", path));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw EDefinitionError(Format("Cannot write file %s", path));
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw EDefinitionError(Format("Cannot write file %s: %s", path, ec.message()));
+  bool written = false;
+  try {
+    TAtomicFile file(path);
+    file.Write(text);
+    file.Close();
+    written = true;
+    file.Commit();
+  } catch (const fs::filesystem_error& e) {
+    if (!written) throw EDefinitionError(Format("Cannot write file %s", path));
+    throw EDefinitionError(Format("Cannot write file %s: %s", path, e.code().message()));
   }
 }
 

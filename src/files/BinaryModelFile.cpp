@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Dates.h"
 #include "files/BinaryModelRecords.h"
 #include "platform/Format.h"
 

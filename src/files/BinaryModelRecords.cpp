@@ -209,25 +209,26 @@ TRecordFormat<TDictType> DictTypeFormat() {
 // The grid sizes are stored in 16 bits: larger values do not survive this format.
 TRecordFormat<TSubmodel> SubmodelFormat() {
   TRecordFormat<TSubmodel> f("TSubmodel");
-  f.Byte(1000, &TSubmodel::Zoom)
-      .Color(1001, &TSubmodel::Color)
-      .Byte(1002, &TSubmodel::Shadow)
-      .Byte(1003, &TSubmodel::DisplayLevel)
-      .Byte(1004, &TSubmodel::PhysicalView)
-      .Byte(1014, &TSubmodel::DisplayIndexes)
-      .Byte(1005, &TSubmodel::FullRoleName)
-      .Font(1017, &TSubmodel::Font)
-      .Int16(1007, &TSubmodel::GridSizeX)
-      .Int16(1008, &TSubmodel::GridSizeY)
-      .Byte(1009, &TSubmodel::SnapToGrid)
-      .Byte(1010, &TSubmodel::DisplayGrid)
-      .Byte(1013, &TSubmodel::SyntaxHighlighting)
-      .Byte(1015, &TSubmodel::StraightRelationships)
-      .Byte(1016, &TSubmodel::DisplayRelationNames)
-      .Byte(1018, &TSubmodel::AlignInColumns)
-      .Byte(1019, &TSubmodel::DisplayUserType)
-      .Byte(1020, &TSubmodel::DisplayPKIndicator)
-      .Byte(1021, &TSubmodel::DisplayFKIndicator);
+  const auto view = [](auto member) { return Nested(&TSubmodel::Display, member); };
+  f.Byte(1000, view(&TDisplaySettings::Zoom))
+      .Color(1001, view(&TDisplaySettings::Color))
+      .Byte(1002, view(&TDisplaySettings::Shadow))
+      .Byte(1003, view(&TDisplaySettings::DisplayLevel))
+      .Byte(1004, view(&TDisplaySettings::PhysicalView))
+      .Byte(1014, view(&TDisplaySettings::DisplayIndexes))
+      .Byte(1005, view(&TDisplaySettings::FullRoleName))
+      .Font(1017, view(&TDisplaySettings::Font))
+      .Int16(1007, view(&TDisplaySettings::GridSizeX))
+      .Int16(1008, view(&TDisplaySettings::GridSizeY))
+      .Byte(1009, view(&TDisplaySettings::SnapToGrid))
+      .Byte(1010, view(&TDisplaySettings::DisplayGrid))
+      .Byte(1013, view(&TDisplaySettings::SyntaxHighlighting))
+      .Byte(1015, view(&TDisplaySettings::StraightRelationLines))
+      .Byte(1016, view(&TDisplaySettings::DisplayRelationNames))
+      .Byte(1018, view(&TDisplaySettings::AlignInColumns))
+      .Byte(1019, view(&TDisplaySettings::DisplayUserType))
+      .Byte(1020, view(&TDisplaySettings::DisplayPKIndicator))
+      .Byte(1021, view(&TDisplaySettings::DisplayFKIndicator));
   return f;
 }
 
@@ -512,6 +513,7 @@ void Constant(TRecordFormat<TModel>& f, std::uint16_t tag, Write write, Read rea
 TRecordFormat<TModel> MakeModelFormat() {
   using M = TModel;
   TRecordFormat<TModel> f("TModel");
+  const auto view = [](auto member) { return Nested(&M::Display, member); };
   auto i32 = [](std::int32_t v) { return [v](TStreamy& s, const M&) { s.WriteI32(v); }; };
   auto byte = [](std::uint8_t v) { return [v](TStreamy& s, const M&) { s.WriteByte(v); }; };
   auto dropI32 = [](TStreamy& s) { s.ReadI32(); };
@@ -520,17 +522,17 @@ TRecordFormat<TModel> MakeModelFormat() {
 
   f.Int16(1001, &M::DatabaseId)
       .Guid(1065, &M::ModelGuid)
-      .Font(1053, &M::ModelFont)
-      .Color(1003, &M::Color)
+      .Font(1053, view(&TDisplaySettings::Font))
+      .Color(1003, view(&TDisplaySettings::Color))
       .Color(1100, &M::DefaultIndependentEntityColor)
       .Color(1101, &M::DefaultDependentEntityColor)
-      .Byte(1004, &M::Zoom)
-      .Byte(1005, &M::Shadow)
+      .Byte(1004, view(&TDisplaySettings::Zoom))
+      .Byte(1005, view(&TDisplaySettings::Shadow))
       .Strings(1006, &M::ScriptBefore)
       .Strings(1007, &M::ScriptAfter)
-      .Byte(1008, &M::DisplayLevel)
-      .Byte(1009, &M::PhysicalView)
-      .Byte(1010, &M::FullRoleName)
+      .Byte(1008, view(&TDisplaySettings::DisplayLevel))
+      .Byte(1009, view(&TDisplaySettings::PhysicalView))
+      .Byte(1010, view(&TDisplaySettings::FullRoleName))
       .Byte(1039, &M::Synchronization)
       .String(1040, &M::RuleTableName)
       .String(1050, &M::RuleColName)
@@ -573,7 +575,7 @@ TRecordFormat<TModel> MakeModelFormat() {
   Constant(f, 1059, i32(0), dropI32);
   f.Font(1060, &M::SecondFont);
   Constant(
-      f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Zoom); }, dropByte);
+      f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Display.Zoom); }, dropByte);
   f.Byte(1062, &M::VerifyBasic)
       .Byte(1063, &M::VerifyErd)
       .Byte(1064, &M::VerifyRelationshipDuplicity)
@@ -602,23 +604,23 @@ TRecordFormat<TModel> MakeModelFormat() {
   Constant(f, 1088, i32(0), dropI32);
   Constant(
       f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
-  f.Byte(1090, &M::DefaultAlignInColumns)
-      .Byte(1091, &M::DefaultDisplayIndexes)
-      .Byte(1092, &M::DefaultDisplayRelationNames)
-      .Byte(1093, &M::DefaultSyntaxHighlighting)
-      .Byte(1094, &M::DefaultDisplayUserType)
-      .Byte(1095, &M::DefaultStraightRelationLines)
-      .Byte(1096, &M::DefaultDisplayGrid)
-      .Byte(1097, &M::DefaultSnapToGrid)
-      .Int32(1098, &M::DefaultGridSizeX)
-      .Int32(1099, &M::DefaultGridSizeY)
+  f.Byte(1090, view(&TDisplaySettings::AlignInColumns))
+      .Byte(1091, view(&TDisplaySettings::DisplayIndexes))
+      .Byte(1092, view(&TDisplaySettings::DisplayRelationNames))
+      .Byte(1093, view(&TDisplaySettings::SyntaxHighlighting))
+      .Byte(1094, view(&TDisplaySettings::DisplayUserType))
+      .Byte(1095, view(&TDisplaySettings::StraightRelationLines))
+      .Byte(1096, view(&TDisplaySettings::DisplayGrid))
+      .Byte(1097, view(&TDisplaySettings::SnapToGrid))
+      .Int32(1098, view(&TDisplaySettings::GridSizeX))
+      .Int32(1099, view(&TDisplaySettings::GridSizeY))
       .String(1102, &M::DocFileName)
-      .Byte(1103, &M::DefaultDisplayPKIndicator)
-      .Byte(1104, &M::DefaultDisplayFKIndicator)
+      .Byte(1103, view(&TDisplaySettings::DisplayPKIndicator))
+      .Byte(1104, view(&TDisplaySettings::DisplayFKIndicator))
       .Variables(1054, &M::UserVariables)
       // Fields of older files.
       .Skipped(1000, 6)
-      .Field(1002, nullptr, [](TStreamy& s, M& m) { m.ModelFont = s.ReadOldFont(); });
+      .Field(1002, nullptr, [](TStreamy& s, M& m) { m.Display.Font = s.ReadOldFont(); });
   return f;
 }
 

@@ -15,8 +15,10 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "core/Dates.h"
 #include "core/Variables.h"
 #include "files/streamy.h"
 
@@ -28,6 +30,18 @@ struct TBinaryWriteOptions {
   std::string ConfiguredRtfReportFile;
   std::string ConfiguredHtmlReportFile;
 };
+
+// A member of a member, for the typed fields of TRecordFormat:
+//   f.Byte(1004, Nested(&TModel::Display, &TDisplaySettings::Zoom));
+template <class T, class S, class M>
+struct TNestedMember {
+  S T::*Outer;
+  M S::*Inner;
+};
+template <class T, class S, class M>
+constexpr TNestedMember<T, S, M> Nested(S T::*outer, M S::*inner) {
+  return {outer, inner};
+}
 
 template <class T>
 class TRecordFormat {
@@ -52,44 +66,52 @@ class TRecordFormat {
     return *this;
   }
 
-  template <class M>
-  TRecordFormat& Int32(std::uint16_t tag, M T::*member) {
+  // The typed fields take a member pointer or a Nested member of a member.
+  template <class P>
+  TRecordFormat& Int32(std::uint16_t tag, P member) {
+    using M = TMemberType<P>;
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteI32(static_cast<std::int32_t>(o.*member));
+          s.WriteI32(static_cast<std::int32_t>(MemberOf(o, member)));
         },
-        [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI32()); });
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = static_cast<M>(s.ReadI32()); });
   }
-  template <class M>
-  TRecordFormat& Int16(std::uint16_t tag, M T::*member) {
+  template <class P>
+  TRecordFormat& Int16(std::uint16_t tag, P member) {
+    using M = TMemberType<P>;
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteI16(static_cast<std::int16_t>(o.*member));
+          s.WriteI16(static_cast<std::int16_t>(MemberOf(o, member)));
         },
-        [member](TStreamy& s, T& o) { o.*member = static_cast<M>(s.ReadI16()); });
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = static_cast<M>(s.ReadI16()); });
   }
   // A byte; booleans are written 0 or 1.
-  template <class M>
-  TRecordFormat& Byte(std::uint16_t tag, M T::*member) {
+  template <class P>
+  TRecordFormat& Byte(std::uint16_t tag, P member) {
+    using M = TMemberType<P>;
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteByte(static_cast<std::uint8_t>(o.*member));
+          s.WriteByte(static_cast<std::uint8_t>(MemberOf(o, member)));
         },
         [member](TStreamy& s, T& o) {
           if constexpr (std::is_same_v<M, bool>)
-            o.*member = s.ReadBool();
+            MemberOf(o, member) = s.ReadBool();
           else
-            o.*member = static_cast<M>(s.ReadByte());
+            MemberOf(o, member) = static_cast<M>(s.ReadByte());
         });
   }
-  TRecordFormat& Color(std::uint16_t tag, std::uint32_t T::*member) {
+  template <class P>
+  TRecordFormat& Color(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, std::uint32_t>);
     return Field(
         tag,
-        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteColor(o.*member); },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadColor(); });
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteColor(MemberOf(o, member));
+        },
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadColor(); });
   }
   TRecordFormat& String(std::uint16_t tag, std::string T::*member) {
     return Field(
@@ -105,11 +127,15 @@ class TRecordFormat {
         },
         [member](TStreamy& s, T& o) { o.*member = s.ReadStrings(); });
   }
-  TRecordFormat& Font(std::uint16_t tag, TFont T::*member) {
+  template <class P>
+  TRecordFormat& Font(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, TFont>);
     return Field(
         tag,
-        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteFont(o.*member); },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadFont(); });
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteFont(MemberOf(o, member));
+        },
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadFont(); });
   }
   TRecordFormat& Point(std::uint16_t tag, TPoint T::*member) {
     return Field(
@@ -170,6 +196,26 @@ class TRecordFormat {
   }
 
  private:
+  template <class M>
+  static M& MemberOf(T& o, M T::*member) {
+    return o.*member;
+  }
+  template <class M>
+  static const M& MemberOf(const T& o, M T::*member) {
+    return o.*member;
+  }
+  template <class S, class M>
+  static M& MemberOf(T& o, TNestedMember<T, S, M> member) {
+    return (o.*member.Outer).*member.Inner;
+  }
+  template <class S, class M>
+  static const M& MemberOf(const T& o, TNestedMember<T, S, M> member) {
+    return (o.*member.Outer).*member.Inner;
+  }
+  template <class P>
+  using TMemberType =
+      std::remove_cvref_t<decltype(MemberOf(std::declval<T&>(), std::declval<P>()))>;
+
   static constexpr std::uint16_t kFirstTag = 1000;
   static constexpr std::size_t kSlots = 128;
   struct TWrite {

@@ -1,21 +1,19 @@
 #include "files/ModelFiles.h"
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "core/FileTools.h"
 #include "core/ModelEntities.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/BinaryModelFile.h"
 #include "files/XmlModelFile.h"
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -24,61 +22,6 @@ namespace {
 [[noreturn]] void ThrowErrno(const std::string& what, const std::string& file) {
   throw fs::filesystem_error(what, fs::path(file), std::error_code(errno, std::generic_category()));
 }
-
-// A temporary file beside the target, removed unless committed.
-class TTempFile {
- public:
-  explicit TTempFile(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // Built by appends: GCC 12 at -O3 warns falsely (restrict) on "." + string.
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string pattern = (folder / hidden).string();
-    m_Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_Fd < 0) ThrowErrno("cannot create a temporary file", pattern);
-    m_Path = pattern;
-    // mkostemp creates the file for the owner only; a model file is as readable as any.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_Fd, 0666 & ~mask);
-  }
-  TTempFile(const TTempFile&) = delete;
-  TTempFile& operator=(const TTempFile&) = delete;
-  ~TTempFile() {
-    if (m_Fd >= 0) ::close(m_Fd);
-    if (!m_Committed) ::unlink(m_Path.c_str());
-  }
-
-  // Writes all bytes and flushes them to the disk.
-  void WriteAll(std::string_view data) {
-    while (!data.empty()) {
-      const ssize_t n = ::write(m_Fd, data.data(), data.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowErrno("cannot write", m_Path);
-      }
-      data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::fsync(m_Fd) != 0) ThrowErrno("cannot flush", m_Path);
-    if (::close(m_Fd) != 0) {
-      m_Fd = -1;
-      ThrowErrno("cannot close", m_Path);
-    }
-    m_Fd = -1;
-  }
-
-  // Renames the file over the target.
-  void CommitTo(const fs::path& target) {
-    if (::rename(m_Path.c_str(), target.c_str()) != 0) ThrowErrno("cannot replace", target.string());
-    m_Committed = true;
-  }
-
- private:
-  int m_Fd = -1;
-  std::string m_Path;
-  bool m_Committed = false;
-};
 
 std::string ReadWholeFile(const std::string& fileName, std::size_t reserve) {
   std::ifstream in(fileName, std::ios::binary);
@@ -119,16 +62,18 @@ void ReadModelFile(TModel& model, const std::string& fileName) {
 }
 
 void ReplaceFile(const std::string& fileName, std::string_view data, bool keepBackup) {
-  const fs::path target(fileName);
-  TTempFile temp(target);
-  temp.WriteAll(data);
-  const bool backedUp = keepBackup && fs::exists(target);
-  if (backedUp) BackupFile(fileName);
+  TAtomicFile temp{fs::path(fileName)};
+  temp.Write(data);
+  temp.Close();
+  // The file replaced (a symbolic link's target) is the one backed up.
+  const std::string replaced = temp.Target().string();
+  const bool backedUp = keepBackup && fs::exists(replaced);
+  if (backedUp) BackupFile(replaced);
   try {
-    temp.CommitTo(target);
+    temp.Commit();
   } catch (...) {
     // Put the previous file back where it was.
-    if (backedUp) ::rename(BackupFileName(fileName).c_str(), target.c_str());
+    if (backedUp) std::rename(BackupFileName(replaced).c_str(), replaced.c_str());
     throw;
   }
 }

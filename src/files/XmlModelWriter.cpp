@@ -249,11 +249,11 @@ void TXmlModelWriter::Properties(const TModel& m) {
   Int("DATABASEID", m.DatabaseId);
   Lines("SCRIPTBEFORE", m.ScriptBefore);
   Lines("SCRIPTAFTER", m.ScriptAfter);
-  Line(XmlFontElement(m.ModelFont));
-  Int("ZOOM", m.Zoom);
-  Colour("COLOR", m.Color);
-  Bool("LSHADOW", m.Shadow);
-  Bool("LFULLROLENAME", m.FullRoleName);
+  Line(XmlFontElement(m.Display.Font));
+  Int("ZOOM", m.Display.Zoom);
+  Colour("COLOR", m.Display.Color);
+  Bool("LSHADOW", m.Display.Shadow);
+  Bool("LFULLROLENAME", m.Display.FullRoleName);
   Text("RULETABLENAME", m.RuleTableName);
   Text("RULECOLNAME", m.RuleColName);
   Text("RULEDICTNAME", m.RuleDictName);
@@ -291,28 +291,28 @@ void TXmlModelWriter::Properties(const TModel& m) {
   Bool("LVIEWSGENER", m.ViewsGener);
   Bool("LENTITYOTHERSGENER", m.EntityOthersGener);
   Text("SCRIPTFILENAME", m.ScriptFileName);
-  Int("DISPLAYLEVEL", m.DisplayLevel);
-  Bool("DATATYPE", m.PhysicalView);
+  Int("DISPLAYLEVEL", m.Display.DisplayLevel);
+  Bool("DATATYPE", m.Display.PhysicalView);
   Int("SYNCHRONIZATION", m.Synchronization);
   Text("DEFAUTPHRELNAME", m.DefaultPhRelName);
   Bool("SYNCHPARCIALITY", m.SynchParciality);
   Colour("DEFAULTINDEPENDENTENTITYCOLOR", m.DefaultIndependentEntityColor);
   Colour("DEFAULTDEPENDENTENTITYCOLOR", m.DefaultDependentEntityColor);
-  Bool("DEFAULTALIGNINCOLUMNS", m.DefaultAlignInColumns);
-  Bool("DEFAULTDISPLAYINDEXES", m.DefaultDisplayIndexes);
-  Bool("DEFAULTDISPLAYRELATIONNAMES", m.DefaultDisplayRelationNames);
-  Bool("DEFAULTSYNTAXHIGHLIGHTING", m.DefaultSyntaxHighlighting);
-  Bool("DEFAULTDISPLAYUSERTYPE", m.DefaultDisplayUserType);
-  Bool("DEFAULTSTRAIGHTRELATIONLINES", m.DefaultStraightRelationLines);
-  Bool("DEFAULTDISPLAYGRID", m.DefaultDisplayGrid);
-  Bool("DEFAULTSNAPTOGRID", m.DefaultSnapToGrid);
-  Int("DEFAULTGRIDSIZEX", m.DefaultGridSizeX);
-  Int("DEFAULTGRIDSIZEY", m.DefaultGridSizeY);
+  Bool("DEFAULTALIGNINCOLUMNS", m.Display.AlignInColumns);
+  Bool("DEFAULTDISPLAYINDEXES", m.Display.DisplayIndexes);
+  Bool("DEFAULTDISPLAYRELATIONNAMES", m.Display.DisplayRelationNames);
+  Bool("DEFAULTSYNTAXHIGHLIGHTING", m.Display.SyntaxHighlighting);
+  Bool("DEFAULTDISPLAYUSERTYPE", m.Display.DisplayUserType);
+  Bool("DEFAULTSTRAIGHTRELATIONLINES", m.Display.StraightRelationLines);
+  Bool("DEFAULTDISPLAYGRID", m.Display.DisplayGrid);
+  Bool("DEFAULTSNAPTOGRID", m.Display.SnapToGrid);
+  Int("DEFAULTGRIDSIZEX", m.Display.GridSizeX);
+  Int("DEFAULTGRIDSIZEY", m.Display.GridSizeY);
   Colour("DEFAULTIDENTIFYINGRELATIONCOLOR", m.DefaultIdentifyingRelationColor);
   Colour("DEFAULTNONIDENTIFYINGRELATIONCOLOR", m.DefaultNonIdentifyingRelationColor);
   Text("DOCFILENAME", m.DocFileName);
-  Bool("DEFAULTDISPLAYPKINDICATOR", m.DefaultDisplayPKIndicator);
-  Bool("DEFAULTDISPLAYFKINDICATOR", m.DefaultDisplayFKIndicator);
+  Bool("DEFAULTDISPLAYPKINDICATOR", m.Display.DisplayPKIndicator);
+  Bool("DEFAULTDISPLAYFKINDICATOR", m.Display.DisplayFKIndicator);
   Variables(m.UserVariables);
   CloseLine("PROPERTIES");
 }
@@ -598,25 +598,25 @@ void TXmlModelWriter::Fields(const TTextObject& t) {
 }
 
 void TXmlModelWriter::Fields(const TSubmodel& s) {
-  Int("ZOOM", s.Zoom);
-  Colour("COLOR", s.Color);
-  Line(XmlFontElement(s.Font));
-  Bool("SHADOW", s.Shadow);
-  Bool("FULLROLENAME", s.FullRoleName);
-  Bool("DISPLAYGRID", s.DisplayGrid);
-  Bool("SNAPTOGRID", s.SnapToGrid);
-  Bool("STRAIGHTRELATIONSHIPS", s.StraightRelationships);
-  Int("DISPLAYLEVEL", s.DisplayLevel);
-  Bool("ALIGNINCOLUMNS", s.AlignInColumns);
-  Int("GRIDSIZEX", s.GridSizeX);
-  Int("GRIDSIZEY", s.GridSizeY);
-  Bool("PHYSICALVIEW", s.PhysicalView);
-  Bool("DISPLAYINDEXES", s.DisplayIndexes);
-  Bool("DISPLAYRELATIONNAMES", s.DisplayRelationNames);
-  Bool("SYNTAXHIGHLIGHTING", s.SyntaxHighlighting);
-  Bool("DISPLAYUSERTYPE", s.DisplayUserType);
-  Bool("DISPLAYPKINDICATOR", s.DisplayPKIndicator);
-  Bool("DISPLAYFKINDICATOR", s.DisplayFKIndicator);
+  Int("ZOOM", s.Display.Zoom);
+  Colour("COLOR", s.Display.Color);
+  Line(XmlFontElement(s.Display.Font));
+  Bool("SHADOW", s.Display.Shadow);
+  Bool("FULLROLENAME", s.Display.FullRoleName);
+  Bool("DISPLAYGRID", s.Display.DisplayGrid);
+  Bool("SNAPTOGRID", s.Display.SnapToGrid);
+  Bool("STRAIGHTRELATIONSHIPS", s.Display.StraightRelationLines);
+  Int("DISPLAYLEVEL", s.Display.DisplayLevel);
+  Bool("ALIGNINCOLUMNS", s.Display.AlignInColumns);
+  Int("GRIDSIZEX", s.Display.GridSizeX);
+  Int("GRIDSIZEY", s.Display.GridSizeY);
+  Bool("PHYSICALVIEW", s.Display.PhysicalView);
+  Bool("DISPLAYINDEXES", s.Display.DisplayIndexes);
+  Bool("DISPLAYRELATIONNAMES", s.Display.DisplayRelationNames);
+  Bool("SYNTAXHIGHLIGHTING", s.Display.SyntaxHighlighting);
+  Bool("DISPLAYUSERTYPE", s.Display.DisplayUserType);
+  Bool("DISPLAYPKINDICATOR", s.Display.DisplayPKIndicator);
+  Bool("DISPLAYFKINDICATOR", s.Display.DisplayFKIndicator);
 }
 
 void TXmlModelWriter::Fields(const Tsubmod_item& i) {

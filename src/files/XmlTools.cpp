@@ -1,17 +1,8 @@
 #include "files/XmlTools.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <optional>
+#include "core/Dates.h"
 
 namespace {
-
-constexpr long long kMsPerDay = 86400000;
-constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / std::chrono::December / 30};
-// 1 January 0001 and 31 December 9999 as day numbers: the range four-digit years cover.
-constexpr long long kFirstDay = -693593;
-constexpr long long kLastDay = 2958465;
 
 void AppendElement(std::string& out, std::string_view name, std::string_view value) {
   out += '<';
@@ -21,65 +12,6 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
   out += "</";
   out += name;
   out += '>';
-}
-
-void AppendPadded(std::string& out, unsigned value, int width) {
-  std::string digits = std::to_string(value);
-  for (int i = static_cast<int>(digits.size()); i < width; ++i) out += '0';
-  out += digits;
-}
-
-// Reads 1 to maxDigits decimal digits from the front of `text`.
-std::optional<int> TakeNumber(std::string_view& text, int maxDigits) {
-  int value = 0;
-  int count = 0;
-  while (!text.empty() && text.front() >= '0' && text.front() <= '9' && count < maxDigits) {
-    value = value * 10 + (text.front() - '0');
-    text.remove_prefix(1);
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  return value;
-}
-
-bool TakeChar(std::string_view& text, char c) {
-  if (text.empty() || text.front() != c) return false;
-  text.remove_prefix(1);
-  return true;
-}
-
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// "M/d/yyyy" to a day number.
-std::optional<long long> ParseDate(std::string_view text) {
-  text = TrimSpaces(text);
-  auto month = TakeNumber(text, 2);
-  if (!month || !TakeChar(text, '/')) return std::nullopt;
-  auto day = TakeNumber(text, 2);
-  if (!day || !TakeChar(text, '/')) return std::nullopt;
-  auto year = TakeNumber(text, 4);
-  if (!year || !text.empty() || *year < 1) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year{*year},
-                                   std::chrono::month{static_cast<unsigned>(*month)},
-                                   std::chrono::day{static_cast<unsigned>(*day)}};
-  if (!date.ok()) return std::nullopt;
-  return (std::chrono::sys_days{date} - kDayZero).count();
-}
-
-// "h:nn:ss" to a fraction of a day.
-std::optional<double> ParseTime(std::string_view text) {
-  text = TrimSpaces(text);
-  auto hour = TakeNumber(text, 2);
-  if (!hour || !TakeChar(text, ':')) return std::nullopt;
-  auto minute = TakeNumber(text, 2);
-  if (!minute || !TakeChar(text, ':')) return std::nullopt;
-  auto second = TakeNumber(text, 2);
-  if (!second || !text.empty() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-  return static_cast<double>((*hour * 3600 + *minute * 60 + *second) * 1000LL) / kMsPerDay;
 }
 
 }  // namespace
@@ -141,42 +73,10 @@ std::string XmlPointElement(std::string_view name, const TPoint& point) {
 }
 
 std::string XmlDateTimeElement(std::string_view name, double dateTime) {
-  // The day is the whole part (toward zero), the time of day the fraction's absolute
-  // value, so a day before 30 December 1899 keeps its time as well.
-  long long day = 0;
-  long long ms = 0;
-  if (std::isfinite(dateTime)) {
-    double whole = std::trunc(dateTime);
-    ms = std::llround(std::fabs(dateTime - whole) * kMsPerDay);
-    day = static_cast<long long>(std::clamp(whole, -1e9, 1e9));
-    if (ms >= kMsPerDay) {
-      ms -= kMsPerDay;
-      ++day;
-    }
-  }
-  if (day < kFirstDay || day > kLastDay) {
-    day = 0;
-    ms = 0;
-  }
-  const std::chrono::year_month_day date{kDayZero + std::chrono::days{day}};
-  const long long seconds = ms / 1000;
-
-  std::string dateText;
-  dateText += std::to_string(static_cast<unsigned>(date.month()));
-  dateText += '/';
-  dateText += std::to_string(static_cast<unsigned>(date.day()));
-  dateText += '/';
-  AppendPadded(dateText, static_cast<unsigned>(static_cast<int>(date.year())), 4);
-
-  std::string timeText = std::to_string(seconds / 3600);
-  timeText += ':';
-  AppendPadded(timeText, static_cast<unsigned>(seconds / 60 % 60), 2);
-  timeText += ':';
-  AppendPadded(timeText, static_cast<unsigned>(seconds % 60), 2);
-
+  const TStoredDateTime text = StoredDateTimeText(dateTime);
   std::string inner;
-  AppendElement(inner, "DATE", dateText);
-  AppendElement(inner, "TIME", timeText);
+  AppendElement(inner, "DATE", text.Date);
+  AppendElement(inner, "TIME", text.Time);
   return XmlElement(name, inner);
 }
 
@@ -243,11 +143,7 @@ double ReadXmlDateTime(const TXmlElement& element) {
   const TXmlElement* dateNode = element.FindChild("DATE");
   const TXmlElement* timeNode = element.FindChild("TIME");
   if (dateNode == nullptr || timeNode == nullptr) return 0;
-  std::optional<long long> day = ParseDate(dateNode->AsString());
-  std::optional<double> time = ParseTime(timeNode->AsString());
-  if (!day || !time) return 0;
-  double date = static_cast<double>(*day);
-  return date < 0 ? date - *time : date + *time;
+  return ParseStoredDateTime(dateNode->AsString(), timeNode->AsString()).value_or(0);
 }
 
 std::vector<std::string> ReadXmlStrings(const TXmlElement& element) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Dates.h"
 #include "core/Font.h"
 #include "core/Point.h"
 #include "core/tools.h"

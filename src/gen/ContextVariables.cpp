@@ -1,40 +1,13 @@
 #include "gen/ContextVariables.h"
 
-#include <cmath>
-#include <cstdio>
-#include <ctime>
-
 #include "core/DataTypeRules.h"
+#include "core/ModelDefinition.h"
 #include "core/model.h"
-#include "dbdef/CustomModelDef.h"
-#include "dbdef/DefinitionBinding.h"
-#include "dbdef/ModelDef.h"
+#include "core/tools.h"
 #include "gen/gener2.h"
 #include "platform/Format.h"
 
 namespace {
-
-// Days from 1 January 1970 to the civil date (proleptic Gregorian).
-void CivilFromDays(long long z, int& year, int& month, int& day) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
-
-// Whole days and seconds of the day of a date-time; the fraction of a negative value
-// counts forward from its day, as the platform's dates do.
-void SplitDateTime(TDateTime value, long long& days, long long& seconds) {
-  days = static_cast<long long>(std::trunc(value));
-  const double fraction = std::fabs(value - static_cast<double>(days));
-  seconds = std::llround(fraction * 86400.0);
-  if (seconds >= 86400) seconds = 86399;
-}
 
 // The text without trailing blanks and line breaks.
 std::string TrimTrailing(std::string text) {
@@ -137,40 +110,11 @@ TRelationRules RulesOf(const TRelace* r, const TIntegrityChoices& m) {
 
 }  // namespace
 
-std::string ShortDateText(TDateTime value) {
-  long long days = 0, seconds = 0;
-  SplitDateTime(value, days, seconds);
-  int y = 0, m = 0, d = 0;
-  CivilFromDays(days - 25569, y, m, d);  // 25569: days from 1899-12-30 to 1970-01-01
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-  return buf;
-}
-
-std::string ShortTimeText(TDateTime value) {
-  long long days = 0, seconds = 0;
-  SplitDateTime(value, days, seconds);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return buf;
-}
-
 // --- Set-up
 
 TContextVariables::TContextVariables(TGenerator& generator)
     : m_Gen(generator), m_Model(generator.Model()) {
-  if (auto* binding = dynamic_cast<TDefinitionBinding*>(m_Model.Definition)) {
-    m_Definition = &binding->Definition();
-    m_UserDefinition = binding->UserDefinition();
-  }
   RefreshTitle();
-}
-
-void TContextVariables::SetDefinitions(TModelDef* definition,
-                                       const TCustomModelDef* userDefinition) {
-  m_Definition = definition;
-  m_UserDefinition = userDefinition;
 }
 
 void TContextVariables::Install() {
@@ -310,11 +254,12 @@ bool TContextVariables::ResolveUserVariable(const std::string& name, TZasobnik& 
     if (o && PushUserVariable(o->UserVariables, name, stack)) return true;
   }
   if (PushUserVariable(m_Model.UserVariables, name, stack)) return true;
-  // Definitions are shared read-only data; their variable lists parse lazily on lookup.
-  if (m_UserDefinition &&
-      PushUserVariable(const_cast<TCustomModelDef*>(m_UserDefinition)->Variables, name, stack))
+  IModelDefinition* definition = m_Model.Definition;
+  if (!definition) return false;
+  if (TListVars* user = definition->UserDefinitionVariables();
+      user && PushUserVariable(*user, name, stack))
     return true;
-  return m_Definition && PushUserVariable(m_Definition->Variables, name, stack);
+  return PushUserVariable(definition->Variables(), name, stack);
 }
 
 // --- Helpers of the fixed names
@@ -409,7 +354,7 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     n["CREATEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Created)); };
     n["MODIFIEDDATE"] = [](S& s, Z& z) { z.PushString(ShortDateText(s.m_Title.Modified)); };
     n["DATABASETYPE"] = [](S& s, Z& z) {
-      z.PushString(s.m_Definition ? s.m_Definition->Name : std::string());
+      z.PushString(s.m_Model.Definition ? s.m_Model.Definition->Name() : std::string());
     };
     n["DATE"] = [](S&, Z& z) { z.PushString(ShortDateText(Now())); };
     n["TIME"] = [](S&, Z& z) { z.PushString(ShortTimeText(Now())); };

@@ -18,13 +18,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/tools.h"
+#include "core/Dates.h"
 #include "gen/Zasobnik.h"
 
 class TGenerator;
 class TModel;
-class TModelDef;
-class TCustomModelDef;
 class TListVars;
 class TEntity;
 class TAttribute;
@@ -83,10 +81,6 @@ class TContextVariables {
   std::string HtmlFileName;
   std::string HtmlDirectory;
 
-  // The database definition (DATABASETYPE, its variables) and the user definition of the
-  // same database; either may be none.
-  void SetDefinitions(TModelDef* definition, const TCustomModelDef* userDefinition);
-
   // Becomes the generator's variable hook, and refreshes the title data before every
   // macro call.
   void Install();
@@ -121,16 +115,9 @@ class TContextVariables {
 
   TGenerator& m_Gen;
   TModel& m_Model;
-  TModelDef* m_Definition = nullptr;
-  const TCustomModelDef* m_UserDefinition = nullptr;
 
   struct TTitle {
     std::string ProjectName, ModelName, Author, Company, Version;
     TDateTime Created = 0, Modified = 0;
   } m_Title;
 };
-
-// Date and time texts of the template variables: "YYYY-MM-DD", "HH:MM:SS" and both
-// joined by a blank, of a date-time (days since 30 December 1899).
-std::string ShortDateText(TDateTime value);
-std::string ShortTimeText(TDateTime value);

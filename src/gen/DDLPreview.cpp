@@ -5,8 +5,6 @@
 #include "core/Synchronize.h"
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
-#include "dbdef/DefinitionBinding.h"
-#include "dbdef/ModelDef.h"
 #include "gen/ContextVariables.h"
 #include "gen/GenerationRun.h"
 #include "gen/gener2.h"
@@ -74,14 +72,8 @@ std::string Expand(TModel& temp, const TModel& real, const std::vector<TEntity*>
   TGenerator gen(temp);
   TTemplateLevels own;
   own.SetModelTemplates(&temp.Templates);
-  if (temp.Definition) {
-    for (int level = tlSystem; level <= tlUserDatabase; ++level) {
-      if (const TTemplateList* list = temp.Definition->Templates(level)) own.SetLevel(level, list);
-    }
-    if (auto* binding = dynamic_cast<TDefinitionBinding*>(temp.Definition)) {
-      gen.SetDelimiterFrom(binding->Definition());
-    }
-  }
+  own.SetDefinition(temp.Definition);
+  if (temp.Definition) gen.SetDelimiterFrom(*temp.Definition);
   gen.SetTemplateSource(levels ? levels : &own);
   TContextVariables vars(gen);
   vars.Switches = PreviewSwitches(real);

@@ -5,9 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+
+#include <unistd.h>
 
 #include "core/tools.h"
 #include "gen/gener2.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 
 namespace {
@@ -28,11 +32,28 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     data += text[i];
     if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) data += '\n';
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw ECalcError(Format("Cannot create file \"%s\"", path));
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.close();
-  if (!out) throw ECalcError(Format("Cannot write file \"%s\"", path));
+  // A file the user may not write stays, as it did when files were written in place.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    throw ECalcError(Format("Cannot create file \"%s\"", path));
+  }
+  std::optional<TAtomicFile> file;
+  try {
+    file.emplace(path);
+  } catch (const std::filesystem::filesystem_error&) {
+    throw ECalcError(Format("Cannot create file \"%s\"", path));
+  }
+  try {
+    file->Write(data);
+    file->Close();
+  } catch (const std::filesystem::filesystem_error&) {
+    throw ECalcError(Format("Cannot write file \"%s\"", path));
+  }
+  // Replacing fails where creating would have: a folder of that name, say.
+  try {
+    file->Commit();
+  } catch (const std::filesystem::filesystem_error&) {
+    throw ECalcError(Format("Cannot create file \"%s\"", path));
+  }
 }
 
 std::string VariantText(const Variant& value) {

@@ -3,14 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <optional>
 #include <system_error>
 
+#include "core/Dates.h"
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
-#include "dbdef/DefinitionBinding.h"
-#include "dbdef/ModelDef.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 #include "platform/VeltrandError.h"
@@ -248,31 +247,32 @@ std::string ConvertCase(const std::string& text, TCaseConversion conversion) {
 
 void SaveScriptLines(const std::string& fileName, const TStrings& lines) {
   const fs::path target(fileName);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::random_device random;
-  const fs::path temp =
-      folder / Format(".%s.%x.tmp", target.filename().string(), static_cast<unsigned>(random()));
   const auto fail = [&](const std::string& why) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
     throw EVeltrandError(Format("Cannot write file \"%s\": %s", fileName, why));
   };
   if (target.filename().empty()) fail("no file name");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) fail("the file cannot be created");
+  std::optional<TAtomicFile> file;
+  try {
+    file.emplace(target);
+  } catch (const fs::filesystem_error&) {
+    fail("the file cannot be created");
+  }
+  try {
     for (const std::string& line : lines) {
-      out.write(line.data(), static_cast<std::streamsize>(line.size()));
-      out.write("\r\n", 2);
+      file->Write(line);
+      file->Write("\r\n");
     }
-    out.flush();
-    if (!out) fail("writing failed");
+    file->Close();
+  } catch (const fs::filesystem_error&) {
+    fail("writing failed");
   }
   std::error_code ec;
   if (fs::is_directory(target, ec)) fail("a folder of that name exists");
-  fs::rename(temp, target, ec);
-  if (ec) fail(ec.message());
+  try {
+    file->Commit();
+  } catch (const fs::filesystem_error& e) {
+    fail(e.code().message());
+  }
 }
 
 // --- Run
@@ -281,16 +281,8 @@ TGenerationRun::TGenerationRun(TModel& model, IMessagePane* pane)
     : m_Model(model), m_Gen(model), m_Vars(m_Gen), m_Log(pane) {
   m_Vars.Install();
   m_Levels.SetModelTemplates(&model.Templates);
-  if (model.Definition) {
-    for (int level = tlSystem; level <= tlUserDatabase; ++level) {
-      if (const TTemplateList* list = model.Definition->Templates(level)) {
-        m_Levels.SetLevel(level, list);
-      }
-    }
-    if (auto* binding = dynamic_cast<TDefinitionBinding*>(model.Definition)) {
-      m_Gen.SetDelimiterFrom(binding->Definition());
-    }
-  }
+  m_Levels.SetDefinition(model.Definition);
+  if (model.Definition) m_Gen.SetDelimiterFrom(*model.Definition);
   m_Gen.SetTemplateSource(&m_Levels);
   m_Gen.OnMessage = [this](const std::string& text) { m_Log.ShowMessage(text); };
 }

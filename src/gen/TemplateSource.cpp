@@ -1,7 +1,6 @@
 #include "gen/TemplateSource.h"
 
-#include "dbdef/CustomModelDef.h"
-#include "dbdef/ModelDef.h"
+#include "core/ModelDefinition.h"
 
 void TTemplateLevels::SetLevel(int level, const TTemplateList* list) {
   if (level < 0 || level >= kLevels) return;
@@ -25,12 +24,8 @@ const TTemplate* TTemplateLevels::Find(
   return nullptr;
 }
 
-void TTemplateLevels::SetDefinitions(const TModelDef* definition,
-                                     const TCustomModelDef* userDefinition,
-                                     const TTemplateList* systemTemplates,
-                                     const TTemplateList* userSystemTemplates) {
-  SetLevel(tlDatabase, definition ? &definition->Templates : nullptr);
-  SetLevel(tlUserDatabase, userDefinition ? &userDefinition->Templates : nullptr);
-  SetLevel(tlSystem, systemTemplates);
-  SetLevel(tlUserSystem, userSystemTemplates);
+void TTemplateLevels::SetDefinition(const IModelDefinition* definition) {
+  for (int level = tlSystem; level <= tlUserDatabase; ++level) {
+    SetLevel(level, definition ? definition->Templates(level) : nullptr);
+  }
 }

@@ -7,7 +7,7 @@
 //
 //   TTemplateLevels levels;
 //   levels.SetModelTemplates(&model.Templates);       // levels 4 and 5
-//   levels.SetDefinitions(&def, userDef, &defs.SystemTemplates, &userDefs.SystemTemplates);
+//   levels.SetDefinition(model.Definition);           // levels 0 to 3
 //   generator.SetTemplateSource(&levels);
 
 #include <array>
@@ -15,8 +15,7 @@
 
 #include "core/lists.h"
 
-class TModelDef;
-class TCustomModelDef;
+class IModelDefinition;
 
 class ITemplateSource {
  public:
@@ -35,12 +34,9 @@ class TTemplateLevels : public ITemplateSource {
   void SetLevel(int level, const TTemplateList* list);
   // The model's list: its templates serve level 4 or 5 by their own Level field.
   void SetModelTemplates(const TTemplateList* list);
-  // The levels below the model: the database definition (2), the user definition of the
-  // same database (3), the system templates (0) and the user system templates (1). Any
-  // of them may be none.
-  void SetDefinitions(const TModelDef* definition, const TCustomModelDef* userDefinition,
-                      const TTemplateList* systemTemplates,
-                      const TTemplateList* userSystemTemplates);
+  // The levels below the model (0 to 3) as the definition serves them; none when the
+  // definition is none or has no list for a level.
+  void SetDefinition(const IModelDefinition* definition);
 
   const TTemplate* Find(int level,
                         const std::function<bool(const TTemplate&)>& accept) const override;

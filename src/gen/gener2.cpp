@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/ModelDefinition.h"
 #include "core/tools.h"
-#include "dbdef/ModelDef.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -41,9 +41,9 @@ void TGenerator::SetTemplateSource(const ITemplateSource* source) {
   m_Templates = source ? source : &m_ModelTemplates;
 }
 
-void TGenerator::SetDelimiterFrom(const TModelDef& definition) {
-  if (!definition.DelimCharactersParser.empty()) {
-    m_Sablona.Delimiter = definition.DelimCharactersParser[0];
+void TGenerator::SetDelimiterFrom(const IModelDefinition& definition) {
+  if (const std::optional<char> delimiter = definition.TemplateDelimiter()) {
+    m_Sablona.Delimiter = *delimiter;
   }
 }
 

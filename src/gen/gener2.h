@@ -32,7 +32,7 @@
 #include "gen/ScriptRunner.h"
 #include "gen/TemplateSource.h"
 
-class TModelDef;
+class IModelDefinition;
 
 // The entities chosen for generation, in selection order (FORTABLE walks them).
 using TGeneratorSelectedObjects = std::vector<TEntity*>;
@@ -87,7 +87,7 @@ class TGenerator {
   // The string delimiter (first character of the definition's DELIMCHARACTERSPARSER).
   void SetDelimiter(char delimiter) { m_Sablona.Delimiter = delimiter; }
   // Takes the delimiter from a database definition; an empty setting keeps the apostrophe.
-  void SetDelimiterFrom(const TModelDef& definition);
+  void SetDelimiterFrom(const IModelDefinition& definition);
   char Delimiter() const { return m_Sablona.Delimiter; }
 
   // The output file; its folder becomes the folder of the file macros.

@@ -15,6 +15,7 @@
 #include "core/tools.h"
 #include "dbdef/DefinitionXml.h"
 #include "dbdef/ListSady.h"
+#include "platform/AtomicFile.h"
 #include "platform/Guid.h"
 
 namespace fs = std::filesystem;
@@ -402,11 +403,9 @@ void AssembleDefinitionFile(const std::string& sourcesFolder, const std::string&
   const std::string text = DefinitionFileText(defs);
   const fs::path target(outputFile);
   if (target.has_parent_path()) fs::create_directories(target.parent_path());
-  const fs::path temp = target.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) Fail(temp, 0, "cannot be written");
+  try {
+    WriteFileAtomic(target, text);
+  } catch (const fs::filesystem_error& e) {
+    Fail(target, 0, std::string("cannot be written: ") + e.what());
   }
-  fs::rename(temp, target);
 }

@@ -48,6 +48,5 @@ void ReadDefinitionSources(const std::string& folder, tlist_sady& into);
 // between builds.
 std::string StableGuid(const std::string& key);
 
-// Reads the sources and writes the definition file; the text goes through a temporary
-// file renamed over the target.
+// Reads the sources and writes the definition file atomically (TAtomicFile).
 void AssembleDefinitionFile(const std::string& sourcesFolder, const std::string& outputFile);

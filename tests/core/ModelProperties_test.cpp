@@ -6,16 +6,17 @@ namespace {
 
 TModelDefaults SomeDefaults() {
   TModelDefaults d;
-  d.Zoom = 80;
-  d.DisplayLevel = 2;
-  d.DisplayGrid = d.SnapToGrid = d.Shadow = d.FullRoleName = d.PhysicalView = true;
-  d.DisplayIndexes = true;
-  d.AlignInColumns = d.DisplayRelationNames = d.SyntaxHighlighting = false;
-  d.DisplayUserType = d.StraightRelationLines = d.DisplayPKIndicator = d.DisplayFKIndicator = false;
-  d.GridSizeX = 12;
-  d.GridSizeY = 14;
-  d.Color = 0x123456;
-  d.ModelFont.Name = "Courier";
+  TDisplaySettings& v = d.Display;
+  v.Zoom = 80;
+  v.DisplayLevel = 2;
+  v.DisplayGrid = v.SnapToGrid = v.Shadow = v.FullRoleName = v.PhysicalView = true;
+  v.DisplayIndexes = true;
+  v.AlignInColumns = v.DisplayRelationNames = v.SyntaxHighlighting = false;
+  v.DisplayUserType = v.StraightRelationLines = v.DisplayPKIndicator = v.DisplayFKIndicator = false;
+  v.GridSizeX = 12;
+  v.GridSizeY = 14;
+  v.Color = 0x123456;
+  v.Font.Name = "Courier";
   d.RuleTableName = "T_%entname%";
   d.RuleColName = "C_%atrname%";
   d.RuleDictName = "D_%dictname%";
@@ -42,8 +43,8 @@ TModelDefaults SomeDefaults() {
 
 TEST(ModelProperties, ANewModelHasTheFactoryDefaults) {
   TModel model;
-  EXPECT_EQ(100, model.Zoom);
-  EXPECT_EQ(3, model.DisplayLevel);
+  EXPECT_EQ(100, model.Display.Zoom);
+  EXPECT_EQ(3, model.Display.DisplayLevel);
   EXPECT_EQ("%entname%", model.RuleTableName);
   EXPECT_EQ("%atrname%", model.RuleColName);
   EXPECT_EQ("%dictname%", model.RuleDictName);
@@ -69,18 +70,18 @@ TEST(ModelProperties, ANewModelHasTheFactoryDefaults) {
 TEST(ModelProperties, TakesTheConfigurationDefaults) {
   const TModelDefaults d = SomeDefaults();
   TModel model(d);
-  EXPECT_EQ(80, model.Zoom);
-  EXPECT_EQ(2, model.DisplayLevel);
-  EXPECT_TRUE(model.DefaultDisplayGrid && model.DefaultSnapToGrid && model.Shadow &&
-              model.FullRoleName && model.PhysicalView && model.DefaultDisplayIndexes);
-  EXPECT_FALSE(model.DefaultAlignInColumns || model.DefaultDisplayRelationNames ||
-               model.DefaultSyntaxHighlighting || model.DefaultDisplayUserType ||
-               model.DefaultStraightRelationLines || model.DefaultDisplayPKIndicator ||
-               model.DefaultDisplayFKIndicator);
-  EXPECT_EQ(12, model.DefaultGridSizeX);
-  EXPECT_EQ(14, model.DefaultGridSizeY);
-  EXPECT_EQ(0x123456u, model.Color);
-  EXPECT_EQ("Courier", model.ModelFont.Name);
+  const TDisplaySettings& v = model.Display;
+  EXPECT_EQ(80, v.Zoom);
+  EXPECT_EQ(2, v.DisplayLevel);
+  EXPECT_TRUE(v.DisplayGrid && v.SnapToGrid && v.Shadow && v.FullRoleName && v.PhysicalView &&
+              v.DisplayIndexes);
+  EXPECT_FALSE(v.AlignInColumns || v.DisplayRelationNames || v.SyntaxHighlighting ||
+               v.DisplayUserType || v.StraightRelationLines || v.DisplayPKIndicator ||
+               v.DisplayFKIndicator);
+  EXPECT_EQ(12, v.GridSizeX);
+  EXPECT_EQ(14, v.GridSizeY);
+  EXPECT_EQ(0x123456u, v.Color);
+  EXPECT_EQ("Courier", v.Font.Name);
   EXPECT_EQ("T_%entname%", model.RuleTableName);
   EXPECT_EQ("C_%atrname%", model.RuleColName);
   EXPECT_EQ("D_%dictname%", model.RuleDictName);
@@ -135,10 +136,10 @@ TEST(ModelProperties, AssignCopiesTheProperties) {
   EXPECT_EQ(7, copy.DesignerValue);
   EXPECT_EQ(4, copy.IdSubmod);
   EXPECT_FALSE(copy.SynchParciality);
-  EXPECT_EQ(80, copy.Zoom);
-  EXPECT_EQ(0x123456u, copy.Color);
-  EXPECT_FALSE(copy.DefaultDisplayFKIndicator);
-  EXPECT_EQ(14, copy.DefaultGridSizeY);
+  EXPECT_EQ(80, copy.Display.Zoom);
+  EXPECT_EQ(0x123456u, copy.Display.Color);
+  EXPECT_FALSE(copy.Display.DisplayFKIndicator);
+  EXPECT_EQ(14, copy.Display.GridSizeY);
   EXPECT_EQ("T_%entname%", copy.RuleTableName);
   EXPECT_EQ("C_%atrname%", copy.RuleColName);
   EXPECT_EQ("PK_%tablename%", copy.RulePKConstraintName);
@@ -153,16 +154,16 @@ TEST(ModelProperties, SubmodelPlacementAndTriggerFieldsAreCopiedAndCompared) {
   TModel model;
   TSubmodel s1(&model), s2(&model);
   s1.ID = 2;
-  s1.Zoom = 50;
-  s1.StraightRelationships = false;
-  s1.DisplayFKIndicator = false;
-  s1.Font.Name = "Courier";
+  s1.Display.Zoom = 50;
+  s1.Display.StraightRelationLines = false;
+  s1.Display.DisplayFKIndicator = false;
+  s1.Display.Font.Name = "Courier";
   EXPECT_FALSE(s2.SameAs(s1));
   s2.Assign(s1);
   EXPECT_TRUE(s2.SameAs(s1));
-  EXPECT_EQ(50, s2.Zoom);
-  EXPECT_EQ("Courier", s2.Font.Name);
-  s2.GridSizeY = 99;
+  EXPECT_EQ(50, s2.Display.Zoom);
+  EXPECT_EQ("Courier", s2.Display.Font.Name);
+  s2.Display.GridSizeY = 99;
   EXPECT_FALSE(s2.SameAs(s1));
 
   Tsubmod_item p1(&model), p2(&model);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Dates.h"
 #include "core/model.h"
 
 TEST(OtherObjects, NewObjectsHaveTheirDefaults) {

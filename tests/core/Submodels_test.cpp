@@ -53,14 +53,14 @@ class SubmodelsTest : public ::testing::Test {
 
 TEST(SubmodelsMain, EnsureMainSubmodelAddsItOnceWithTheDisplayDefaults) {
   TModelDefaults d;
-  d.Zoom = 75;
-  d.DisplayLevel = 1;
-  d.GridSizeX = 20;
-  d.SnapToGrid = true;
-  d.StraightRelationLines = false;
-  d.DisplayFKIndicator = false;
-  d.Color = 0xABCDEF;
-  d.ModelFont.Name = "Courier";
+  d.Display.Zoom = 75;
+  d.Display.DisplayLevel = 1;
+  d.Display.GridSizeX = 20;
+  d.Display.SnapToGrid = true;
+  d.Display.StraightRelationLines = false;
+  d.Display.DisplayFKIndicator = false;
+  d.Display.Color = 0xABCDEF;
+  d.Display.Font.Name = "Courier";
   TModel model(d);
   model.Submodels.AddNew();  // "Submodel1", ID 1: not the main one
   TSubmodel* main = EnsureMainSubmodel(model);
@@ -68,15 +68,15 @@ TEST(SubmodelsMain, EnsureMainSubmodelAddsItOnceWithTheDisplayDefaults) {
   EXPECT_EQ(0, main->ID);
   EXPECT_EQ("Main model", main->Name);
   EXPECT_EQ(main, model.Submodels.FindById(0));
-  EXPECT_EQ(75, main->Zoom);
-  EXPECT_EQ(1, main->DisplayLevel);
-  EXPECT_EQ(20, main->GridSizeX);
-  EXPECT_TRUE(main->SnapToGrid);
-  EXPECT_FALSE(main->StraightRelationships);
-  EXPECT_FALSE(main->DisplayFKIndicator);
-  EXPECT_TRUE(main->DisplayPKIndicator);
-  EXPECT_EQ(0xABCDEFu, main->Color);
-  EXPECT_EQ("Courier", main->Font.Name);
+  EXPECT_EQ(75, main->Display.Zoom);
+  EXPECT_EQ(1, main->Display.DisplayLevel);
+  EXPECT_EQ(20, main->Display.GridSizeX);
+  EXPECT_TRUE(main->Display.SnapToGrid);
+  EXPECT_FALSE(main->Display.StraightRelationLines);
+  EXPECT_FALSE(main->Display.DisplayFKIndicator);
+  EXPECT_TRUE(main->Display.DisplayPKIndicator);
+  EXPECT_EQ(0xABCDEFu, main->Display.Color);
+  EXPECT_EQ("Courier", main->Display.Font.Name);
   EXPECT_EQ(main, CurrentSubmodel(model));
 
   main->Name = "Renamed";

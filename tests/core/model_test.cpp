@@ -53,7 +53,7 @@ TEST(Model, AssignCopiesObjectsButNotModelTemplatesOrDictionaries) {
   source.Stamp.Author = "Ann";
   source.ScriptBefore = {"-- before"};
   source.UserVariables.SetString("Owner", "dba");
-  source.ModelFont.Name = "Courier";
+  source.Display.Font.Name = "Courier";
   TModel copy;
   copy.Assign(source);
   EXPECT_EQ(1, copy.Entities.Count());
@@ -64,7 +64,7 @@ TEST(Model, AssignCopiesObjectsButNotModelTemplatesOrDictionaries) {
   EXPECT_EQ("Ann", copy.Stamp.Author);
   EXPECT_EQ(source.ScriptBefore, copy.ScriptBefore);
   EXPECT_EQ("dba", copy.UserVariables.GetString("owner"));
-  EXPECT_EQ("Courier", copy.ModelFont.Name);
+  EXPECT_EQ("Courier", copy.Display.Font.Name);
 }
 
 TEST(Model, NotesListHoldsNothing) {

@@ -78,6 +78,24 @@ TEST_F(DefinitionBindingTest, ModelVariablesHideTheUserDefinitionWhichHidesTheDe
   EXPECT_FALSE(model.DatabaseSwitch("lUnknown"));
 }
 
+TEST_F(DefinitionBindingTest, NameVariablesAndDelimiterForTheGenerator) {
+  m_Def.Name = "PlainSQL";
+  m_Def.Variables.SetString("WHO", "definition");
+  IModelDefinition& binding = m_Def.Binding;
+  EXPECT_EQ("PlainSQL", binding.Name());
+  EXPECT_EQ("definition", binding.Variables().GetString("WHO"));
+  EXPECT_EQ(nullptr, binding.UserDefinitionVariables());  // no user definitions known
+  m_Def.Binding.SetUserDefinitions(&m_Users);
+  EXPECT_EQ(nullptr, binding.UserDefinitionVariables());  // none for this database
+  AddUserDefinition()->Variables.SetString("WHO", "user");
+  ASSERT_NE(nullptr, binding.UserDefinitionVariables());
+  EXPECT_EQ("user", binding.UserDefinitionVariables()->GetString("WHO"));
+  m_Def.DelimCharactersParser.clear();
+  EXPECT_EQ(std::nullopt, binding.TemplateDelimiter());
+  m_Def.DelimCharactersParser = "\"'";
+  EXPECT_EQ('"', binding.TemplateDelimiter());
+}
+
 TEST_F(DefinitionBindingTest, TemplatesOfTheFourDefinitionLevels) {
   tlist_sady definitions;
   definitions.SystemTemplates.AddNew()->Name = "sys";
@@ -108,7 +126,7 @@ TEST(DefinitionBindingModel, NewBoundModelTakesTheDefinitionAndItsDefaults) {
   definitions.SystemTemplates.AddNew()->Name = "system";
 
   TModelDefaults defaults;
-  defaults.Zoom = 90;
+  defaults.Display.Zoom = 90;
   std::vector<TModel*> open;
   auto model = NewBoundModel(defaults, definitions, &users, def->ID, &open);
   ASSERT_EQ(1u, open.size());
@@ -119,7 +137,7 @@ TEST(DefinitionBindingModel, NewBoundModelTakesTheDefinitionAndItsDefaults) {
   EXPECT_TRUE(model->DriParDelCascade);
   EXPECT_FALSE(model->DriParUpdRestrict);
   ASSERT_NE(nullptr, model->Submodels.FindById(0));
-  EXPECT_EQ(90, model->Submodels.FindById(0)->Zoom);
+  EXPECT_EQ(90, model->Submodels.FindById(0)->Display.Zoom);
   EXPECT_NE(nullptr, FindTemplate(*model, "CreateTable", tlError));
   EXPECT_NE(nullptr, FindTemplate(*model, "system", tlSystem));
 

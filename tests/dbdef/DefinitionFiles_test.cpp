@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "core/model.h"
+#include "dbdef/DefinitionError.h"
 #include "dbdef/ModelDefs.h"
 #include "files/XmlParser.h"
 
@@ -254,6 +256,30 @@ TEST_F(DefinitionFiles, UserFileWrittenReadAndWrittenAgainIsIdentical) {
                        "<LENGTH>12</LENGTH>\r\n<DECIMAL>-1</DECIMAL>\r\n</DATATYPE>"));
   EXPECT_EQ(std::string::npos, first.find("NOTE"));
   EXPECT_NE(std::string::npos, first.find("</DTMU>\r\n</SERVERS>\r\n"));
+}
+
+TEST_F(DefinitionFiles, UserFileSaveReplacesWholeOrNotAtAll) {
+  LoadAllDefinitions(Options(), m_Defs, m_Users);
+  const fs::path file = User("kept.qut");
+  WriteFile(file, "previous");
+  fs::permissions(file, static_cast<fs::perms>(0640));
+  SaveUserDefinitionFile(file.string(), m_Users);
+  EXPECT_EQ(0u, ReadFile(file).find("<SERVERS>"));
+  EXPECT_EQ(static_cast<fs::perms>(0640), fs::status(file).permissions());
+
+  const std::string missing = (m_Dir / "missing" / "x.qut").string();
+  try {
+    SaveUserDefinitionFile(missing, m_Users);
+    FAIL() << "no error";
+  } catch (const EDefinitionError& e) {
+    EXPECT_EQ("Cannot write file " + missing, std::string(e.what()));
+  }
+  fs::create_directory(User("dir.qut"));
+  EXPECT_THROW(SaveUserDefinitionFile(User("dir.qut").string(), m_Users), EDefinitionError);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(m_Dir / "user")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"dir.qut", "kept.qut"}), names);
 }
 
 TEST_F(DefinitionFiles, EmptyLanguageVersionReadsBackAsAnyLanguage) {

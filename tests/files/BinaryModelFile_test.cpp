@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/Dates.h"
 #include "files/BinaryModelRecords.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -173,10 +174,10 @@ TEST(BinaryModelFileTest, ModelRecordFieldsAreWrittenInTheirOrder) {
 TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   TModel model;
   model.DatabaseId = 12;
-  model.ModelFont = {"Tahoma", 11, 238, 0, fsItalic};
+  model.Display.Font = {"Tahoma", 11, 238, 0, fsItalic};
   model.SecondFont = {"Verdana", 7, 1, 0, fsBold | fsStrikeOut};
-  model.Color = 0x123456;
-  model.Zoom = 75;
+  model.Display.Color = 0x123456;
+  model.Display.Zoom = 75;
   model.ScriptBefore = {"-- before", ""};
   model.RuleTableName = "T_%entname%";
   model.RulePKConstraintName = "PK_%tablename%";
@@ -190,8 +191,8 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   model.VerifyErd = false;
   model.DesignerFlag = false;
   model.DesignerValue = 321;
-  model.DefaultGridSizeX = 70000;  // 32 bits in the model record
-  model.DefaultDisplayFKIndicator = false;
+  model.Display.GridSizeX = 70000;  // 32 bits in the model record
+  model.Display.DisplayFKIndicator = false;
   model.DocFileName = "doc.html";
   model.SynchParciality = false;
   model.UserVariables.SetString("owner", "dba");
@@ -201,11 +202,11 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   TModel read;
   ReadBinaryModel(read, WriteBinaryModel(model, options));
   EXPECT_EQ(12, read.DatabaseId);
-  EXPECT_EQ(model.ModelFont, read.ModelFont);
+  EXPECT_EQ(model.Display.Font, read.Display.Font);
   EXPECT_EQ(model.SecondFont, read.SecondFont);
   EXPECT_EQ(model.ModelGuid, read.ModelGuid);
-  EXPECT_EQ(0x123456u, read.Color);
-  EXPECT_EQ(75, read.Zoom);
+  EXPECT_EQ(0x123456u, read.Display.Color);
+  EXPECT_EQ(75, read.Display.Zoom);
   EXPECT_EQ(model.ScriptBefore, read.ScriptBefore);
   EXPECT_EQ("T_%entname%", read.RuleTableName);
   EXPECT_EQ("PK_%tablename%", read.RulePKConstraintName);
@@ -220,8 +221,8 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
   EXPECT_FALSE(read.VerifyErd);
   EXPECT_FALSE(read.DesignerFlag);
   EXPECT_EQ(321, read.DesignerValue);
-  EXPECT_EQ(70000, read.DefaultGridSizeX);
-  EXPECT_FALSE(read.DefaultDisplayFKIndicator);
+  EXPECT_EQ(70000, read.Display.GridSizeX);
+  EXPECT_FALSE(read.Display.DisplayFKIndicator);
   EXPECT_EQ("doc.html", read.DocFileName);
   EXPECT_FALSE(read.SynchParciality);
   EXPECT_EQ("dba", read.UserVariables.GetString("owner"));
@@ -231,13 +232,13 @@ TEST(BinaryModelFileTest, ModelPropertiesRoundTrip) {
 TEST(BinaryModelFileTest, SubmodelGridSizeIsStoredIn16Bits) {
   TModel model;
   TSubmodel* s = model.Submodels.AddNew();
-  s->GridSizeX = 40000;
-  s->GridSizeY = 32767;
+  s->Display.GridSizeX = 40000;
+  s->Display.GridSizeY = 32767;
   TModel read;
   ReadBinaryModel(read, WriteBinaryModel(model));
   ASSERT_EQ(1, read.Submodels.Count());
-  EXPECT_NE(40000, read.Submodels[0]->GridSizeX);
-  EXPECT_EQ(32767, read.Submodels[0]->GridSizeY);
+  EXPECT_NE(40000, read.Submodels[0]->Display.GridSizeX);
+  EXPECT_EQ(32767, read.Submodels[0]->Display.GridSizeY);
 }
 
 struct TTagErrorCase {
@@ -417,10 +418,10 @@ TEST(BinaryModelFileTest, OlderRecordsFixture) {
   ReadBinaryModel(model, ReadFileBytes(DataDir() / "binary" / "old_records.qer"));
 
   EXPECT_EQ(7, model.DatabaseId);
-  EXPECT_EQ("Courier New", model.ModelFont.Name);
-  EXPECT_EQ(9, model.ModelFont.Size);
-  EXPECT_TRUE(model.ModelFont.Has(fsBold));
-  EXPECT_EQ(TFont().Charset, model.ModelFont.Charset);
+  EXPECT_EQ("Courier New", model.Display.Font.Name);
+  EXPECT_EQ(9, model.Display.Font.Size);
+  EXPECT_TRUE(model.Display.Font.Has(fsBold));
+  EXPECT_EQ(TFont().Charset, model.Display.Font.Charset);
   EXPECT_EQ("%parententityname%_%childentityname%", model.RuleRelName);
   EXPECT_EQ("Project caf\xC3\xA9", model.Stamp.ProjectName);
 

@@ -48,26 +48,30 @@ TEST_F(BinaryModelRoundTripTest, StampAndModelPropertiesComeBack) {
   const TModel& r = m_Read;
   EXPECT_EQ(o.DatabaseId, r.DatabaseId);
   EXPECT_EQ(o.ModelGuid, r.ModelGuid);
-  EXPECT_EQ(o.ModelFont, r.ModelFont);
+  EXPECT_EQ(o.Display.Font, r.Display.Font);
   EXPECT_EQ(o.SecondFont, r.SecondFont);
   EXPECT_EQ(o.ScriptBefore, r.ScriptBefore);
   EXPECT_EQ(o.ScriptAfter, r.ScriptAfter);
-  EXPECT_EQ(o.Zoom, r.Zoom);
-  EXPECT_EQ(o.Color, r.Color);
+  EXPECT_EQ(o.Display.Zoom, r.Display.Zoom);
+  EXPECT_EQ(o.Display.Color, r.Display.Color);
   EXPECT_EQ(o.DefaultIndependentEntityColor, r.DefaultIndependentEntityColor);
   EXPECT_EQ(o.DefaultDependentEntityColor, r.DefaultDependentEntityColor);
-  EXPECT_EQ(std::tie(o.Shadow, o.FullRoleName, o.DisplayLevel, o.PhysicalView),
-            std::tie(r.Shadow, r.FullRoleName, r.DisplayLevel, r.PhysicalView));
-  EXPECT_EQ(std::tie(o.DefaultAlignInColumns, o.DefaultDisplayIndexes,
-                     o.DefaultDisplayRelationNames, o.DefaultSyntaxHighlighting,
-                     o.DefaultDisplayUserType, o.DefaultStraightRelationLines, o.DefaultDisplayGrid,
-                     o.DefaultSnapToGrid, o.DefaultGridSizeX, o.DefaultGridSizeY,
-                     o.DefaultDisplayPKIndicator, o.DefaultDisplayFKIndicator),
-            std::tie(r.DefaultAlignInColumns, r.DefaultDisplayIndexes,
-                     r.DefaultDisplayRelationNames, r.DefaultSyntaxHighlighting,
-                     r.DefaultDisplayUserType, r.DefaultStraightRelationLines, r.DefaultDisplayGrid,
-                     r.DefaultSnapToGrid, r.DefaultGridSizeX, r.DefaultGridSizeY,
-                     r.DefaultDisplayPKIndicator, r.DefaultDisplayFKIndicator));
+  EXPECT_EQ(std::tie(o.Display.Shadow, o.Display.FullRoleName, o.Display.DisplayLevel,
+                     o.Display.PhysicalView),
+            std::tie(r.Display.Shadow, r.Display.FullRoleName, r.Display.DisplayLevel,
+                     r.Display.PhysicalView));
+  EXPECT_EQ(std::tie(o.Display.AlignInColumns, o.Display.DisplayIndexes,
+                     o.Display.DisplayRelationNames, o.Display.SyntaxHighlighting,
+                     o.Display.DisplayUserType, o.Display.StraightRelationLines,
+                     o.Display.DisplayGrid,
+                     o.Display.SnapToGrid, o.Display.GridSizeX, o.Display.GridSizeY,
+                     o.Display.DisplayPKIndicator, o.Display.DisplayFKIndicator),
+            std::tie(r.Display.AlignInColumns, r.Display.DisplayIndexes,
+                     r.Display.DisplayRelationNames, r.Display.SyntaxHighlighting,
+                     r.Display.DisplayUserType, r.Display.StraightRelationLines,
+                     r.Display.DisplayGrid,
+                     r.Display.SnapToGrid, r.Display.GridSizeX, r.Display.GridSizeY,
+                     r.Display.DisplayPKIndicator, r.Display.DisplayFKIndicator));
   EXPECT_EQ(std::tie(o.RuleTableName, o.RuleColName, o.RuleDictName, o.RulePKConstraintName,
                      o.RuleRelName, o.DefaultPhRelName, o.ScriptFileName, o.DocFileName),
             std::tie(r.RuleTableName, r.RuleColName, r.RuleDictName, r.RulePKConstraintName,

@@ -140,6 +140,25 @@ TEST_F(ModelFilesTest, AMissingFolderFails) {
   EXPECT_TRUE(FilesInFolder().empty());
 }
 
+// The new file keeps the previous one's permissions; the backup is the previous file.
+// Through a symbolic link, the file it points at is replaced and backed up.
+TEST_F(ModelFilesTest, ReplacingKeepsPermissionsAndBacksUpThroughALink) {
+  const fs::path file = folder / "shop.qex";
+  WriteFile(file, "old");
+  fs::permissions(file, static_cast<fs::perms>(0640));
+  ReplaceFile(file.string(), "new", true);
+  EXPECT_EQ("new", ReadFile(file));
+  EXPECT_EQ(static_cast<fs::perms>(0640), fs::status(file).permissions());
+  EXPECT_EQ("old", ReadFile(folder / "shop.~ex"));
+
+  fs::create_symlink("shop.qex", folder / "link.qex");
+  ReplaceFile((folder / "link.qex").string(), "linked", true);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.qex"));
+  EXPECT_EQ("linked", ReadFile(file));
+  EXPECT_EQ("new", ReadFile(folder / "shop.~ex"));
+  EXPECT_EQ((std::vector<std::string>{"link.qex", "shop.qex", "shop.~ex"}), FilesInFolder());
+}
+
 TEST_F(ModelFilesTest, AReadOnlyFolderLeavesThePreviousFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   const fs::path file = folder / "m.qel";

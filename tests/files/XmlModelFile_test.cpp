@@ -108,7 +108,7 @@ TEST_F(XmlModelRoundTrip, PropertiesComeBack) {
   EXPECT_EQ(0x80000005u, l.DefaultNonIdentifyingRelationColor);
   EXPECT_TRUE(o.Stamp.SameAs(l.Stamp));
   EXPECT_EQ(o.Stamp.Created, l.Stamp.Created);
-  EXPECT_EQ(o.ModelFont, l.ModelFont);
+  EXPECT_EQ(o.Display.Font, l.Display.Font);
   EXPECT_EQ(o.ScriptBefore, l.ScriptBefore);
   EXPECT_EQ(o.ScriptAfter, l.ScriptAfter);
   EXPECT_EQ(o.UserVariables.StoredLines(), m_Loaded.UserVariables.StoredLines());
@@ -120,12 +120,14 @@ TEST_F(XmlModelRoundTrip, PropertiesComeBack) {
             std::make_tuple(l.RuleTableName, l.RuleColName, l.RuleDictName,
                             l.RulePKConstraintName, l.RuleRelName, l.ScriptFileName,
                             l.DocFileName, l.IdSubmod, l.DatabaseId, l.FileVersion));
-  EXPECT_EQ(std::make_tuple(o.Zoom, o.Color, o.Shadow, o.FullRoleName, o.DisplayLevel,
-                            o.PhysicalView, o.DefaultGridSizeX, o.DefaultGridSizeY,
+  EXPECT_EQ(std::make_tuple(o.Display.Zoom, o.Display.Color, o.Display.Shadow,
+                            o.Display.FullRoleName, o.Display.DisplayLevel,
+                            o.Display.PhysicalView, o.Display.GridSizeX, o.Display.GridSizeY,
                             o.DefaultIndependentEntityColor, o.DefaultDependentEntityColor,
                             o.DefaultIdentifyingRelationColor, o.SynchParciality),
-            std::make_tuple(l.Zoom, l.Color, l.Shadow, l.FullRoleName, l.DisplayLevel,
-                            l.PhysicalView, l.DefaultGridSizeX, l.DefaultGridSizeY,
+            std::make_tuple(l.Display.Zoom, l.Display.Color, l.Display.Shadow,
+                            l.Display.FullRoleName, l.Display.DisplayLevel,
+                            l.Display.PhysicalView, l.Display.GridSizeX, l.Display.GridSizeY,
                             l.DefaultIndependentEntityColor, l.DefaultDependentEntityColor,
                             l.DefaultIdentifyingRelationColor, l.SynchParciality));
   // Switches alternate in the fixture, so a switch read into its neighbour shows.
@@ -151,16 +153,16 @@ TEST_F(XmlModelRoundTrip, PropertiesComeBack) {
                             l.ScriptAfterGener, l.AlterKeyGener, l.ProceduresGener,
                             l.ViewsGener, l.PKAsConstraintGener, l.FKAsConstraintGener,
                             l.EntityOthersGener));
-  EXPECT_EQ(std::make_tuple(o.DefaultAlignInColumns, o.DefaultDisplayIndexes,
-                            o.DefaultDisplayRelationNames, o.DefaultSyntaxHighlighting,
-                            o.DefaultDisplayUserType, o.DefaultStraightRelationLines,
-                            o.DefaultDisplayGrid, o.DefaultSnapToGrid,
-                            o.DefaultDisplayPKIndicator, o.DefaultDisplayFKIndicator),
-            std::make_tuple(l.DefaultAlignInColumns, l.DefaultDisplayIndexes,
-                            l.DefaultDisplayRelationNames, l.DefaultSyntaxHighlighting,
-                            l.DefaultDisplayUserType, l.DefaultStraightRelationLines,
-                            l.DefaultDisplayGrid, l.DefaultSnapToGrid,
-                            l.DefaultDisplayPKIndicator, l.DefaultDisplayFKIndicator));
+  EXPECT_EQ(std::make_tuple(o.Display.AlignInColumns, o.Display.DisplayIndexes,
+                            o.Display.DisplayRelationNames, o.Display.SyntaxHighlighting,
+                            o.Display.DisplayUserType, o.Display.StraightRelationLines,
+                            o.Display.DisplayGrid, o.Display.SnapToGrid,
+                            o.Display.DisplayPKIndicator, o.Display.DisplayFKIndicator),
+            std::make_tuple(l.Display.AlignInColumns, l.Display.DisplayIndexes,
+                            l.Display.DisplayRelationNames, l.Display.SyntaxHighlighting,
+                            l.Display.DisplayUserType, l.Display.StraightRelationLines,
+                            l.Display.DisplayGrid, l.Display.SnapToGrid,
+                            l.Display.DisplayPKIndicator, l.Display.DisplayFKIndicator));
   // Properties of the binary file only keep the defaults of a new model.
   TModel fresh;
   EXPECT_EQ(fresh.VerifyHints, l.VerifyHints);
@@ -479,7 +481,7 @@ TEST(XmlModelReader, UnknownElementsAreSkippedAndBlocksReadInAnyOrder) {
              "<DATAFLOW><ID>1</ID><WIDTH>3</WIDTH></DATAFLOW></PROCESS></PROCESS>"}));
   TModel model;
   LoadXmlModelText(model, text);
-  EXPECT_EQ(80, model.Zoom);
+  EXPECT_EQ(80, model.Display.Zoom);
   EXPECT_EQ(0, model.Entities.Count());
   ASSERT_EQ(1, model.FreeTexts.Count());
   EXPECT_EQ((TStrings{"a", "b"}), model.FreeTexts[0]->Text);

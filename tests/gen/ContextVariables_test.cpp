@@ -8,8 +8,6 @@
 #include <map>
 
 #include "core/model.h"
-#include "dbdef/CustomModelDef.h"
-#include "dbdef/ModelDef.h"
 #include "gen/ContextVariables.h"
 #include "gen/gener2.h"
 #include "support/FakeModelDefinition.h"
@@ -315,17 +313,19 @@ TEST_F(ContextVariablesTest, TitleDataIsRefreshedBeforeEveryMacroCall) {
 }
 
 TEST_F(ContextVariablesTest, DatabaseTypeAndDefinitionVariables) {
-  TModelDef definition(nullptr);
-  definition.Name = "PlainSQL";
-  definition.Variables.SetString("WHO", "definition");
-  definition.Variables.SetString("DEFONLY", "d");
-  TCustomModelDef user(nullptr);
-  user.Variables.SetString("WHO", "user");
-  Vars.SetDefinitions(&definition, &user);
+  Definition.DefinitionName = "PlainSQL";
+  Definition.DefinitionSwitches.SetString("WHO", "definition");
+  Definition.DefinitionSwitches.SetString("DEFONLY", "d");
+  Definition.UserSwitches.SetString("WHO", "user");
   EXPECT_EQ("PlainSQL", Text("DATABASETYPE"));
   EXPECT_EQ("user", Gen.Expand("WHO"));
   EXPECT_EQ("d", Gen.Expand("DEFONLY"));
+  Definition.HasUserDefinition = false;
+  EXPECT_EQ("definition", Gen.Expand("WHO"));
   Model.UserVariables.SetString("WHO", "model");
+  EXPECT_EQ("model", Gen.Expand("WHO"));
+  Model.Definition = nullptr;
+  EXPECT_EQ("", Text("DATABASETYPE"));
   EXPECT_EQ("model", Gen.Expand("WHO"));
 }
 

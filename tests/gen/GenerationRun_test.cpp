@@ -205,6 +205,28 @@ TEST_F(GenerationRunTest, SaveFailureLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(std::vector<std::string>({"kept.sql", "out.sql"}), Folder.Names());
 }
 
+TEST_F(GenerationRunTest, SaveFailuresSayWhy) {
+  fs::create_directories(Folder.Path / "out.sql");
+  EXPECT_EQ(TGenerationOutcome::NotSaved, Run().Run().Outcome);
+  Run().Options.FileName = (Folder.Path / "missing" / "x.sql").string();
+  EXPECT_EQ(TGenerationOutcome::NotSaved, Run().Run().Outcome);
+  ASSERT_EQ(2u, Ui.Messages.size());
+  EXPECT_NE(std::string::npos, Ui.Messages[0].Text.find(
+                                   "out.sql\": a folder of that name exists"))
+      << Ui.Messages[0].Text;
+  EXPECT_NE(std::string::npos, Ui.Messages[1].Text.find("x.sql\": the file cannot be created"))
+      << Ui.Messages[1].Text;
+}
+
+TEST_F(GenerationRunTest, ARegeneratedScriptKeepsItsPermissions) {
+  std::ofstream(Folder.Path / "out.sql") << "old";
+  fs::permissions(Folder.Path / "out.sql", static_cast<fs::perms>(0640));
+  ASSERT_EQ(TGenerationOutcome::Saved, Run().Run().Outcome);
+  EXPECT_EQ("-- script\r\n", TFolder::Read(Folder.Path / "out.sql").substr(0, 11));
+  EXPECT_EQ(static_cast<fs::perms>(0640), fs::status(Folder.Path / "out.sql").permissions());
+  EXPECT_EQ(std::vector<std::string>({"out.sql"}), Folder.Names());
+}
+
 TEST_F(GenerationRunTest, SaveFailureOffersAnotherName) {
   fs::create_directories(Folder.Path / "out.sql");
   std::string offered, error;

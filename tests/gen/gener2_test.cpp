@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
 
-#include "dbdef/CustomModelDef.h"
+#include "dbdef/CustomListSady.h"
+#include "dbdef/DefinitionBinding.h"
+#include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
 #include "gen/GenTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
@@ -338,6 +341,40 @@ TEST_F(FileMacroTest, TemplateToFileWritesTheExpansionWithCrLf) {
   EXPECT_EQ("create ORDERS\r\nend\r\n", Read("ORDERS.sql"));
 }
 
+// The file is replaced whole, keeping its permissions; where it cannot be, the old one stays.
+TEST_F(FileMacroTest, TemplateToFileReplacesTheFileOrLeavesIt) {
+  Bed.AddTemplate(tlModel, "Body", "new");
+  Write("out.sql", "old");
+  std::filesystem::permissions(m_Folder / "out.sql", static_cast<std::filesystem::perms>(0640));
+  EXPECT_EQ("", Bed.Gen.Expand("TEMPLATETOFILE(Body, 'out.sql')"));
+  EXPECT_EQ("new\r\n", Read("out.sql"));
+  EXPECT_EQ(static_cast<std::filesystem::perms>(0640),
+            std::filesystem::status(m_Folder / "out.sql").permissions());
+
+  const std::string missing = (m_Folder / "missing" / "x.sql").string();
+  EXPECT_EQ("Cannot create file \"" + missing + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, '" + missing + "')"));
+  std::filesystem::create_directory(m_Folder / "dir.sql");
+  EXPECT_EQ("Cannot create file \"" + (m_Folder / "dir.sql").string() + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, 'dir.sql')"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(m_Folder))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"dir.sql", "out.sql"}), names);
+}
+
+TEST_F(FileMacroTest, TemplateToFileLeavesAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  Bed.AddTemplate(tlModel, "Body", "new");
+  Write("ro.sql", "old");
+  std::filesystem::permissions(m_Folder / "ro.sql", std::filesystem::perms::owner_read);
+  EXPECT_EQ("Cannot create file \"" + (m_Folder / "ro.sql").string() + "\"",
+            ErrorOf(Bed.Gen, "TEMPLATETOFILE(Body, 'ro.sql')"));
+  std::filesystem::permissions(m_Folder / "ro.sql", std::filesystem::perms::owner_all);
+  EXPECT_EQ("old", Read("ro.sql"));
+}
+
 TEST_F(FileMacroTest, TemplateFromFileKeepsOnlySideEffects) {
   Bed.AddTemplate(tlModel, "Body", "from file");
   Write("gen.tpl", "visible?\r\n@SETFLAG(2, TRUE)\r\n@TEMPLATETOFILE(Body, 'out.txt')\r\n");
@@ -499,32 +536,34 @@ TEST_F(ScriptMacroTest, LanguageVersionIsMatchedBeforeAnyVersion) {
 
 namespace {
 
-// The real definitions plug into the levels below the model.
+// The real definitions, bound to the model, plug into the levels below the model.
 TEST(TemplateDefinitionsTest, DefinitionsServeTheLowerLevels) {
   TModel model;
-  TModelDef definition(&model);
-  TCustomModelDef userDefinition(&model);
-  TTemplateList system(&model);
-  TTemplateList userSystem(&model);
+  tlist_sady definitions;
+  TModelDef* definition = definitions.AddNew();
+  TCustomList_Sady users;
+  TCustomModelDef* userDefinition = users.AddNew();
+  ASSERT_EQ(definition->ID, userDefinition->ID);
   const auto add = [](TTemplateList& list, const char* name, const char* text) {
     TTemplate* t = list.AddNew();
     t->Name = name;
     t->Value = {text};
   };
-  add(definition.Templates, "a", "database a");
-  add(definition.Templates, "b", "database b[@TEMPLATE(INHERITED)]");
-  add(userDefinition.Templates, "a", "user a[@TEMPLATE(INHERITED)]");
-  add(userSystem, "b", "user system b");
-  add(system, "c", "system c");
+  add(definition->Templates, "a", "database a");
+  add(definition->Templates, "b", "database b[@TEMPLATE(INHERITED)]");
+  add(userDefinition->Templates, "a", "user a[@TEMPLATE(INHERITED)]");
+  add(users.SystemTemplates, "b", "user system b");
+  add(definitions.SystemTemplates, "c", "system c");
+  BindModelToDefinition(model, definitions, &users, definition->ID);
   TTemplateLevels levels;
   levels.SetModelTemplates(&model.Templates);
-  levels.SetDefinitions(&definition, &userDefinition, &system, &userSystem);
+  levels.SetDefinition(model.Definition);
   TGenerator gen(model);
   gen.SetTemplateSource(&levels);
   EXPECT_EQ("user a[database a\r       ]\r", gen.Expand("TEMPLATE(a)"));
   EXPECT_EQ("database b[user system b\r           ]\r", gen.Expand("TEMPLATE(b)"));
   EXPECT_EQ("system c\r", gen.Expand("TEMPLATE(c)"));
-  levels.SetDefinitions(nullptr, nullptr, nullptr, nullptr);
+  levels.SetDefinition(nullptr);
   EXPECT_EQ("Template a doesn't exist", ErrorOf(gen, "TEMPLATE(a)"));
 }
 
@@ -532,10 +571,10 @@ TEST(TemplateDefinitionsTest, DelimiterComesFromTheDefinition) {
   TModel model;
   TModelDef definition(&model);
   TGenerator gen(model);
-  gen.SetDelimiterFrom(definition);
+  gen.SetDelimiterFrom(definition.Binding);
   EXPECT_EQ('\'', gen.Delimiter());
   definition.DelimCharactersParser = "\"'";
-  gen.SetDelimiterFrom(definition);
+  gen.SetDelimiterFrom(definition.Binding);
   EXPECT_EQ('"', gen.Delimiter());
   EXPECT_EQ("it's", gen.Expand("\"it's\""));
   // Brackets inside the new delimiter are not counted when arguments are split.

@@ -1,10 +1,11 @@
 #pragma once
 // A small database definition for model tests: a type list filled by the test, a default
-// type, user editors, a visible name conversion (upper case, spaces to "_"), switches of
-// the user definition and the definition as name/value maps, and template lists of the
-// four definition levels.
+// type, user editors, a visible name conversion (upper case, spaces to "_"), variables
+// (switches among them) of the user definition and the definition as name/value maps, an
+// optional template delimiter, and template lists of the four definition levels.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,17 @@ class TFakeTypeList : public TListOf<TDataType> {
 class TFakeModelDefinition : public IModelDefinition {
  public:
   std::int32_t Id = 1;
+  std::string DefinitionName = "Fake";
   std::int32_t DefaultType = 0;
   TFakeTypeList Types{nullptr};
   std::vector<std::unique_ptr<TUserEdit>> Editors;
   std::string ForeignKeyName;
-  // Switch values ("1", "0", "-1", ...) of the user definition and the definition.
+  // Variables, switch values ("1", "0", "-1", ...) among them, of the user definition and
+  // the definition.
   TListVars UserSwitches;
   TListVars DefinitionSwitches;
+  bool HasUserDefinition = true;
+  std::optional<char> Delimiter;
   // Levels 0 to 3.
   TTemplateList LevelTemplates[4] = {TTemplateList{nullptr}, TTemplateList{nullptr},
                                      TTemplateList{nullptr}, TTemplateList{nullptr}};
@@ -63,6 +68,12 @@ class TFakeModelDefinition : public IModelDefinition {
   }
 
   std::int32_t DefinitionId() const override { return Id; }
+  std::string Name() const override { return DefinitionName; }
+  TListVars& Variables() override { return DefinitionSwitches; }
+  TListVars* UserDefinitionVariables() override {
+    return HasUserDefinition ? &UserSwitches : nullptr;
+  }
+  std::optional<char> TemplateDelimiter() const override { return Delimiter; }
   TListOf<TDataType>& DataTypes() override { return Types; }
   std::int32_t DefaultTypeId() const override { return DefaultType; }
   std::string ConvertName(TNameKind, const std::string& name) const override {

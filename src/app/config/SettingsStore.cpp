@@ -1,11 +1,8 @@
 #include "app/config/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
+
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -392,31 +391,11 @@ bool TSettingsStore::SaveToFile(const fs::path& file) const {
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return false;
 
-  mode_t mode = 0644;
-  struct stat old {};
-  if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 07777;
-
-  // Built by appends: GCC 12 at -O3 warns falsely (restrict) on "." + string.
-  std::string hidden = ".";
-  hidden += file.filename().string();
-  hidden += ".XXXXXX";
-  std::string tmpl = (dir / hidden).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  std::string text = SaveToText();
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
+  // A new settings file is readable by all, whatever the file mode mask.
+  try {
+    WriteFileAtomic(file, SaveToText(), static_cast<fs::perms>(0644));
+  } catch (const fs::filesystem_error&) {
+    return false;
   }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmpl.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
+  return true;
 }

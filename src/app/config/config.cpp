@@ -72,7 +72,7 @@ void WriteFont(TSettingsStore& store, const std::string& section, const std::str
 // whether the Options dialog writes it back.
 struct TConfig::TField {
   using TRef = std::variant<std::string& (*)(TConfig&), int& (*)(TConfig&), bool& (*)(TConfig&),
-                            std::uint32_t& (*)(TConfig&)>;
+                            std::uint32_t& (*)(TConfig&), std::uint8_t& (*)(TConfig&)>;
   const char* Group;
   const char* Name;
   TRef Ref;
@@ -124,7 +124,7 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
       {"desktop", "edit", VELTRAND_CONFIG_REF(m_Edit), true},
       {"desktop", "savedesktop", VELTRAND_CONFIG_REF(m_SaveDesktop), true},
       {"desktop", "synchronAtr", VELTRAND_CONFIG_REF(m_SynchronAtr), true},
-      {"desktop", "defaultcolor", VELTRAND_CONFIG_REF(m_DefaultColor), true},
+      {"desktop", "defaultcolor", VELTRAND_CONFIG_REF(m_DisplayDefaults.Color), true},
       {"desktop", "ColorIndependentEntity", VELTRAND_CONFIG_REF(m_ColorIndependentEntity), true},
       {"desktop", "ColorDependentEntity", VELTRAND_CONFIG_REF(m_ColorDependentEntity), true},
       {"desktop", "ColorPrimaryKey", VELTRAND_CONFIG_REF(m_ColorPrimaryKey), true},
@@ -164,17 +164,17 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
       {"DefaultValues", "DisplayIndexes", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayIndexes),
        true},
       {"DefaultValues", "DisplayRelationshipNames",
-       VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayRelationshipNames), true},
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayRelationNames), true},
       {"DefaultValues", "AttrSyntaxHighlighting",
-       VELTRAND_CONFIG_REF(m_DisplayDefaults.AttrSyntaxHighlighting), true},
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.SyntaxHighlighting), true},
       {"DefaultValues", "DisplayUserType", VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayUserType),
        true},
       {"DefaultValues", "StraightRelationshipLines",
-       VELTRAND_CONFIG_REF(m_DisplayDefaults.StraightRelationshipLines), true},
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.StraightRelationLines), true},
       {"DefaultValues", "DefaultDisplayPkIndicator",
-       VELTRAND_CONFIG_REF(m_DisplayDefaults.DefaultDisplayPkIndicator), true},
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayPKIndicator), true},
       {"DefaultValues", "DefaultDisplayFkIndicator",
-       VELTRAND_CONFIG_REF(m_DisplayDefaults.DefaultDisplayFkIndicator), true},
+       VELTRAND_CONFIG_REF(m_DisplayDefaults.DisplayFKIndicator), true},
       {"scripting", "StartEventEnabled", VELTRAND_CONFIG_REF(m_StartEventEnabled), true},
       {"SyntaxHighlight", "HighLight", VELTRAND_CONFIG_REF(m_HighLight), true},
       {"SyntaxHighlight", "ColorComment", VELTRAND_CONFIG_REF(m_ColorComment), true},
@@ -207,6 +207,9 @@ void ReadFields(const TSettingsStore& store, const TFieldT* fields, std::size_t 
             value = store.ReadBool(section, f.Name, value);
           } else if constexpr (std::is_same_v<T, int>) {
             value = store.ReadInteger(section, f.Name, value);
+          } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+            value = static_cast<std::uint8_t>(
+                std::clamp(store.ReadInteger(section, f.Name, value), 0, 255));
           } else {
             value = static_cast<std::uint32_t>(
                 store.ReadInteger(section, f.Name, static_cast<int>(value)));
@@ -274,10 +277,11 @@ void TConfig::ReadUser(const TSettingsStore& store) {
   const std::string desktop = Section("desktop");
   m_EditorFont = m_MachineEditorFont;
   m_GlobalFont = m_MachineGlobalFont;
-  m_ModelFont = m_MachineModelFont;
+  m_DisplayDefaults.Font = m_MachineModelFont;
   ReadFont(store, desktop, "EditorFont", kEditorFontParts, m_EditorFont);
   ReadFont(store, desktop, "GlobalFont", kGlobalFontParts, m_GlobalFont);
-  ReadFont(store, desktop, "ModelFont", kModelFontParts | fpBold | fpItalic, m_ModelFont);
+  ReadFont(store, desktop, "ModelFont", kModelFontParts | fpBold | fpItalic,
+           m_DisplayDefaults.Font);
 
   m_DefaultLanguage =
       store.ReadString(Section("scripting"), "defaultlanguage", m_MachineDefaultLanguage);
@@ -298,7 +302,7 @@ void TConfig::WriteUser(TSettingsStore& store) const {
   const std::string desktop = Section("desktop");
   WriteFont(store, desktop, "EditorFont", kEditorFontParts & ~kUserReadOnlyParts, m_EditorFont);
   WriteFont(store, desktop, "GlobalFont", kGlobalFontParts & ~kUserReadOnlyParts, m_GlobalFont);
-  WriteFont(store, desktop, "ModelFont", (kModelFontParts | fpBold), m_ModelFont);
+  WriteFont(store, desktop, "ModelFont", (kModelFontParts | fpBold), m_DisplayDefaults.Font);
 
   store.WriteString(Section("scripting"), "defaultlanguage", m_DefaultLanguage);
 }

@@ -17,31 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/DisplaySettings.h"
 #include "core/Font.h"
 
 class TSettingsStore;
-
-// Display defaults for new models.
-struct TDisplayDefaults {
-  int Zoom = 100;
-  int DisplayLevel = 3;
-  bool DisplayGrid = false;
-  bool SnapToGrid = false;
-  int GridSizeX = 10;
-  int GridSizeY = 10;
-  bool Shadow = false;
-  bool FullRoleName = false;
-  bool AlignInColumns = true;
-  bool PhysicalView = false;
-  bool DisplayIndexes = false;
-  bool DisplayRelationshipNames = true;
-  bool AttrSyntaxHighlighting = true;
-  bool DisplayUserType = true;
-  bool StraightRelationshipLines = true;
-  bool DefaultDisplayPkIndicator = true;
-  bool DefaultDisplayFkIndicator = true;
-  bool operator==(const TDisplayDefaults&) const = default;
-};
 
 class TConfig {
  public:
@@ -170,9 +149,7 @@ class TConfig {
   void SetSaveDesktop(bool v) { m_SaveDesktop = v; }
   int SynchronAtr() const { return m_SynchronAtr; }
   void SetSynchronAtr(int v) { m_SynchronAtr = v; }
-  // Colours, red in the low byte.
-  std::uint32_t DefaultColor() const { return m_DefaultColor; }
-  void SetDefaultColor(std::uint32_t v) { m_DefaultColor = v; }
+  // Colours, red in the low byte (the background of new submodels: DisplayDefaults).
   std::uint32_t ColorIndependentEntity() const { return m_ColorIndependentEntity; }
   void SetColorIndependentEntity(std::uint32_t v) { m_ColorIndependentEntity = v; }
   std::uint32_t ColorDependentEntity() const { return m_ColorDependentEntity; }
@@ -191,14 +168,12 @@ class TConfig {
   void SetColorIdentifyingRelation(std::uint32_t v) { m_ColorIdentifyingRelation = v; }
   std::uint32_t ColorNonIdentifyingRelation() const { return m_ColorNonIdentifyingRelation; }
   void SetColorNonIdentifyingRelation(std::uint32_t v) { m_ColorNonIdentifyingRelation = v; }
-  // User fonts. Not written back: the italic style of all three, underline and
-  // strikeout of the global font.
+  // User fonts (the model font: DisplayDefaults). Not written back: the italic style of
+  // all three, underline and strikeout of the global font.
   const TFont& EditorFont() const { return m_EditorFont; }
   void SetEditorFont(const TFont& v) { m_EditorFont = v; }
   const TFont& GlobalFont() const { return m_GlobalFont; }
   void SetGlobalFont(const TFont& v) { m_GlobalFont = v; }
-  const TFont& ModelFont() const { return m_ModelFont; }
-  void SetModelFont(const TFont& v) { m_ModelFont = v; }
   // Custom colours of the colour dialog.
   const std::string& CustomColors() const { return m_CustomColors; }
   void SetCustomColors(const std::string& v) { m_CustomColors = v; }
@@ -232,9 +207,12 @@ class TConfig {
   bool PrinterSave() const { return m_PrinterSave; }
   void SetPrinterSave(bool v) { m_PrinterSave = v; }
 
-  // --- user part: DefaultValues ---
-  const TDisplayDefaults& DisplayDefaults() const { return m_DisplayDefaults; }
-  void SetDisplayDefaults(const TDisplayDefaults& v) { m_DisplayDefaults = v; }
+  // --- user part: display defaults of new models ---
+  // From section DefaultValues, except the background colour (desktop, defaultcolor) and
+  // the font (the model font, desktop, ModelFont...). Zoom and detail level are read
+  // within 0 to 255.
+  const TDisplaySettings& DisplayDefaults() const { return m_DisplayDefaults; }
+  void SetDisplayDefaults(const TDisplaySettings& v) { m_DisplayDefaults = v; }
 
   // --- user part: scripting ---
   // Default language version of scripts and templates.
@@ -317,7 +295,6 @@ class TConfig {
   int m_Edit = 0;
   bool m_SaveDesktop = false;
   int m_SynchronAtr = 1;
-  std::uint32_t m_DefaultColor = 0xFFFFFF;
   std::uint32_t m_ColorIndependentEntity = 0xFFFFFF;
   std::uint32_t m_ColorDependentEntity = 0xFFFFFF;
   std::uint32_t m_ColorPrimaryKey = 0x0000FF;
@@ -329,7 +306,6 @@ class TConfig {
   std::uint32_t m_ColorNonIdentifyingRelation = 0;
   TFont m_EditorFont = m_MachineEditorFont;
   TFont m_GlobalFont = m_MachineGlobalFont;
-  TFont m_ModelFont = m_MachineModelFont;
   std::string m_CustomColors;
   bool m_OneInstance = false;
   int m_MaxRecentMenu = 5;
@@ -344,7 +320,8 @@ class TConfig {
   bool m_ExpertsOnly = false;
   bool m_PrintColor = false;
   bool m_PrinterSave = true;
-  TDisplayDefaults m_DisplayDefaults;
+  // The model font starts as the machine's (see ReadUser).
+  TDisplaySettings m_DisplayDefaults{.Font = m_MachineModelFont};
   std::string m_DefaultLanguage;
   bool m_StartEventEnabled = false;
   bool m_HighLight = true;

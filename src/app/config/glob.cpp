@@ -230,27 +230,9 @@ std::uint8_t ToByte(int value, int low, int high) {
 
 TModelDefaults TGlobal::ModelDefaults() const {
   const TConfig& c = m_Config;
-  const TDisplayDefaults& v = c.DisplayDefaults();
   TModelDefaults d;
-  d.Zoom = ToByte(v.Zoom, 0, 255);
-  d.DisplayLevel = ToByte(v.DisplayLevel, 0, 3);
-  d.DisplayGrid = v.DisplayGrid;
-  d.SnapToGrid = v.SnapToGrid;
-  d.GridSizeX = v.GridSizeX;
-  d.GridSizeY = v.GridSizeY;
-  d.Shadow = v.Shadow;
-  d.FullRoleName = v.FullRoleName;
-  d.AlignInColumns = v.AlignInColumns;
-  d.PhysicalView = v.PhysicalView;
-  d.DisplayIndexes = v.DisplayIndexes;
-  d.DisplayRelationNames = v.DisplayRelationshipNames;
-  d.SyntaxHighlighting = v.AttrSyntaxHighlighting;
-  d.DisplayUserType = v.DisplayUserType;
-  d.StraightRelationLines = v.StraightRelationshipLines;
-  d.DisplayPKIndicator = v.DefaultDisplayPkIndicator;
-  d.DisplayFKIndicator = v.DefaultDisplayFkIndicator;
-  d.Color = c.DefaultColor();
-  d.ModelFont = c.ModelFont();
+  d.Display = c.DisplayDefaults();
+  d.Display.DisplayLevel = std::min<std::uint8_t>(d.Display.DisplayLevel, 3);
   d.RuleTableName = c.RuleTableName();
   d.RuleColName = c.RuleColName();
   d.RuleDictName = c.RuleDictName();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Base.h"
+#include "core/Dates.h"
 #include "core/ListCleared.h"
 #include "core/model.h"
 #include "core/tools.h"

@@ -42,24 +42,27 @@ void TSubmodel::DefineMembers() {
       }
     throw KVAO_Exception("Id %d out of range.", id);
   });
-  DeclareProperty("Zoom", KVST_INT, kvm::GetByte(Zoom), kvm::SetNarrow(Zoom));
-  DeclareProperty("Color", KVST_INT, [this](Variant& r) { r = Variant::Int(static_cast<std::int32_t>(Color)); },
-                  [this](TKvaoCall& call) { Color = static_cast<std::uint32_t>(call.GetArgInt(1)); });
-  DeclareProperty("GridSizeX", KVST_INT, kvm::GetInt(GridSizeX), kvm::SetInt(GridSizeX));
-  DeclareProperty("GridSizeY", KVST_INT, kvm::GetInt(GridSizeY), kvm::SetInt(GridSizeY));
-  DeclareProperty("DisplayLevel", KVST_INT, kvm::GetShort(DisplayLevel), kvm::SetNarrow(DisplayLevel));
+  TDisplaySettings& d = Display;
+  DeclareProperty("Zoom", KVST_INT, kvm::GetByte(d.Zoom), kvm::SetNarrow(d.Zoom));
+  DeclareProperty(
+      "Color", KVST_INT, [&d](Variant& r) { r = Variant::Int(static_cast<std::int32_t>(d.Color)); },
+      [&d](TKvaoCall& call) { d.Color = static_cast<std::uint32_t>(call.GetArgInt(1)); });
+  DeclareProperty("GridSizeX", KVST_INT, kvm::GetInt(d.GridSizeX), kvm::SetInt(d.GridSizeX));
+  DeclareProperty("GridSizeY", KVST_INT, kvm::GetInt(d.GridSizeY), kvm::SetInt(d.GridSizeY));
+  DeclareProperty("DisplayLevel", KVST_INT, kvm::GetShort(d.DisplayLevel),
+                  kvm::SetNarrow(d.DisplayLevel));
   auto flag = [this](const char* name, bool& field) {
     DeclareProperty(name, KVST_BOOL, kvm::GetBool(field), kvm::SetBool(field));
   };
-  flag("Shadow", Shadow);
-  flag("PhysicalView", PhysicalView);
-  flag("DisplayIndexes", DisplayIndexes);
-  flag("FullRoleName", FullRoleName);
-  flag("SnapToGrid", SnapToGrid);
-  flag("DisplayGrid", DisplayGrid);
-  flag("SyntaxHiglighting", SyntaxHighlighting);
-  flag("StraightRelationShips", StraightRelationships);
-  flag("DisplayRelNames", DisplayRelationNames);
-  flag("AlignInColumns", AlignInColumns);
-  flag("DispalyUserType", DisplayUserType);
+  flag("Shadow", d.Shadow);
+  flag("PhysicalView", d.PhysicalView);
+  flag("DisplayIndexes", d.DisplayIndexes);
+  flag("FullRoleName", d.FullRoleName);
+  flag("SnapToGrid", d.SnapToGrid);
+  flag("DisplayGrid", d.DisplayGrid);
+  flag("SyntaxHiglighting", d.SyntaxHighlighting);
+  flag("StraightRelationShips", d.StraightRelationLines);
+  flag("DisplayRelNames", d.DisplayRelationNames);
+  flag("AlignInColumns", d.AlignInColumns);
+  flag("DispalyUserType", d.DisplayUserType);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <ostream>
 
@@ -252,6 +254,17 @@ TEST_F(SettingsStoreFile, FolderThatCannotBeMadeRefusesTheWrite) {
   s.WriteString("s", "x", "new");
   EXPECT_FALSE(s.SaveToFile(m_Folder.Root() / "etc" / "machine.ini"));
   EXPECT_FALSE(s.SaveToFile(m_Folder.Root() / "etc" / "sub" / "machine.ini"));
+}
+
+TEST_F(SettingsStoreFile, ANewFileIsReadableByAllWhateverTheMask) {
+  const mode_t saved = ::umask(077);
+  fs::path file = m_Folder.Root() / "new.ini";
+  TSettingsStore s;
+  s.WriteString("s", "x", "new");
+  const bool saveOk = s.SaveToFile(file);
+  ::umask(saved);
+  ASSERT_TRUE(saveOk);
+  EXPECT_EQ(static_cast<fs::perms>(0644), fs::status(file).permissions());
 }
 
 TEST_F(SettingsStoreFile, RewriteKeepsTheFilePermissions) {

@@ -80,7 +80,7 @@ TEST_F(GlobalTest, WithNothingStoredEveryDefaultIsInForce) {
   EXPECT_EQ(0, c.Edit());
   EXPECT_FALSE(c.SaveDesktop());
   EXPECT_EQ(1, c.SynchronAtr());
-  EXPECT_EQ(0xFFFFFFu, c.DefaultColor());
+  EXPECT_EQ(0xFFFFFFu, c.DisplayDefaults().Color);
   EXPECT_EQ(0xFFFFFFu, c.ColorIndependentEntity());
   EXPECT_EQ(0xFFFFFFu, c.ColorDependentEntity());
   EXPECT_EQ(0x0000FFu, c.ColorPrimaryKey());
@@ -92,7 +92,7 @@ TEST_F(GlobalTest, WithNothingStoredEveryDefaultIsInForce) {
   EXPECT_EQ(0u, c.ColorNonIdentifyingRelation());
   EXPECT_EQ(c.MachineEditorFont(), c.EditorFont());
   EXPECT_EQ(c.MachineGlobalFont(), c.GlobalFont());
-  EXPECT_EQ(c.MachineModelFont(), c.ModelFont());
+  EXPECT_EQ(c.MachineModelFont(), c.DisplayDefaults().Font);
   EXPECT_EQ("", c.CustomColors());
   EXPECT_FALSE(c.OneInstance());
   EXPECT_EQ(5, c.MaxRecentMenu());
@@ -107,7 +107,7 @@ TEST_F(GlobalTest, WithNothingStoredEveryDefaultIsInForce) {
   EXPECT_FALSE(c.ExpertsOnly());
   EXPECT_FALSE(c.PrintColor());
   EXPECT_TRUE(c.PrinterSave());
-  const TDisplayDefaults& d = c.DisplayDefaults();
+  const TDisplaySettings& d = c.DisplayDefaults();
   EXPECT_EQ(100, d.Zoom);
   EXPECT_EQ(3, d.DisplayLevel);
   EXPECT_FALSE(d.DisplayGrid);
@@ -119,12 +119,12 @@ TEST_F(GlobalTest, WithNothingStoredEveryDefaultIsInForce) {
   EXPECT_TRUE(d.AlignInColumns);
   EXPECT_FALSE(d.PhysicalView);
   EXPECT_FALSE(d.DisplayIndexes);
-  EXPECT_TRUE(d.DisplayRelationshipNames);
-  EXPECT_TRUE(d.AttrSyntaxHighlighting);
+  EXPECT_TRUE(d.DisplayRelationNames);
+  EXPECT_TRUE(d.SyntaxHighlighting);
   EXPECT_TRUE(d.DisplayUserType);
-  EXPECT_TRUE(d.StraightRelationshipLines);
-  EXPECT_TRUE(d.DefaultDisplayPkIndicator);
-  EXPECT_TRUE(d.DefaultDisplayFkIndicator);
+  EXPECT_TRUE(d.StraightRelationLines);
+  EXPECT_TRUE(d.DisplayPKIndicator);
+  EXPECT_TRUE(d.DisplayFKIndicator);
   EXPECT_EQ("", c.DefaultLanguage());
   EXPECT_FALSE(c.StartEventEnabled());
   EXPECT_TRUE(c.HighLight());
@@ -249,7 +249,6 @@ void ChangeEverything(TConfig& c, const fs::path& root) {
   c.SetEdit(2);
   c.SetSaveDesktop(true);
   c.SetSynchronAtr(0);
-  c.SetDefaultColor(0x112233);
   c.SetColorIndependentEntity(0x223344);
   c.SetColorDependentEntity(0x334455);
   c.SetColorPrimaryKey(0x445566);
@@ -261,7 +260,6 @@ void ChangeEverything(TConfig& c, const fs::path& root) {
   c.SetColorNonIdentifyingRelation(0xFFFFFFFF);
   c.SetEditorFont(TFont{"DejaVu Sans Mono", 12, 0, 0, fsBold});
   c.SetGlobalFont(TFont{"Liberation Sans", 9, 238, 0x0000FF, fsBold});
-  c.SetModelFont(TFont{"Noto Sans", 11, 2, 0, fsBold});
   c.SetCustomColors("ColorA=FFFFFF,ColorB=000000");
   c.SetMaxRecentMenu(9);
   c.SetXP(false);
@@ -271,7 +269,7 @@ void ChangeEverything(TConfig& c, const fs::path& root) {
   c.SetGalleryVisible(false);
   c.SetPrintColor(true);
   c.SetPrinterSave(false);
-  TDisplayDefaults d;
+  TDisplaySettings d;
   d.Zoom = 75;
   d.DisplayLevel = 1;
   d.DisplayGrid = true;
@@ -283,12 +281,14 @@ void ChangeEverything(TConfig& c, const fs::path& root) {
   d.AlignInColumns = false;
   d.PhysicalView = true;
   d.DisplayIndexes = true;
-  d.DisplayRelationshipNames = false;
-  d.AttrSyntaxHighlighting = false;
+  d.DisplayRelationNames = false;
+  d.SyntaxHighlighting = false;
   d.DisplayUserType = false;
-  d.StraightRelationshipLines = false;
-  d.DefaultDisplayPkIndicator = false;
-  d.DefaultDisplayFkIndicator = false;
+  d.StraightRelationLines = false;
+  d.DisplayPKIndicator = false;
+  d.DisplayFKIndicator = false;
+  d.Color = 0x112233;
+  d.Font = TFont{"Noto Sans", 11, 2, 0, fsBold};
   c.SetDisplayDefaults(d);
   c.SetDefaultLanguage("2");
   c.SetStartEventEnabled(true);
@@ -390,7 +390,7 @@ TEST_F(GlobalTest, UserFontsAndLanguageDefaultToTheMachineValues) {
   EXPECT_EQ((TFont{"Serif", 8, 238, 0, fsBold | fsItalic}), c.MachineModelFont());
   EXPECT_EQ((TFont{"mono", 9, 1, 0, fsItalic}), c.EditorFont());
   EXPECT_EQ(c.MachineGlobalFont(), c.GlobalFont());
-  EXPECT_EQ((TFont{"Serif", 8, 238, 0, fsBold}), c.ModelFont());
+  EXPECT_EQ((TFont{"Serif", 8, 238, 0, fsBold}), c.DisplayDefaults().Font);
   EXPECT_EQ("1", c.DefaultLanguage());
   EXPECT_EQ(TConfig::kRuleCascade, c.ParentDelete());
   EXPECT_EQ(TConfig::kRuleRestrict, c.ChildUpdate());
@@ -681,7 +681,7 @@ TEST_F(GlobalTest, ModelDefaultsWithNothingStoredAreTheFactoryValues) {
   EXPECT_EQ(g->Config().FileScript(), d.ScriptFileName);
   EXPECT_EQ("script.sql", fs::path(d.ScriptFileName).filename().string());
   factory.ScriptFileName = d.ScriptFileName;
-  factory.ModelFont = g->Config().ModelFont();
+  factory.Display.Font = g->Config().DisplayDefaults().Font;
   EXPECT_EQ(factory, d);
   EXPECT_EQ(2, d.ParentUpdateRule);
   EXPECT_EQ(2, d.ParentDeleteRule);
@@ -711,15 +711,15 @@ TEST_F(GlobalTest, ModelDefaultsFollowTheStoredSettings) {
   TConfigTestFolder::WriteFile(m_Folder.ProgramFolder() / "Config.ini",
                                "[system]\nMemoryStreamSize=512\n");
   TModelDefaults d = Loaded()->ModelDefaults();
-  EXPECT_EQ(75, d.Zoom);
-  EXPECT_EQ(1, d.DisplayLevel);
-  EXPECT_TRUE(d.Shadow);
-  EXPECT_FALSE(d.SyntaxHighlighting);
-  EXPECT_FALSE(d.DisplayRelationNames);
-  EXPECT_FALSE(d.DisplayFKIndicator);
-  EXPECT_TRUE(d.DisplayPKIndicator);
-  EXPECT_EQ(25, d.GridSizeY);
-  EXPECT_EQ(255u, d.Color);
+  EXPECT_EQ(75, d.Display.Zoom);
+  EXPECT_EQ(1, d.Display.DisplayLevel);
+  EXPECT_TRUE(d.Display.Shadow);
+  EXPECT_FALSE(d.Display.SyntaxHighlighting);
+  EXPECT_FALSE(d.Display.DisplayRelationNames);
+  EXPECT_FALSE(d.Display.DisplayFKIndicator);
+  EXPECT_TRUE(d.Display.DisplayPKIndicator);
+  EXPECT_EQ(25, d.Display.GridSizeY);
+  EXPECT_EQ(255u, d.Display.Color);
   EXPECT_EQ(0xFF00u, d.DependentEntityColor);
   EXPECT_EQ(0xFFFFFFu, d.IndependentEntityColor);
   EXPECT_EQ(0xFF0000u, d.NonIdentifyingRelationColor);
@@ -742,8 +742,8 @@ TEST_F(GlobalTest, ModelDefaultsKeepCodesInRange) {
                                "Zoom=400\nDisplayLevel=-1\n");
   TModelDefaults d = Loaded()->ModelDefaults();
   EXPECT_EQ(2, d.Synchronization);
-  EXPECT_EQ(255, d.Zoom);
-  EXPECT_EQ(0, d.DisplayLevel);
+  EXPECT_EQ(255, d.Display.Zoom);
+  EXPECT_EQ(0, d.Display.DisplayLevel);
 }
 
 TEST_F(GlobalTest, ANewModelFromAConfigurationWithNothingStored) {
@@ -757,14 +757,14 @@ TEST_F(GlobalTest, ANewModelFromAConfigurationWithNothingStored) {
   ASSERT_NE(nullptr, main);
   EXPECT_EQ("Main model", main->Name);
   EXPECT_EQ(1, model->Submodels.Count());
-  EXPECT_EQ(100, main->Zoom);
-  EXPECT_EQ(3, main->DisplayLevel);
-  EXPECT_EQ(10, main->GridSizeX);
-  EXPECT_TRUE(main->AlignInColumns);
-  EXPECT_FALSE(main->DisplayIndexes);
-  EXPECT_TRUE(main->StraightRelationships);
-  EXPECT_EQ(0xFFFFFFu, main->Color);
-  EXPECT_EQ(g->Config().ModelFont(), main->Font);
+  EXPECT_EQ(100, main->Display.Zoom);
+  EXPECT_EQ(3, main->Display.DisplayLevel);
+  EXPECT_EQ(10, main->Display.GridSizeX);
+  EXPECT_TRUE(main->Display.AlignInColumns);
+  EXPECT_FALSE(main->Display.DisplayIndexes);
+  EXPECT_TRUE(main->Display.StraightRelationLines);
+  EXPECT_EQ(0xFFFFFFu, main->Display.Color);
+  EXPECT_EQ(g->Config().DisplayDefaults().Font, main->Display.Font);
   EXPECT_EQ("%entname%", model->RuleTableName);
   EXPECT_EQ("pk_%tablename%", model->RulePKConstraintName);
   EXPECT_EQ("%relname%", model->RuleRelName);

@@ -526,8 +526,18 @@ TEST(NarrowResults, ByteAndShortVariants) {
       {"Type", VT_UI1, ttView, [](TModel& m) { auto* t = m.Triggers.AddNew(); t->Type = ttView; return t; }},
       {"Level", VT_UI1, tlModel, [](TModel& m) { auto* t = m.Templates.AddNew(); t->Level = tlModel; return t; }},
       {"Category", VT_UI1, 7, [](TModel& m) { auto* t = m.Templates.AddNew(); t->Category = 7; return t; }},
-      {"Zoom", VT_UI1, 150, [](TModel& m) { auto* s = m.Submodels.AddNew(); s->Zoom = 150; return s; }},
-      {"DisplayLevel", VT_I1, 2, [](TModel& m) { auto* s = m.Submodels.AddNew(); s->DisplayLevel = 2; return s; }},
+      {"Zoom", VT_UI1, 150,
+       [](TModel& m) {
+         auto* s = m.Submodels.AddNew();
+         s->Display.Zoom = 150;
+         return s;
+       }},
+      {"DisplayLevel", VT_I1, 2,
+       [](TModel& m) {
+         auto* s = m.Submodels.AddNew();
+         s->Display.DisplayLevel = 2;
+         return s;
+       }},
       {"ParentObjectType", VT_I1, -3,
        [](TModel& m) { auto* t = m.ToDoItems.AddNew(); t->ParentObjectType = -3; return t; }},
       {"Availability", VT_I1, ueEntity,
