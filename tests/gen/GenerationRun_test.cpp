@@ -207,15 +207,17 @@ TEST_F(GenerationRunTest, SaveFailureLeavesNoFileAndKeepsTheOldOne) {
 
 TEST_F(GenerationRunTest, SaveFailuresSayWhy) {
   fs::create_directories(Folder.Path / "out.sql");
-  EXPECT_EQ(TGenerationOutcome::NotSaved, Run().Run().Outcome);
+  const TGenerationResult folder = Run().Run();
+  EXPECT_EQ(TGenerationOutcome::NotSaved, folder.Outcome);
   Run().Options.FileName = (Folder.Path / "missing" / "x.sql").string();
-  EXPECT_EQ(TGenerationOutcome::NotSaved, Run().Run().Outcome);
-  ASSERT_EQ(2u, Ui.Messages.size());
-  EXPECT_NE(std::string::npos, Ui.Messages[0].Text.find(
-                                   "out.sql\": a folder of that name exists"))
-      << Ui.Messages[0].Text;
-  EXPECT_NE(std::string::npos, Ui.Messages[1].Text.find("x.sql\": the file cannot be created"))
-      << Ui.Messages[1].Text;
+  const TGenerationResult missing = Run().Run();
+  EXPECT_EQ(TGenerationOutcome::NotSaved, missing.Outcome);
+  // The reasons are the caller's to show.
+  EXPECT_TRUE(Ui.Messages.empty());
+  EXPECT_NE(std::string::npos, folder.ErrorMessage.find("out.sql\": a folder of that name exists"))
+      << folder.ErrorMessage;
+  EXPECT_NE(std::string::npos, missing.ErrorMessage.find("x.sql\": the file cannot be created"))
+      << missing.ErrorMessage;
 }
 
 TEST_F(GenerationRunTest, ARegeneratedScriptKeepsItsPermissions) {
