@@ -107,18 +107,7 @@ TRecordFormat<TAttribute> AttributeFormat() {
 
 TRecordFormat<TIndex> IndexFormat() {
   TRecordFormat<TIndex> f("TIndex");
-  f.Int32(1000, &TIndex::EntityId)
-      .Byte(1001, &TIndex::Unique)
-      .Byte(1002, &TIndex::Descending)
-      .String(1003, &TIndex::Expression)
-      .String(1004, &TIndex::Filter)
-      .Byte(1005, &TIndex::CaseSensitive)
-      .Byte(1006, &TIndex::Standard)
-      .Byte(1007, &TIndex::Clustered)
-      .Strings(1008, &TIndex::Storage)
-      .String(1010, &TIndex::Description)
-      .String(1011, &TIndex::Notes)
-      .Variables(1009, &TIndex::UserVariables);
+  f.Described(TIndex::Fields());
   return f;
 }
 

@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/ModelEntities.h"
 #include "core/ModelRepairs.h"
 #include "core/ProcessNumbers.h"
+#include "core/fields/FieldDescription.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/XmlModelFile.h"
@@ -79,6 +81,51 @@ void ReadFields(T& o, const TElement& element, const TFieldTable<T>& table) {
 template <class T, class F>
 void Field(TFieldTable<T>& table, std::initializer_list<std::string_view> names, F setter) {
   for (std::string_view name : names) table[name] = setter;
+}
+
+// Reads an element into a described field, as the field's type says.
+void ReadDescribed(const TFieldInfo& f, TFieldRef field, const TElement& e, bool inverted) {
+  std::visit(
+      [&](auto* p) {
+        using V = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<V, bool>) *p = Bool(e) != inverted;
+        else if constexpr (std::is_integral_v<V>) *p = static_cast<V>(e.AsInteger());
+        else if constexpr (std::is_same_v<V, TDateTime>) *p = ReadXmlDateTime(e);
+        else if constexpr (std::is_same_v<V, std::string>) *p = Str(e);
+        else if constexpr (std::is_same_v<V, TStrings>) *p = StrLines(e);
+        else if constexpr (std::is_same_v<V, TPoint>) *p = Point(e);
+        else if constexpr (std::is_same_v<V, std::vector<TPoint>>) *p = Points(e);
+        else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) *p = Ids(e, f.XmlItemTag);
+        else if constexpr (std::is_same_v<V, TListVars>) Variables(*p, e);
+        else if constexpr (std::is_same_v<V, TFont>) {
+          ReadXmlFont(e, *p);
+          p->Name = EnsureUtf8(p->Name);
+        } else
+          static_assert(sizeof(V) == 0, "a field type without an XML reading");
+      },
+      field);
+}
+
+// The table of a kind with a field description: the base fields, then each described
+// element under its name, its older names and its name of opposite sense.
+template <class T>
+const TFieldTable<T>& DescribedFields() {
+  static const TFieldTable<T> table = [] {
+    TFieldTable<T> t;
+    AddBase(t);
+    for (const TField<T>& f : T::Fields().All()) {
+      if (!f.InXml()) continue;
+      auto reader = [&f](bool inverted) {
+        return [&f, inverted](T& o, const TElement& e) { ReadDescribed(f, f.Ref(o), e, inverted); };
+      };
+      bool inverted = f.InvertedIn(ffXml);
+      t[f.XmlTag] = reader(inverted);
+      for (const std::string& old : f.XmlOldTags) t[old] = reader(inverted);
+      if (!f.XmlPlainTag.empty()) t[f.XmlPlainTag] = reader(!inverted);
+    }
+    return t;
+  }();
+  return table;
 }
 
 // Shorthand for table entries: FIELD(({"NAME", "OLDNAME"}), o.Field = Str(e)).
@@ -183,28 +230,6 @@ const TFieldTable<TRelace>& RelationFields() {
     FIELD(({"POINTS"}), o.Points = Points(e));
     FIELD(({"GENERATE"}), o.Generate = Bool(e));
     FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TIndex>& IndexFields() {
-  static const TFieldTable<TIndex> table = [] {
-    TFieldTable<TIndex> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
-    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
-    FIELD(({"CLUSTERED"}), o.Clustered = Bool(e));
-    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
-    FIELD(({"EXPRTYPE"}), o.Standard = !Bool(e));
-    FIELD(({"STAND"}), o.Standard = Bool(e));
-    FIELD(({"EXPRESSION", "EXPR"}), o.Expression = Str(e));
-    FIELD(({"FILTER"}), o.Filter = Str(e));
-    FIELD(({"CASESENSITIVE"}), o.CaseSensitive = Bool(e));
-    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
     FIELD(({"NOTES"}), o.Notes = Str(e));
     FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
     return t;
@@ -638,7 +663,7 @@ void ReadEntity(TModel& model, const TElement& e) {
       ReadBlock(model, model.Relations, c, "RELATION", RelationFields());
     } else if (name == "INDEXES") {
       ForEachNamed(c, "INDEX", [&](const TElement& x) {
-        ReadItem(model, model.Indexes, x, IndexFields());
+        ReadItem(model, model.Indexes, x, DescribedFields<TIndex>());
         ReadBlock(model, model.IndexItems, x, "INDEXITEM", IndexItemFields());
       });
     } else if (name == "TRIGGERS") {

@@ -3,11 +3,14 @@
 
 #include <charconv>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/fields/FieldDescription.h"
 #include "core/model.h"
 #include "files/XmlModelFile.h"
 #include "files/XmlTools.h"
@@ -139,10 +142,10 @@ class TXmlModelWriter {
     PointValue(name, p);
     EndLine();
   }
-  void Points(const std::vector<TPoint>& points) {
-    Open("POINTS");
+  void Points(const std::vector<TPoint>& points, std::string_view name = "POINTS") {
+    Open(name);
     for (const TPoint& p : points) PointValue("POINT", p);
-    Close("POINTS");
+    Close(name);
     EndLine();
   }
   void Variables(const TListVars& vars) { Lines("VARIABLES", vars.StoredLines()); }
@@ -159,6 +162,15 @@ class TXmlModelWriter {
     Text("GUID", o.GuidText());
   }
 
+  // The element of one described field.
+  void Field(const TFieldInfo& f, TFieldConstRef value);
+  // The described fields of an object, in description order.
+  template <class T>
+  void Fields(const T& o) {
+    for (const TField<T>& f : T::Fields().All())
+      if (f.InXml()) Field(f, f.Ref(o));
+  }
+
   void Properties(const TModel& m);
   void Submodels(const TModel& m);
   void Entities(const TModel& m);
@@ -167,7 +179,6 @@ class TXmlModelWriter {
   void Fields(const TEntity& e);
   void Fields(const TAttribute& a);
   void Fields(const TRelace& r);
-  void Fields(const TIndex& i);
   void Fields(const TIndex_Item& i);
   void Fields(const TAlterKey& k);
   void Fields(const TAlterKeyItem& i);
@@ -446,6 +457,66 @@ void TXmlModelWriter::Dfd(const TModel& m) {
   CloseLine("DFD");
 }
 
+void TXmlModelWriter::Field(const TFieldInfo& f, TFieldConstRef value) {
+  const std::string& tag = f.XmlTag;
+  std::visit(
+      [&](const auto* p) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        switch (f.XmlForm) {
+          case TXmlAs::Int:
+            if constexpr (std::is_integral_v<V>) return Int(tag, *p);
+            break;
+          case TXmlAs::Bool:
+            if constexpr (std::is_same_v<V, bool>) return Bool(tag, *p != f.InvertedIn(ffXml));
+            break;
+          case TXmlAs::Colour:
+            if constexpr (std::is_same_v<V, std::uint32_t>) return Colour(tag, *p);
+            break;
+          case TXmlAs::Text:
+            if constexpr (std::is_same_v<V, std::string>) return Text(tag, *p);
+            break;
+          case TXmlAs::CData:
+            if constexpr (std::is_same_v<V, std::string>) return CData(tag, *p);
+            break;
+          case TXmlAs::Lines:
+            if constexpr (std::is_same_v<V, TStrings>) return Lines(tag, *p);
+            break;
+          case TXmlAs::Point:
+            if constexpr (std::is_same_v<V, TPoint>) return Point(tag, *p);
+            break;
+          case TXmlAs::Points:
+            if constexpr (std::is_same_v<V, std::vector<TPoint>>) return Points(*p, tag);
+            break;
+          case TXmlAs::PointsIfAny:
+            if constexpr (std::is_same_v<V, std::vector<TPoint>>) {
+              if (!p->empty()) Points(*p, tag);
+              return;
+            }
+            break;
+          case TXmlAs::Ids:
+            if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
+              return Ids(tag, f.XmlItemTag, *p);
+            break;
+          case TXmlAs::Font:
+            if constexpr (std::is_same_v<V, TFont>) return Line(XmlFontElement(*p));
+            break;
+          case TXmlAs::DateTime:
+            if constexpr (std::is_same_v<V, TDateTime>) {
+              m_Out += XmlDateTimeElement(tag, *p);
+              return EndLine();
+            }
+            break;
+          case TXmlAs::Variables:
+            if constexpr (std::is_same_v<V, TListVars>) return Lines(tag, p->StoredLines());
+            break;
+          case TXmlAs::None:
+            break;
+        }
+        throw std::logic_error("The field " + f.Name + " has no XML form of this kind");
+      },
+      value);
+}
+
 void TXmlModelWriter::Fields(const TEntity& e) {
   Text("TABLENAME", e.TableName);
   Bool("DEPENDENT", e.Dependent);
@@ -528,21 +599,6 @@ void TXmlModelWriter::Fields(const TRelace& r) {
   CData("DESCRIPTION", r.Description);
   CData("NOTES", r.Notes);
   Variables(r.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TIndex& i) {
-  Int("ENTITYID", i.EntityId);
-  Bool("UNIQUE", i.Unique);
-  Bool("CLUSTERED", i.Clustered);
-  Bool("DESCENDING", i.Descending);
-  Bool("EXPRTYPE", !i.Standard);
-  Text("EXPRESSION", i.Expression);
-  Text("FILTER", i.Filter);
-  Bool("CASESENSITIVE", i.CaseSensitive);
-  Lines("STORAGE", i.Storage);
-  CData("DESCRIPTION", i.Description);
-  CData("NOTES", i.Notes);
-  Variables(i.UserVariables);
 }
 
 void TXmlModelWriter::Fields(const TIndex_Item& i) {

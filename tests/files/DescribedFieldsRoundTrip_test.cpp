@@ -1,0 +1,118 @@
+// Every described field of every described kind survives the model files that carry it:
+// set away from its default, saved as XML and as binary, read back. Fields a format does
+// not carry come back as a new object has them. The tests walk the descriptions, so a field
+// added to one is covered without a new case.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/BinaryModelFile.h"
+#include "files/XmlModelFile.h"
+#include "support/DescribedKinds.h"
+
+namespace {
+
+// An entity of the given identifier, for objects that the XML file writes inside theirs.
+TEntity& OwnerEntity(TModel& m, std::int32_t id) {
+  TEntity* e = m.Entities.AddNew();
+  e->ID = id;
+  return *e;
+}
+
+// The owners an object needs to be written to the XML file at all; most kinds have their
+// own blocks and need none.
+[[maybe_unused]] void PlaceForXml(TModel&, const TBase&) {}
+void PlaceForXml(TModel& m, const TIndex& x) {
+  OwnerEntity(m, x.EntityId);
+}
+
+template <class T>
+class DescribedRoundTripTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Object = ListOf<T>(m_Model).AddNew();
+    SetDistinctValues(*m_Object);
+  }
+
+  // Compares the read object with the saved one: equal in the fields the format carries,
+  // as new in the others.
+  void Check(TModel& read, bool (TFieldInfo::*carried)() const) {
+    T* back = ListOf<T>(read).FindById(m_Object->ID);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(m_Object->Name, back->Name);
+    EXPECT_EQ(m_Object->GUID, back->GUID);
+    T fresh(&read);
+    for (const TField<T>& f : T::Fields().All()) {
+      SCOPED_TRACE(f.Name);
+      if ((f.*carried)())
+        EXPECT_TRUE(SameField(f, *m_Object, *back));
+      else
+        EXPECT_TRUE(SameField(f, fresh, *back));
+    }
+  }
+
+  TModel m_Model;
+  T* m_Object = nullptr;
+};
+
+TYPED_TEST_SUITE(DescribedRoundTripTest, TDescribedKinds);
+
+TYPED_TEST(DescribedRoundTripTest, XmlFileKeepsItsFields) {
+  bool inXml = false;
+  for (const auto& f : TypeParam::Fields().All()) inXml = inXml || f.InXml();
+  PlaceForXml(this->m_Model, *this->m_Object);
+  std::string text = WriteXmlModel(this->m_Model);
+  TModel read;
+  ReadXmlModel(read, text);
+  if (!inXml) {
+    // A kind the XML file does not carry at all.
+    EXPECT_EQ(0, ListOf<TypeParam>(read).Count());
+    return;
+  }
+  this->Check(read, &TFieldInfo::InXml);
+}
+
+TYPED_TEST(DescribedRoundTripTest, BinaryFileKeepsItsFields) {
+  std::string bytes = WriteBinaryModel(this->m_Model);
+  TModel read;
+  ReadBinaryModel(read, bytes);
+  this->Check(read, &TFieldInfo::InBinary);
+}
+
+// Each older or inverted element name reads into its field: the value written under the
+// element's current name, renamed.
+TYPED_TEST(DescribedRoundTripTest, OlderXmlNamesReadLikeTheCurrentOnes) {
+  PlaceForXml(this->m_Model, *this->m_Object);
+  const std::string text = WriteXmlModel(this->m_Model);
+  // The object's own elements follow its GUID.
+  const std::size_t own = text.find(this->m_Object->GuidText());
+  ASSERT_NE(std::string::npos, own);
+  for (const auto& f : TypeParam::Fields().All()) {
+    std::vector<std::pair<std::string, bool>> names;
+    for (const std::string& old : f.XmlOldTags) names.push_back({old, false});
+    if (!f.XmlPlainTag.empty()) names.push_back({f.XmlPlainTag, true});
+    for (const auto& [name, opposite] : names) {
+      SCOPED_TRACE(f.Name + " as " + name);
+      std::string renamed = text;
+      std::string open = "<" + f.XmlTag + ">", close = "</" + f.XmlTag + ">";
+      std::size_t at = renamed.find(open, own);
+      ASSERT_NE(std::string::npos, at);
+      std::size_t end = renamed.find(close, at);
+      std::string value = renamed.substr(at + open.size(), end - at - open.size());
+      // An element of opposite sense carries the other boolean.
+      if (opposite) value = value == "1" ? "0" : "1";
+      renamed.replace(at, end + close.size() - at, "<" + name + ">" + value + "</" + name + ">");
+      TModel read;
+      ReadXmlModel(read, renamed);
+      TypeParam* back = ListOf<TypeParam>(read).FindById(this->m_Object->ID);
+      ASSERT_NE(nullptr, back);
+      EXPECT_TRUE(SameField(f, *this->m_Object, *back));
+    }
+  }
+}
+
+}  // namespace
