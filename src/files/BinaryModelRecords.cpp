@@ -42,6 +42,14 @@ std::unique_ptr<IRecordKind> Kind(std::uint16_t tag, TListCleared& (*list)(TMode
   return std::make_unique<TRecordKind<T>>(tag, list, std::move(format));
 }
 
+// The record format of a kind with a field description.
+template <class T>
+TRecordFormat<T> DescribedFormat(const char* className) {
+  TRecordFormat<T> f(className);
+  f.Described(T::Fields());
+  return f;
+}
+
 TRecordFormat<TEntity> EntityFormat() {
   TRecordFormat<TEntity> f("TEntity");
   f.String(1000, &TEntity::TableName)
@@ -102,21 +110,6 @@ TRecordFormat<TAttribute> AttributeFormat() {
       // Values of older files that no field carries any more.
       .Skipped(1007, 4)
       .Skipped(1008, 4);
-  return f;
-}
-
-TRecordFormat<TIndex> IndexFormat() {
-  TRecordFormat<TIndex> f("TIndex");
-  f.Described(TIndex::Fields());
-  return f;
-}
-
-TRecordFormat<TIndex_Item> IndexItemFormat() {
-  TRecordFormat<TIndex_Item> f("TIndex_Item");
-  f.Int32(1000, &TIndex_Item::IndexId)
-      .Int32(1001, &TIndex_Item::AttributeId)
-      .Byte(1002, &TIndex_Item::Ordinal)
-      .Byte(1003, &TIndex_Item::Descending);
   return f;
 }
 
@@ -348,26 +341,6 @@ TRecordFormat<TDataFlow> DataFlowFormat() {
   return f;
 }
 
-// The alternate key's position among its entity's keys is not stored in this format.
-TRecordFormat<TAlterKey> AlterKeyFormat() {
-  TRecordFormat<TAlterKey> f("TAlterKey");
-  f.Int32(1000, &TAlterKey::EntityId)
-      .String(1001, &TAlterKey::AlterKeyName)
-      .String(1002, &TAlterKey::Description)
-      .String(1003, &TAlterKey::Notes)
-      .Variables(1004, &TAlterKey::UserVariables);
-  return f;
-}
-
-TRecordFormat<TAlterKeyItem> AlterKeyItemFormat() {
-  TRecordFormat<TAlterKeyItem> f("TAlterKeyItem");
-  f.Int32(1000, &TAlterKeyItem::AlterKeyId)
-      .Int32(1001, &TAlterKeyItem::AttributeId)
-      .Int32(1002, &TAlterKeyItem::Ordinal)
-      .Byte(1003, &TAlterKeyItem::Descending);
-  return f;
-}
-
 TRecordFormat<TUserRole> UserRoleFormat() {
   TRecordFormat<TUserRole> f("TUserRole");
   f.String(1000, &TUserRole::UserRoleName)
@@ -436,9 +409,11 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   k.push_back(Kind(
       104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
   k.push_back(Kind(
-      105, +[](TModel& m) -> TListCleared& { return m.Indexes; }, IndexFormat()));
+      105, +[](TModel& m) -> TListCleared& { return m.Indexes; },
+      DescribedFormat<TIndex>("TIndex")));
   k.push_back(Kind(
-      106, +[](TModel& m) -> TListCleared& { return m.IndexItems; }, IndexItemFormat()));
+      106, +[](TModel& m) -> TListCleared& { return m.IndexItems; },
+      DescribedFormat<TIndex_Item>("TIndex_Item")));
   k.push_back(Kind(
       107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
   k.push_back(Kind(
@@ -472,9 +447,11 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   k.push_back(Kind(
       131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
   k.push_back(Kind(
-      129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; }, AlterKeyFormat()));
+      129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; },
+      DescribedFormat<TAlterKey>("TAlterKey")));
   k.push_back(Kind(
-      130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; }, AlterKeyItemFormat()));
+      130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; },
+      DescribedFormat<TAlterKeyItem>("TAlterKeyItem")));
   k.push_back(Kind(
       132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
   k.push_back(Kind(

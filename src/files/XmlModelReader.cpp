@@ -237,47 +237,6 @@ const TFieldTable<TRelace>& RelationFields() {
   return table;
 }
 
-const TFieldTable<TIndex_Item>& IndexItemFields() {
-  static const TFieldTable<TIndex_Item> table = [] {
-    TFieldTable<TIndex_Item> t;
-    AddBase(t);
-    FIELD(({"INDEXID", "IDINDEX"}), o.IndexId = Int(e));
-    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Byte(e));
-    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAlterKey>& AlterKeyFields() {
-  static const TFieldTable<TAlterKey> table = [] {
-    TFieldTable<TAlterKey> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENTITA"}), o.EntityId = Int(e));
-    FIELD(({"ALTERKEYNAME", "PHNAME"}), o.AlterKeyName = Str(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAlterKeyItem>& AlterKeyItemFields() {
-  static const TFieldTable<TAlterKeyItem> table = [] {
-    TFieldTable<TAlterKeyItem> t;
-    AddBase(t);
-    FIELD(({"ALTERKEYID", "IDALTERKEY"}), o.AlterKeyId = Int(e));
-    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
-    FIELD(({"DESCENDING"}), o.Descending = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TDictType>& DictTypeFields() {
   static const TFieldTable<TDictType> table = [] {
     TFieldTable<TDictType> t;
@@ -657,14 +616,14 @@ void ReadEntity(TModel& model, const TElement& e) {
         attribute->BeforeWrite();
       });
     } else if (name == "ALTERKEY") {
-      ReadItem(model, model.AlterKeys, c, AlterKeyFields());
-      ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", AlterKeyItemFields());
+      ReadItem(model, model.AlterKeys, c, DescribedFields<TAlterKey>());
+      ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", DescribedFields<TAlterKeyItem>());
     } else if (name == "RELATIONS") {
       ReadBlock(model, model.Relations, c, "RELATION", RelationFields());
     } else if (name == "INDEXES") {
       ForEachNamed(c, "INDEX", [&](const TElement& x) {
         ReadItem(model, model.Indexes, x, DescribedFields<TIndex>());
-        ReadBlock(model, model.IndexItems, x, "INDEXITEM", IndexItemFields());
+        ReadBlock(model, model.IndexItems, x, "INDEXITEM", DescribedFields<TIndex_Item>());
       });
     } else if (name == "TRIGGERS") {
       ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());

@@ -179,9 +179,6 @@ class TXmlModelWriter {
   void Fields(const TEntity& e);
   void Fields(const TAttribute& a);
   void Fields(const TRelace& r);
-  void Fields(const TIndex_Item& i);
-  void Fields(const TAlterKey& k);
-  void Fields(const TAlterKeyItem& i);
   void Fields(const TDictType& d);
   void Fields(const TTrigger& t);
   void Fields(const TTextObject& t);
@@ -599,29 +596,6 @@ void TXmlModelWriter::Fields(const TRelace& r) {
   CData("DESCRIPTION", r.Description);
   CData("NOTES", r.Notes);
   Variables(r.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TIndex_Item& i) {
-  Int("INDEXID", i.IndexId);
-  Int("ATTRIBUTEID", i.AttributeId);
-  Int("ORDINAL", i.Ordinal);
-  Bool("DESCENDING", i.Descending);
-}
-
-void TXmlModelWriter::Fields(const TAlterKey& k) {
-  Int("ENTITYID", k.EntityId);
-  Text("ALTERKEYNAME", k.AlterKeyName);
-  Int("ORDINAL", k.Ordinal);
-  CData("DESCRIPTION", k.Description);
-  CData("NOTES", k.Notes);
-  Variables(k.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TAlterKeyItem& i) {
-  Int("ALTERKEYID", i.AlterKeyId);
-  Int("ATTRIBUTEID", i.AttributeId);
-  Int("ORDINAL", i.Ordinal);
-  Bool("DESCENDING", i.Descending);
 }
 
 void TXmlModelWriter::Fields(const TDictType& d) {

@@ -29,6 +29,19 @@ TEntity& OwnerEntity(TModel& m, std::int32_t id) {
 void PlaceForXml(TModel& m, const TIndex& x) {
   OwnerEntity(m, x.EntityId);
 }
+void PlaceForXml(TModel& m, const TAlterKey& k) {
+  OwnerEntity(m, k.EntityId);
+}
+void PlaceForXml(TModel& m, const TIndex_Item& i) {
+  TIndex* x = m.Indexes.AddNew();
+  x->ID = i.IndexId;
+  x->EntityId = OwnerEntity(m, 1).ID;
+}
+void PlaceForXml(TModel& m, const TAlterKeyItem& i) {
+  TAlterKey* k = m.AlterKeys.AddNew();
+  k->ID = i.AlterKeyId;
+  k->EntityId = OwnerEntity(m, 1).ID;
+}
 
 template <class T>
 class DescribedRoundTripTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 #include "core/model.h"
 
 // Every kind with a field description.
-using TDescribedKinds = ::testing::Types<TIndex>;
+using TDescribedKinds = ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem>;
 
 // The model's list of kind T.
 template <class T>
