@@ -22,7 +22,7 @@ const TFieldDescription<TAlterKey>& TAlterKey::Fields() {
         .Binary(1002)
         .Script();
     d.Add("Notes", &TAlterKey::Notes).Xml("NOTES").XmlAs(TXmlAs::CData).Binary(1003).Script();
-    d.Variables(1004);
+    d.Variables().Xml("VARIABLES").Binary(1004);
     d.ScriptOrder({"AlterKeyName"});
     return d;
   }();

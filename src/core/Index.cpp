@@ -30,7 +30,7 @@ const TFieldDescription<TIndex>& TIndex::Fields() {
         .Binary(1010)
         .Script();
     d.Add("Notes", &TIndex::Notes).Xml("NOTES").XmlAs(TXmlAs::CData).Binary(1011).Script();
-    d.Variables(1009);
+    d.Variables().Xml("VARIABLES").Binary(1009);
     // Rebuilt from the items after reading: copied along, never stored.
     d.Add("Caption", &TIndex::Caption).NotCompared();
     // The binary file and the script members keep their own, older orders.

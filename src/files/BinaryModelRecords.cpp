@@ -259,13 +259,6 @@ TRecordFormat<TTrigger> TriggerFormat() {
   return f;
 }
 
-template <class T>
-TRecordFormat<T> DictionaryFormat(const char* className) {
-  TRecordFormat<T> f(className);
-  f.String(1000, &T::Text1).String(1001, &T::Text2).String(1002, &T::Text3);
-  return f;
-}
-
 TRecordFormat<TUserEdit> UserEditFormat() {
   TRecordFormat<TUserEdit> f("TUserEdit");
   f.Int32(1000, &TUserEdit::Type)
@@ -341,59 +334,6 @@ TRecordFormat<TDataFlow> DataFlowFormat() {
   return f;
 }
 
-TRecordFormat<TUserRole> UserRoleFormat() {
-  TRecordFormat<TUserRole> f("TUserRole");
-  f.String(1000, &TUserRole::UserRoleName)
-      .Byte(1001, &TUserRole::Generate)
-      .String(1002, &TUserRole::Description)
-      .String(1003, &TUserRole::Notes);
-  return f;
-}
-
-TRecordFormat<TUserPermiss> PermissionFormat() {
-  TRecordFormat<TUserPermiss> f("TUserPermiss");
-  f.Int32(1006, &TUserPermiss::ObjectId)
-      .Int32(1007, &TUserPermiss::OwnerId)
-      .Int32(1008, &TUserPermiss::ObjectType)
-      .Int32(1009, &TUserPermiss::OwnerType)
-      .Byte(1003, &TUserPermiss::Select)
-      .Byte(1001, &TUserPermiss::Insert)
-      .Byte(1002, &TUserPermiss::Update)
-      .Byte(1005, &TUserPermiss::Delete)
-      .Byte(1000, &TUserPermiss::Execute)
-      .Byte(1004, &TUserPermiss::DRI);
-  return f;
-}
-
-TRecordFormat<TUser> UserFormat() {
-  TRecordFormat<TUser> f("TUser");
-  f.String(1000, &TUser::UserName)
-      .String(1001, &TUser::Description)
-      .String(1003, &TUser::Notes)
-      .Byte(1002, &TUser::Generate);
-  return f;
-}
-
-TRecordFormat<TUserRoleUser> RoleMembershipFormat() {
-  TRecordFormat<TUserRoleUser> f("TUserRoleUser");
-  f.Int32(1000, &TUserRoleUser::UserId).Int32(1001, &TUserRoleUser::RoleId);
-  return f;
-}
-
-TRecordFormat<TToDoItem> ToDoFormat() {
-  TRecordFormat<TToDoItem> f("TToDoItem");
-  f.DateTime(1000, &TToDoItem::Date)
-      .Strings(1001, &TToDoItem::Text)
-      .Int32(1002, &TToDoItem::Priority)
-      .Int32(1003, &TToDoItem::ParentObjectId)
-      .Int32(1004, &TToDoItem::ParentObjectType)
-      .String(1005, &TToDoItem::Owner)
-      .String(1006, &TToDoItem::Category)
-      .Byte(1007, &TToDoItem::Done)
-      .Variables(1008, &TToDoItem::UserVariables);
-  return f;
-}
-
 TRecordFormat<TTextObject> TextObjectFormat() {
   TRecordFormat<TTextObject> f("TTextObject");
   f.Strings(1000, &TTextObject::Source)
@@ -432,10 +372,10 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
   k.push_back(Kind(
       122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
-      DictionaryFormat<TDefaultDict>("TDefaultDict")));
+      DescribedFormat<TDefaultDict>("TDefaultDict")));
   k.push_back(Kind(
       123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
-      DictionaryFormat<TCheckDict>("TCheckDict")));
+      DescribedFormat<TCheckDict>("TCheckDict")));
   k.push_back(Kind(
       125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
   k.push_back(Kind(
@@ -453,15 +393,19 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; },
       DescribedFormat<TAlterKeyItem>("TAlterKeyItem")));
   k.push_back(Kind(
-      132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
+      132, +[](TModel& m) -> TListCleared& { return m.UserRoles; },
+      DescribedFormat<TUserRole>("TUserRole")));
   k.push_back(Kind(
-      133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; }, PermissionFormat()));
+      133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; },
+      DescribedFormat<TUserPermiss>("TUserPermiss")));
   k.push_back(Kind(
-      134, +[](TModel& m) -> TListCleared& { return m.Users; }, UserFormat()));
+      134, +[](TModel& m) -> TListCleared& { return m.Users; }, DescribedFormat<TUser>("TUser")));
   k.push_back(Kind(
-      135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; }, RoleMembershipFormat()));
+      135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; },
+      DescribedFormat<TUserRoleUser>("TUserRoleUser")));
   k.push_back(Kind(
-      136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; }, ToDoFormat()));
+      136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; },
+      DescribedFormat<TToDoItem>("TToDoItem")));
   k.push_back(Kind(
       137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
   return k;

@@ -352,62 +352,6 @@ const TFieldTable<TRazitko_item>& StampFields() {
   return table;
 }
 
-const TFieldTable<TUser>& UserFields() {
-  static const TFieldTable<TUser> table = [] {
-    TFieldTable<TUser> t;
-    AddBase(t);
-    FIELD(({"USERNAME"}), o.UserName = Str(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserRole>& UserRoleFields() {
-  static const TFieldTable<TUserRole> table = [] {
-    TFieldTable<TUserRole> t;
-    AddBase(t);
-    FIELD(({"USERROLENAME"}), o.UserRoleName = Str(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserRoleUser>& UserRoleUserFields() {
-  static const TFieldTable<TUserRoleUser> table = [] {
-    TFieldTable<TUserRoleUser> t;
-    AddBase(t);
-    FIELD(({"ROLEID"}), o.RoleId = Int(e));
-    FIELD(({"USERID"}), o.UserId = Int(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserPermiss>& UserPermissFields() {
-  static const TFieldTable<TUserPermiss> table = [] {
-    TFieldTable<TUserPermiss> t;
-    AddBase(t);
-    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
-    FIELD(({"OWNERID"}), o.OwnerId = Int(e));
-    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
-    FIELD(({"OWNERTYPE"}), o.OwnerType = Byte(e));
-    FIELD(({"SELECT"}), o.Select = Bool(e));
-    FIELD(({"INSERT"}), o.Insert = Bool(e));
-    FIELD(({"UPDATE"}), o.Update = Bool(e));
-    FIELD(({"DELETE"}), o.Delete = Bool(e));
-    FIELD(({"EXECUTE"}), o.Execute = Bool(e));
-    FIELD(({"DRI"}), o.DRI = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TProcess>& ProcessFields() {
   static const TFieldTable<TProcess> table = [] {
     TFieldTable<TProcess> t;
@@ -640,10 +584,10 @@ void ReadErd(TModel& model, const TElement& erd) {
     else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
     else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
     else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", TextObjectFields());
-    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", UserFields());
-    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", UserRoleFields());
-    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", UserRoleUserFields());
-    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", UserPermissFields());
+    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", DescribedFields<TUser>());
+    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", DescribedFields<TUserRole>());
+    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", DescribedFields<TUserRoleUser>());
+    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", DescribedFields<TUserPermiss>());
     else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", FreetextFields());
     else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", StampFields());
     // LISTTRIGGERS repeats every trigger and is skipped.

@@ -186,10 +186,6 @@ class TXmlModelWriter {
   void Fields(const Tsubmod_item& i);
   void Fields(const TFreetext& f);
   void Fields(const TRazitko_item& s);
-  void Fields(const TUser& u);
-  void Fields(const TUserRole& r);
-  void Fields(const TUserRoleUser& r);
-  void Fields(const TUserPermiss& p);
   void Fields(const TProcess& p);
   void Fields(const TTerminator& t);
   void Fields(const TDataStore& s);
@@ -666,38 +662,6 @@ void TXmlModelWriter::Fields(const TFreetext& f) {
 }
 
 void TXmlModelWriter::Fields(const TRazitko_item& s) { Point("POS", s.Pos); }
-
-void TXmlModelWriter::Fields(const TUser& u) {
-  Text("USERNAME", u.UserName);
-  Bool("GENERATE", u.Generate);
-  CData("DESCRIPTION", u.Description);
-  CData("NOTES", u.Notes);
-}
-
-void TXmlModelWriter::Fields(const TUserRole& r) {
-  Text("USERROLENAME", r.UserRoleName);
-  CData("DESCRIPTION", r.Description);
-  CData("NOTES", r.Notes);
-  Bool("GENERATE", r.Generate);
-}
-
-void TXmlModelWriter::Fields(const TUserRoleUser& r) {
-  Int("ROLEID", r.RoleId);
-  Int("USERID", r.UserId);
-}
-
-void TXmlModelWriter::Fields(const TUserPermiss& p) {
-  Int("OBJECTID", p.ObjectId);
-  Int("OWNERID", p.OwnerId);
-  Int("OBJECTTYPE", p.ObjectType);
-  Int("OWNERTYPE", p.OwnerType);
-  Bool("SELECT", p.Select);
-  Bool("INSERT", p.Insert);
-  Bool("UPDATE", p.Update);
-  Bool("DELETE", p.Delete);
-  Bool("EXECUTE", p.Execute);
-  Bool("DRI", p.DRI);
-}
 
 void TXmlModelWriter::Fields(const TProcess& p) {
   Int("PROCESSID", p.ProcessId);

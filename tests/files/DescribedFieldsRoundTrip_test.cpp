@@ -25,7 +25,7 @@ TEntity& OwnerEntity(TModel& m, std::int32_t id) {
 
 // The owners an object needs to be written to the XML file at all; most kinds have their
 // own blocks and need none.
-[[maybe_unused]] void PlaceForXml(TModel&, const TBase&) {}
+void PlaceForXml(TModel&, const TBase&) {}
 void PlaceForXml(TModel& m, const TIndex& x) {
   OwnerEntity(m, x.EntityId);
 }
@@ -103,13 +103,13 @@ TYPED_TEST(DescribedRoundTripTest, OlderXmlNamesReadLikeTheCurrentOnes) {
   const std::string text = WriteXmlModel(this->m_Model);
   // The object's own elements follow its GUID.
   const std::size_t own = text.find(this->m_Object->GuidText());
-  ASSERT_NE(std::string::npos, own);
   for (const auto& f : TypeParam::Fields().All()) {
     std::vector<std::pair<std::string, bool>> names;
     for (const std::string& old : f.XmlOldTags) names.push_back({old, false});
     if (!f.XmlPlainTag.empty()) names.push_back({f.XmlPlainTag, true});
     for (const auto& [name, opposite] : names) {
       SCOPED_TRACE(f.Name + " as " + name);
+      ASSERT_NE(std::string::npos, own);
       std::string renamed = text;
       std::string open = "<" + f.XmlTag + ">", close = "</" + f.XmlTag + ">";
       std::size_t at = renamed.find(open, own);

@@ -17,7 +17,9 @@
 #include "core/model.h"
 
 // Every kind with a field description.
-using TDescribedKinds = ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem>;
+using TDescribedKinds =
+    ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
+                     TUserPermiss, TToDoItem, TCheckDict, TDefaultDict>;
 
 // The model's list of kind T.
 template <class T>

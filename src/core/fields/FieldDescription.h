@@ -153,14 +153,10 @@ class TFieldDescription {
     m_Fields.push_back(std::move(f));
     return m_Fields.back();
   }
-  // The object's user variables (element VARIABLES and the binary tag given). TBase copies
-  // them, and SameAs leaves them out.
-  TField<T>& Variables(std::uint16_t binaryTag) {
-    return Add("UserVariables", &TBase::UserVariables)
-        .Xml("VARIABLES")
-        .Binary(binaryTag)
-        .NotCopied()
-        .NotCompared();
+  // The object's user variables, in the formats its description names. TBase copies them,
+  // and SameAs leaves them out.
+  TField<T>& Variables() {
+    return Add("UserVariables", &TBase::UserVariables).NotCopied().NotCompared();
   }
   // The binary write order by tag: the tags listed first (a tag listed twice is written
   // twice), then the other binary fields in description order.
