@@ -153,21 +153,6 @@ TRecordFormat<TRelace> RelationshipFormat() {
   return f;
 }
 
-TRecordFormat<TFreetext> FreetextFormat() {
-  TRecordFormat<TFreetext> f("TFreetext");
-  f.Strings(1000, &TFreetext::Text)
-      .Point(1001, &TFreetext::Pos)
-      .Byte(1002, &TFreetext::DisplayFlag1)
-      .Byte(1003, &TFreetext::DisplayFlag2);
-  return f;
-}
-
-TRecordFormat<TRazitko_item> StampItemFormat() {
-  TRecordFormat<TRazitko_item> f("TRazitko_item");
-  f.Point(1000, &TRazitko_item::Pos);
-  return f;
-}
-
 TRecordFormat<TDictType> DictTypeFormat() {
   TRecordFormat<TDictType> f("TDictType");
   f.Int32(1000, &TDictType::DataTypeId)
@@ -213,20 +198,6 @@ TRecordFormat<TSubmodel> SubmodelFormat() {
   return f;
 }
 
-TRecordFormat<Tsubmod_item> SubmodItemFormat() {
-  TRecordFormat<Tsubmod_item> f("Tsubmod_item");
-  f.Int32(1000, &Tsubmod_item::SubmodelId)
-      .Int32(1001, &Tsubmod_item::ObjectId)
-      .Point(1002, &Tsubmod_item::Position)
-      .Byte(1003, &Tsubmod_item::ObjectType)
-      .Color(1004, &Tsubmod_item::Color)
-      .Point(1005, &Tsubmod_item::LabelPosition)
-      .Point(1006, &Tsubmod_item::Correction)
-      .Byte(1007, &Tsubmod_item::LineFlag)
-      .Points(1008, &Tsubmod_item::Points);
-  return f;
-}
-
 // The template fields in the order of the definition file, one tag each from 1000 on.
 TRecordFormat<TTemplate> TemplateFormat() {
   TRecordFormat<TTemplate> f("TTemplate");
@@ -247,15 +218,6 @@ TRecordFormat<TTemplate> TemplateFormat() {
       .String(1014, &TTemplate::Version)
       .DateTime(1015, &TTemplate::Created)
       .DateTime(1016, &TTemplate::Modified);
-  return f;
-}
-
-TRecordFormat<TTrigger> TriggerFormat() {
-  TRecordFormat<TTrigger> f("TTrigger");
-  f.Int32(1000, &TTrigger::EntityId)
-      .Strings(1001, &TTrigger::Source)
-      .Byte(1002, &TTrigger::Enabled)
-      .Int32(1003, &TTrigger::Type);
   return f;
 }
 
@@ -334,14 +296,6 @@ TRecordFormat<TDataFlow> DataFlowFormat() {
   return f;
 }
 
-TRecordFormat<TTextObject> TextObjectFormat() {
-  TRecordFormat<TTextObject> f("TTextObject");
-  f.Strings(1000, &TTextObject::Source)
-      .Byte(1001, &TTextObject::Enabled)
-      .Int32(1002, &TTextObject::Type);
-  return f;
-}
-
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
   k.push_back(Kind(
@@ -357,19 +311,23 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   k.push_back(Kind(
       107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
   k.push_back(Kind(
-      108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; }, FreetextFormat()));
+      108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; },
+      DescribedFormat<TFreetext>("TFreetext")));
   k.push_back(Kind(
-      109, +[](TModel& m) -> TListCleared& { return m.Stamps; }, StampItemFormat()));
+      109, +[](TModel& m) -> TListCleared& { return m.Stamps; },
+      DescribedFormat<TRazitko_item>("TRazitko_item")));
   k.push_back(Kind(
       110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
   k.push_back(Kind(
       113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
   k.push_back(Kind(
-      115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; }, SubmodItemFormat()));
+      115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
+      DescribedFormat<Tsubmod_item>("Tsubmod_item")));
   k.push_back(Kind(
       120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
   k.push_back(Kind(
-      121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
+      121, +[](TModel& m) -> TListCleared& { return m.Triggers; },
+      DescribedFormat<TTrigger>("TTrigger")));
   k.push_back(Kind(
       122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
       DescribedFormat<TDefaultDict>("TDefaultDict")));
@@ -407,7 +365,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; },
       DescribedFormat<TToDoItem>("TToDoItem")));
   k.push_back(Kind(
-      137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
+      137, +[](TModel& m) -> TListCleared& { return m.TextObjects; },
+      DescribedFormat<TTextObject>("TTextObject")));
   return k;
 }
 

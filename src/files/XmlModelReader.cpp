@@ -261,31 +261,6 @@ const TFieldTable<TDictType>& DictTypeFields() {
   return table;
 }
 
-const TFieldTable<TTrigger>& TriggerFields() {
-  static const TFieldTable<TTrigger> table = [] {
-    TFieldTable<TTrigger> t;
-    AddBase(t);
-    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
-    FIELD(({"SOURCE"}), o.Source = StrLines(e));
-    FIELD(({"TYPE"}), o.Type = Byte(e));
-    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TTextObject>& TextObjectFields() {
-  static const TFieldTable<TTextObject> table = [] {
-    TFieldTable<TTextObject> t;
-    AddBase(t);
-    FIELD(({"TYPE"}), o.Type = Int(e));
-    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
-    FIELD(({"SOURCE"}), o.Source = StrLines(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TSubmodel>& SubmodelFields() {
   static const TFieldTable<TSubmodel> table = [] {
     TFieldTable<TSubmodel> t;
@@ -309,44 +284,6 @@ const TFieldTable<TSubmodel>& SubmodelFields() {
     FIELD(({"DISPLAYUSERTYPE"}), o.DisplayUserType = Bool(e));
     FIELD(({"DISPLAYPKINDICATOR"}), o.DisplayPKIndicator = Bool(e));
     FIELD(({"DISPLAYFKINDICATOR"}), o.DisplayFKIndicator = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<Tsubmod_item>& SubmodItemFields() {
-  static const TFieldTable<Tsubmod_item> table = [] {
-    TFieldTable<Tsubmod_item> t;
-    AddBase(t);
-    FIELD(({"SUBMODELID"}), o.SubmodelId = Int(e));
-    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"LABELPOSITION"}), o.LabelPosition = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TFreetext>& FreetextFields() {
-  static const TFieldTable<TFreetext> table = [] {
-    TFieldTable<TFreetext> t;
-    AddBase(t);
-    FIELD(({"POS"}), o.Pos = Point(e));
-    FIELD(({"TEXT"}), o.Text = StrLines(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TRazitko_item>& StampFields() {
-  static const TFieldTable<TRazitko_item> table = [] {
-    TFieldTable<TRazitko_item> t;
-    AddBase(t);
-    FIELD(({"POS"}), o.Pos = Point(e));
     return t;
   }();
   return table;
@@ -543,7 +480,7 @@ void ReadSubmodels(TModel& model, const TElement& block) {
     if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, SubmodelFields());
     model.Submodels.Append(std::move(submodel));
     ForEachNamed(s, "SUBMODELITEMS", [&](const TElement& items) {
-      ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", SubmodItemFields());
+      ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", DescribedFields<Tsubmod_item>());
     });
   });
 }
@@ -570,7 +507,7 @@ void ReadEntity(TModel& model, const TElement& e) {
         ReadBlock(model, model.IndexItems, x, "INDEXITEM", DescribedFields<TIndex_Item>());
       });
     } else if (name == "TRIGGERS") {
-      ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
+      ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
     }
   }
 }
@@ -582,14 +519,14 @@ void ReadErd(TModel& model, const TElement& erd) {
     if (name == "SUBMODELS") ReadSubmodels(model, c);
     else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DictTypeFields());
     else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
-    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
-    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", TextObjectFields());
+    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
+    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", DescribedFields<TTextObject>());
     else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", DescribedFields<TUser>());
     else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", DescribedFields<TUserRole>());
     else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", DescribedFields<TUserRoleUser>());
     else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", DescribedFields<TUserPermiss>());
-    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", FreetextFields());
-    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", StampFields());
+    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", DescribedFields<TFreetext>());
+    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", DescribedFields<TRazitko_item>());
     // LISTTRIGGERS repeats every trigger and is skipped.
   }
 }

@@ -180,12 +180,7 @@ class TXmlModelWriter {
   void Fields(const TAttribute& a);
   void Fields(const TRelace& r);
   void Fields(const TDictType& d);
-  void Fields(const TTrigger& t);
-  void Fields(const TTextObject& t);
   void Fields(const TSubmodel& s);
-  void Fields(const Tsubmod_item& i);
-  void Fields(const TFreetext& f);
-  void Fields(const TRazitko_item& s);
   void Fields(const TProcess& p);
   void Fields(const TTerminator& t);
   void Fields(const TDataStore& s);
@@ -610,19 +605,6 @@ void TXmlModelWriter::Fields(const TDictType& d) {
   Variables(d.UserVariables);
 }
 
-void TXmlModelWriter::Fields(const TTrigger& t) {
-  Int("ENTITYID", t.EntityId);
-  Lines("SOURCE", t.Source);
-  Int("TYPE", t.Type);
-  Bool("ENABLED", t.Enabled);
-}
-
-void TXmlModelWriter::Fields(const TTextObject& t) {
-  Int("TYPE", t.Type);
-  Bool("ENABLED", t.Enabled);
-  Lines("SOURCE", t.Source);
-}
-
 void TXmlModelWriter::Fields(const TSubmodel& s) {
   Int("ZOOM", s.Zoom);
   Colour("COLOR", s.Color);
@@ -644,24 +626,6 @@ void TXmlModelWriter::Fields(const TSubmodel& s) {
   Bool("DISPLAYPKINDICATOR", s.DisplayPKIndicator);
   Bool("DISPLAYFKINDICATOR", s.DisplayFKIndicator);
 }
-
-void TXmlModelWriter::Fields(const Tsubmod_item& i) {
-  Int("SUBMODELID", i.SubmodelId);
-  Int("OBJECTID", i.ObjectId);
-  Point("POSITION", i.Position);
-  Int("OBJECTTYPE", i.ObjectType);
-  Colour("COLOR", i.Color);
-  Point("LABELPOSITION", i.LabelPosition);
-  Point("CORRECTION", i.Correction);
-  if (!i.Points.empty()) Points(i.Points);
-}
-
-void TXmlModelWriter::Fields(const TFreetext& f) {
-  Point("POS", f.Pos);
-  Lines("TEXT", f.Text);
-}
-
-void TXmlModelWriter::Fields(const TRazitko_item& s) { Point("POS", s.Pos); }
 
 void TXmlModelWriter::Fields(const TProcess& p) {
   Int("PROCESSID", p.ProcessId);

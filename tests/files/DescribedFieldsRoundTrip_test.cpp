@@ -23,24 +23,31 @@ TEntity& OwnerEntity(TModel& m, std::int32_t id) {
   return *e;
 }
 
-// The owners an object needs to be written to the XML file at all; most kinds have their
-// own blocks and need none.
-void PlaceForXml(TModel&, const TBase&) {}
-void PlaceForXml(TModel& m, const TIndex& x) {
+// The owners an object needs to be written to the XML file at all (most kinds have their
+// own blocks and need none), and what the file ties to the object's place.
+void PrepareForXml(TModel&, TBase&) {}
+void PrepareForXml(TModel& m, TIndex& x) {
   OwnerEntity(m, x.EntityId);
 }
-void PlaceForXml(TModel& m, const TAlterKey& k) {
+void PrepareForXml(TModel& m, TAlterKey& k) {
   OwnerEntity(m, k.EntityId);
 }
-void PlaceForXml(TModel& m, const TIndex_Item& i) {
+void PrepareForXml(TModel& m, TIndex_Item& i) {
   TIndex* x = m.Indexes.AddNew();
   x->ID = i.IndexId;
   x->EntityId = OwnerEntity(m, 1).ID;
 }
-void PlaceForXml(TModel& m, const TAlterKeyItem& i) {
+void PrepareForXml(TModel& m, TAlterKeyItem& i) {
   TAlterKey* k = m.AlterKeys.AddNew();
   k->ID = i.AlterKeyId;
   k->EntityId = OwnerEntity(m, 1).ID;
+}
+void PrepareForXml(TModel& m, Tsubmod_item& i) {
+  m.Submodels.AddNew()->ID = i.SubmodelId;
+}
+// An entity keeps only its triggers; views and procedures belong to the model.
+void PrepareForXml(TModel&, TTrigger& t) {
+  t.EntityId = 0;
 }
 
 template <class T>
@@ -77,7 +84,7 @@ TYPED_TEST_SUITE(DescribedRoundTripTest, TDescribedKinds);
 TYPED_TEST(DescribedRoundTripTest, XmlFileKeepsItsFields) {
   bool inXml = false;
   for (const auto& f : TypeParam::Fields().All()) inXml = inXml || f.InXml();
-  PlaceForXml(this->m_Model, *this->m_Object);
+  PrepareForXml(this->m_Model, *this->m_Object);
   std::string text = WriteXmlModel(this->m_Model);
   TModel read;
   ReadXmlModel(read, text);
@@ -99,7 +106,7 @@ TYPED_TEST(DescribedRoundTripTest, BinaryFileKeepsItsFields) {
 // Each older or inverted element name reads into its field: the value written under the
 // element's current name, renamed.
 TYPED_TEST(DescribedRoundTripTest, OlderXmlNamesReadLikeTheCurrentOnes) {
-  PlaceForXml(this->m_Model, *this->m_Object);
+  PrepareForXml(this->m_Model, *this->m_Object);
   const std::string text = WriteXmlModel(this->m_Model);
   // The object's own elements follow its GUID.
   const std::size_t own = text.find(this->m_Object->GuidText());

@@ -19,7 +19,8 @@
 // Every kind with a field description.
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
-                     TUserPermiss, TToDoItem, TCheckDict, TDefaultDict>;
+                     TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
+                     TFreetext, TRazitko_item, Tsubmod_item>;
 
 // The model's list of kind T.
 template <class T>
