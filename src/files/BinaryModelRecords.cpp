@@ -234,68 +234,6 @@ TRecordFormat<TUserEdit> UserEditFormat() {
   return f;
 }
 
-// Data-flow objects: 1000 is the level (the process whose decomposition holds the object),
-// the first further integer the master object of a reference.
-TRecordFormat<TProcess> ProcessFormat() {
-  TRecordFormat<TProcess> f("TProcess");
-  f.Int32(1000, &TProcess::ProcessId)
-      .Point(1001, &TProcess::Position)
-      .Int32(1002, &TProcess::ParentId)
-      .Point(1003, &TProcess::Correction)
-      .Byte(1004, &TProcess::LowestLevel)
-      .Strings(1005, &TProcess::Description)
-      .Strings(1006, &TProcess::Notes)
-      .Strings(1008, &TProcess::Specification)
-      .Int32(1007, &TProcess::ProcessNo)
-      .Color(1009, &TProcess::Color);
-  return f;
-}
-
-TRecordFormat<TDataStore> DataStoreFormat() {
-  TRecordFormat<TDataStore> f("TDataStore");
-  f.Int32(1000, &TDataStore::ProcessId)
-      .Point(1001, &TDataStore::Position)
-      .Int32(1002, &TDataStore::ParentId)
-      .Int32(1003, &TDataStore::EntityId)
-      .Point(1004, &TDataStore::Correction)
-      .String(1005, &TDataStore::Description)
-      .String(1007, &TDataStore::Notes)
-      .Byte(1006, &TDataStore::DisplayFlag)
-      .Color(1008, &TDataStore::Color);
-  return f;
-}
-
-TRecordFormat<TTerminator> TerminatorFormat() {
-  TRecordFormat<TTerminator> f("TTerminator");
-  f.Int32(1000, &TTerminator::ProcessId)
-      .Point(1001, &TTerminator::Position)
-      .Int32(1002, &TTerminator::ParentId)
-      .Point(1003, &TTerminator::Correction)
-      .String(1004, &TTerminator::Description)
-      .String(1005, &TTerminator::Notes)
-      .Color(1006, &TTerminator::Color);
-  return f;
-}
-
-TRecordFormat<TDataFlow> DataFlowFormat() {
-  TRecordFormat<TDataFlow> f("TDataFlow");
-  f.Int32(1000, &TDataFlow::ProcessId)
-      .Int32(1001, &TDataFlow::ParentId)
-      .Int32(1002, &TDataFlow::FromId)
-      .Int32(1003, &TDataFlow::FromObjType)
-      .Int32(1004, &TDataFlow::ToId)
-      .Point(1005, &TDataFlow::FromPosition)
-      .Point(1006, &TDataFlow::ToPosition)
-      .Int32(1007, &TDataFlow::ToObjType)
-      .Point(1008, &TDataFlow::Correction)
-      .Int32(1009, &TDataFlow::Type)
-      .String(1010, &TDataFlow::Description)
-      .Color(1012, &TDataFlow::Color)
-      .String(1011, &TDataFlow::Notes)
-      .Points(1013, &TDataFlow::Points);
-  return f;
-}
-
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
   k.push_back(Kind(
@@ -337,13 +275,17 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   k.push_back(Kind(
       125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
   k.push_back(Kind(
-      127, +[](TModel& m) -> TListCleared& { return m.DataStores; }, DataStoreFormat()));
+      127, +[](TModel& m) -> TListCleared& { return m.DataStores; },
+      DescribedFormat<TDataStore>("TDataStore")));
   k.push_back(Kind(
-      128, +[](TModel& m) -> TListCleared& { return m.Terminators; }, TerminatorFormat()));
+      128, +[](TModel& m) -> TListCleared& { return m.Terminators; },
+      DescribedFormat<TTerminator>("TTerminator")));
   k.push_back(Kind(
-      126, +[](TModel& m) -> TListCleared& { return m.Processes; }, ProcessFormat()));
+      126, +[](TModel& m) -> TListCleared& { return m.Processes; },
+      DescribedFormat<TProcess>("TProcess")));
   k.push_back(Kind(
-      131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
+      131, +[](TModel& m) -> TListCleared& { return m.DataFlows; },
+      DescribedFormat<TDataFlow>("TDataFlow")));
   k.push_back(Kind(
       129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; },
       DescribedFormat<TAlterKey>("TAlterKey")));

@@ -289,81 +289,6 @@ const TFieldTable<TSubmodel>& SubmodelFields() {
   return table;
 }
 
-const TFieldTable<TProcess>& ProcessFields() {
-  static const TFieldTable<TProcess> table = [] {
-    TFieldTable<TProcess> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"LOWESTLEVEL"}), o.LowestLevel = Bool(e));
-    FIELD(({"DESCRIPTION"}), o.Description = StrLines(e));
-    FIELD(({"NOTES"}), o.Notes = StrLines(e));
-    FIELD(({"SPECIFICATION"}), o.Specification = StrLines(e));
-    FIELD(({"PROCESSNO"}), o.ProcessNo = Int(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TTerminator>& TerminatorFields() {
-  static const TFieldTable<TTerminator> table = [] {
-    TFieldTable<TTerminator> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TDataStore>& DataStoreFields() {
-  static const TFieldTable<TDataStore> table = [] {
-    TFieldTable<TDataStore> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TDataFlow>& DataFlowFields() {
-  static const TFieldTable<TDataFlow> table = [] {
-    TFieldTable<TDataFlow> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"FROMID"}), o.FromId = Int(e));
-    FIELD(({"FROMOBJTYPE"}), o.FromObjType = Int(e));
-    FIELD(({"TOID"}), o.ToId = Int(e));
-    FIELD(({"TOOBJTYPE"}), o.ToObjType = Int(e));
-    FIELD(({"TYPE"}), o.Type = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"FROMPOSITION"}), o.FromPosition = Point(e));
-    FIELD(({"TOPOSITION"}), o.ToPosition = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
     TFieldTable<TModel> t;
@@ -549,14 +474,14 @@ void ReadDfd(TModel& model, const TElement& dfd) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "PROCESS") {
-      ReadItem(model, model.Processes, c, ProcessFields());
+      ReadItem(model, model.Processes, c, DescribedFields<TProcess>());
       stack.push_back({&c, 0});
     } else if (name == "TERMINATOR") {
-      ReadItem(model, model.Terminators, c, TerminatorFields());
+      ReadItem(model, model.Terminators, c, DescribedFields<TTerminator>());
     } else if (name == "DATASTORE") {
-      ReadItem(model, model.DataStores, c, DataStoreFields());
+      ReadItem(model, model.DataStores, c, DescribedFields<TDataStore>());
     } else if (name == "DATAFLOW") {
-      ReadItem(model, model.DataFlows, c, DataFlowFields());
+      ReadItem(model, model.DataFlows, c, DescribedFields<TDataFlow>());
     }
   }
 }

@@ -181,10 +181,6 @@ class TXmlModelWriter {
   void Fields(const TRelace& r);
   void Fields(const TDictType& d);
   void Fields(const TSubmodel& s);
-  void Fields(const TProcess& p);
-  void Fields(const TTerminator& t);
-  void Fields(const TDataStore& s);
-  void Fields(const TDataFlow& f);
 
   // An object as its element: the opening tag, the base and own elements, the closing tag.
   template <class T>
@@ -625,57 +621,6 @@ void TXmlModelWriter::Fields(const TSubmodel& s) {
   Bool("DISPLAYUSERTYPE", s.DisplayUserType);
   Bool("DISPLAYPKINDICATOR", s.DisplayPKIndicator);
   Bool("DISPLAYFKINDICATOR", s.DisplayFKIndicator);
-}
-
-void TXmlModelWriter::Fields(const TProcess& p) {
-  Int("PROCESSID", p.ProcessId);
-  Int("PARENTID", p.ParentId);
-  Point("POSITION", p.Position);
-  Point("CORRECTION", p.Correction);
-  Bool("LOWESTLEVEL", p.LowestLevel);
-  Lines("DESCRIPTION", p.Description);
-  Lines("NOTES", p.Notes);
-  Lines("SPECIFICATION", p.Specification);
-  Int("PROCESSNO", p.ProcessNo);
-  Colour("COLOR", p.Color);
-}
-
-void TXmlModelWriter::Fields(const TTerminator& t) {
-  Int("PROCESSID", t.ProcessId);
-  Int("PARENTID", t.ParentId);
-  CData("DESCRIPTION", t.Description);
-  CData("NOTES", t.Notes);
-  Point("POSITION", t.Position);
-  Point("CORRECTION", t.Correction);
-  Colour("COLOR", t.Color);
-}
-
-void TXmlModelWriter::Fields(const TDataStore& s) {
-  Int("PROCESSID", s.ProcessId);
-  Int("PARENTID", s.ParentId);
-  Int("ENTITYID", s.EntityId);
-  CData("DESCRIPTION", s.Description);
-  CData("NOTES", s.Notes);
-  Point("POSITION", s.Position);
-  Point("CORRECTION", s.Correction);
-  Colour("COLOR", s.Color);
-}
-
-void TXmlModelWriter::Fields(const TDataFlow& f) {
-  Int("PROCESSID", f.ProcessId);
-  Int("PARENTID", f.ParentId);
-  Int("FROMID", f.FromId);
-  Int("FROMOBJTYPE", f.FromObjType);
-  Int("TOID", f.ToId);
-  Int("TOOBJTYPE", f.ToObjType);
-  Int("TYPE", f.Type);
-  CData("DESCRIPTION", f.Description);
-  CData("NOTES", f.Notes);
-  Point("FROMPOSITION", f.FromPosition);
-  Point("TOPOSITION", f.ToPosition);
-  Point("CORRECTION", f.Correction);
-  Colour("COLOR", f.Color);
-  Points(f.Points);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
-                     TFreetext, TRazitko_item, Tsubmod_item>;
+                     TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
+                     TDataFlow>;
 
 // The model's list of kind T.
 template <class T>
