@@ -4,15 +4,15 @@
 // defaults (TModel::CopyDisplayDefaultsTo).
 
 #include <cstdint>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Font.h"
+
+template <class T>
+class TFieldDescription;
 
 class TSubmodel : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::uint8_t Zoom = 100;  // percent
@@ -38,15 +38,9 @@ class TSubmodel : public TBase2 {
 
   const char* XmlTag() const override { return "SUBMODEL"; }
   std::string GetInterfaceName() const override { return "ISubModel"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Zoom, s.DisplayLevel, s.DisplayGrid, s.SnapToGrid, s.GridSizeX, s.GridSizeY,
-                    s.Shadow, s.FullRoleName, s.AlignInColumns, s.PhysicalView, s.DisplayIndexes,
-                    s.DisplayRelationNames, s.SyntaxHighlighting, s.DisplayUserType,
-                    s.StraightRelationships, s.Color, s.DisplayPKIndicator, s.DisplayFKIndicator,
-                    s.Font);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TSubmodel>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

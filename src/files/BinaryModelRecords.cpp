@@ -173,31 +173,6 @@ TRecordFormat<TDictType> DictTypeFormat() {
   return f;
 }
 
-// The grid sizes are stored in 16 bits: larger values do not survive this format.
-TRecordFormat<TSubmodel> SubmodelFormat() {
-  TRecordFormat<TSubmodel> f("TSubmodel");
-  f.Byte(1000, &TSubmodel::Zoom)
-      .Color(1001, &TSubmodel::Color)
-      .Byte(1002, &TSubmodel::Shadow)
-      .Byte(1003, &TSubmodel::DisplayLevel)
-      .Byte(1004, &TSubmodel::PhysicalView)
-      .Byte(1014, &TSubmodel::DisplayIndexes)
-      .Byte(1005, &TSubmodel::FullRoleName)
-      .Font(1017, &TSubmodel::Font)
-      .Int16(1007, &TSubmodel::GridSizeX)
-      .Int16(1008, &TSubmodel::GridSizeY)
-      .Byte(1009, &TSubmodel::SnapToGrid)
-      .Byte(1010, &TSubmodel::DisplayGrid)
-      .Byte(1013, &TSubmodel::SyntaxHighlighting)
-      .Byte(1015, &TSubmodel::StraightRelationships)
-      .Byte(1016, &TSubmodel::DisplayRelationNames)
-      .Byte(1018, &TSubmodel::AlignInColumns)
-      .Byte(1019, &TSubmodel::DisplayUserType)
-      .Byte(1020, &TSubmodel::DisplayPKIndicator)
-      .Byte(1021, &TSubmodel::DisplayFKIndicator);
-  return f;
-}
-
 // The template fields in the order of the definition file, one tag each from 1000 on.
 TRecordFormat<TTemplate> TemplateFormat() {
   TRecordFormat<TTemplate> f("TTemplate");
@@ -257,7 +232,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   k.push_back(Kind(
       110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
   k.push_back(Kind(
-      113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
+      113, +[](TModel& m) -> TListCleared& { return m.Submodels; },
+      DescribedFormat<TSubmodel>("TSubmodel")));
   k.push_back(Kind(
       115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
       DescribedFormat<Tsubmod_item>("Tsubmod_item")));

@@ -261,34 +261,6 @@ const TFieldTable<TDictType>& DictTypeFields() {
   return table;
 }
 
-const TFieldTable<TSubmodel>& SubmodelFields() {
-  static const TFieldTable<TSubmodel> table = [] {
-    TFieldTable<TSubmodel> t;
-    AddBase(t);
-    FIELD(({"ZOOM"}), o.Zoom = Byte(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"FONT"}), ReadXmlFont(e, o.Font); o.Font.Name = EnsureUtf8(o.Font.Name));
-    FIELD(({"SHADOW"}), o.Shadow = Bool(e));
-    FIELD(({"FULLROLENAME"}), o.FullRoleName = Bool(e));
-    FIELD(({"DISPLAYGRID"}), o.DisplayGrid = Bool(e));
-    FIELD(({"SNAPTOGRID"}), o.SnapToGrid = Bool(e));
-    FIELD(({"STRAIGHTRELATIONSHIPS"}), o.StraightRelationships = Bool(e));
-    FIELD(({"DISPLAYLEVEL"}), o.DisplayLevel = Byte(e));
-    FIELD(({"ALIGNINCOLUMNS"}), o.AlignInColumns = Bool(e));
-    FIELD(({"GRIDSIZEX"}), o.GridSizeX = Int(e));
-    FIELD(({"GRIDSIZEY"}), o.GridSizeY = Int(e));
-    FIELD(({"PHYSICALVIEW"}), o.PhysicalView = Bool(e));
-    FIELD(({"DISPLAYINDEXES"}), o.DisplayIndexes = Bool(e));
-    FIELD(({"DISPLAYRELATIONNAMES"}), o.DisplayRelationNames = Bool(e));
-    FIELD(({"SYNTAXHIGHLIGHTING"}), o.SyntaxHighlighting = Bool(e));
-    FIELD(({"DISPLAYUSERTYPE"}), o.DisplayUserType = Bool(e));
-    FIELD(({"DISPLAYPKINDICATOR"}), o.DisplayPKIndicator = Bool(e));
-    FIELD(({"DISPLAYFKINDICATOR"}), o.DisplayFKIndicator = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
     TFieldTable<TModel> t;
@@ -402,7 +374,7 @@ void ReadBlock(TModel& model, TListOf<T>& list, const TElement& block, std::stri
 void ReadSubmodels(TModel& model, const TElement& block) {
   ForEachNamed(block, "SUBMODEL", [&](const TElement& s) {
     auto submodel = std::make_unique<TSubmodel>(&model);
-    if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, SubmodelFields());
+    if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, DescribedFields<TSubmodel>());
     model.Submodels.Append(std::move(submodel));
     ForEachNamed(s, "SUBMODELITEMS", [&](const TElement& items) {
       ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", DescribedFields<Tsubmod_item>());

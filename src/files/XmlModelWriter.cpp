@@ -180,7 +180,6 @@ class TXmlModelWriter {
   void Fields(const TAttribute& a);
   void Fields(const TRelace& r);
   void Fields(const TDictType& d);
-  void Fields(const TSubmodel& s);
 
   // An object as its element: the opening tag, the base and own elements, the closing tag.
   template <class T>
@@ -599,28 +598,6 @@ void TXmlModelWriter::Fields(const TDictType& d) {
   CData("DESCRIPTION", d.Description);
   CData("NOTES", d.Notes);
   Variables(d.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TSubmodel& s) {
-  Int("ZOOM", s.Zoom);
-  Colour("COLOR", s.Color);
-  Line(XmlFontElement(s.Font));
-  Bool("SHADOW", s.Shadow);
-  Bool("FULLROLENAME", s.FullRoleName);
-  Bool("DISPLAYGRID", s.DisplayGrid);
-  Bool("SNAPTOGRID", s.SnapToGrid);
-  Bool("STRAIGHTRELATIONSHIPS", s.StraightRelationships);
-  Int("DISPLAYLEVEL", s.DisplayLevel);
-  Bool("ALIGNINCOLUMNS", s.AlignInColumns);
-  Int("GRIDSIZEX", s.GridSizeX);
-  Int("GRIDSIZEY", s.GridSizeY);
-  Bool("PHYSICALVIEW", s.PhysicalView);
-  Bool("DISPLAYINDEXES", s.DisplayIndexes);
-  Bool("DISPLAYRELATIONNAMES", s.DisplayRelationNames);
-  Bool("SYNTAXHIGHLIGHTING", s.SyntaxHighlighting);
-  Bool("DISPLAYUSERTYPE", s.DisplayUserType);
-  Bool("DISPLAYPKINDICATOR", s.DisplayPKIndicator);
-  Bool("DISPLAYFKINDICATOR", s.DisplayFKIndicator);
 }
 
 }  // namespace

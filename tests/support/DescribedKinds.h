@@ -21,7 +21,7 @@ using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow>;
+                     TDataFlow, TSubmodel>;
 
 // The model's list of kind T.
 template <class T>

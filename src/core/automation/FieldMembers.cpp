@@ -22,6 +22,9 @@ TGetter Getter(const TFieldInfo& f, TFieldRef value) {
         switch (f.ScriptForm) {
           case TScriptAs::Int:
             if constexpr (std::is_same_v<V, std::int32_t>) return kvm::GetInt(*p);
+            // A colour, given as its signed value.
+            if constexpr (std::is_same_v<V, std::uint32_t>)
+              return kvm::GetInt(reinterpret_cast<const std::int32_t&>(*p));
             break;
           case TScriptAs::Byte:
             if constexpr (std::is_integral_v<V>) return kvm::GetByte(*p);
@@ -59,6 +62,8 @@ TSetter Setter(const TFieldInfo& f, TFieldRef value) {
         switch (f.ScriptForm) {
           case TScriptAs::Int:
             if constexpr (std::is_same_v<V, std::int32_t>) return kvm::SetInt(*p);
+            if constexpr (std::is_same_v<V, std::uint32_t>)
+              return kvm::SetInt(reinterpret_cast<std::int32_t&>(*p));
             break;
           case TScriptAs::Byte:
           case TScriptAs::Short:

@@ -1,6 +1,7 @@
 // The members of a submodel.
 
 #include "core/Submodel.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 
 namespace {
@@ -42,24 +43,5 @@ void TSubmodel::DefineMembers() {
       }
     throw KVAO_Exception("Id %d out of range.", id);
   });
-  DeclareProperty("Zoom", KVST_INT, kvm::GetByte(Zoom), kvm::SetNarrow(Zoom));
-  DeclareProperty("Color", KVST_INT, [this](Variant& r) { r = Variant::Int(static_cast<std::int32_t>(Color)); },
-                  [this] { Color = static_cast<std::uint32_t>(GetArgInt(1)); });
-  DeclareProperty("GridSizeX", KVST_INT, kvm::GetInt(GridSizeX), kvm::SetInt(GridSizeX));
-  DeclareProperty("GridSizeY", KVST_INT, kvm::GetInt(GridSizeY), kvm::SetInt(GridSizeY));
-  DeclareProperty("DisplayLevel", KVST_INT, kvm::GetShort(DisplayLevel), kvm::SetNarrow(DisplayLevel));
-  auto flag = [this](const char* name, bool& field) {
-    DeclareProperty(name, KVST_BOOL, kvm::GetBool(field), kvm::SetBool(field));
-  };
-  flag("Shadow", Shadow);
-  flag("PhysicalView", PhysicalView);
-  flag("DisplayIndexes", DisplayIndexes);
-  flag("FullRoleName", FullRoleName);
-  flag("SnapToGrid", SnapToGrid);
-  flag("DisplayGrid", DisplayGrid);
-  flag("SyntaxHiglighting", SyntaxHighlighting);
-  flag("StraightRelationShips", StraightRelationships);
-  flag("DisplayRelNames", DisplayRelationNames);
-  flag("AlignInColumns", AlignInColumns);
-  flag("DispalyUserType", DisplayUserType);
+  DeclareFieldMembers(*this, Fields());
 }

@@ -119,7 +119,7 @@ template <class V>
 constexpr TScriptAs DefaultScriptAs() {
   if constexpr (std::is_same_v<V, bool>)
     return TScriptAs::Bool;
-  else if constexpr (std::is_same_v<V, std::int32_t>)
+  else if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::uint32_t>)
     return TScriptAs::Int;
   else if constexpr (std::is_same_v<V, std::uint8_t>)
     return TScriptAs::Byte;
