@@ -153,62 +153,6 @@ TRecordFormat<TRelace> RelationshipFormat() {
   return f;
 }
 
-TRecordFormat<TDictType> DictTypeFormat() {
-  TRecordFormat<TDictType> f("TDictType");
-  f.Int32(1000, &TDictType::DataTypeId)
-      .Int32(1001, &TDictType::Length)
-      .Int32(1002, &TDictType::Decimal)
-      .String(1003, &TDictType::Default)
-      .String(1004, &TDictType::Check)
-      .String(1005, &TDictType::Def)
-      .String(1010, &TDictType::Def2)
-      .String(1011, &TDictType::Def3)
-      .String(1014, &TDictType::UserDataType)
-      .String(1006, &TDictType::Description)
-      .String(1013, &TDictType::Notes)
-      .String(1007, &TDictType::DictName)
-      .Int32(1008, &TDictType::IdCheck)
-      .Int32(1009, &TDictType::IdDefault)
-      .Variables(1012, &TDictType::UserVariables);
-  return f;
-}
-
-// The template fields in the order of the definition file, one tag each from 1000 on.
-TRecordFormat<TTemplate> TemplateFormat() {
-  TRecordFormat<TTemplate> f("TTemplate");
-  f.String(1000, &TTemplate::Caption)
-      .String(1001, &TTemplate::PackageGUID)
-      .Byte(1002, &TTemplate::Enabled)
-      .Byte(1003, &TTemplate::Level)
-      .Int32(1004, &TTemplate::IdParent)
-      .Strings(1005, &TTemplate::Value)
-      .Int32(1006, &TTemplate::Language)
-      .String(1007, &TTemplate::LanguageWin)
-      .Byte(1008, &TTemplate::Category)
-      .Byte(1009, &TTemplate::MainScript)
-      .Byte(1010, &TTemplate::EventScriptType)
-      .String(1011, &TTemplate::Description)
-      .String(1012, &TTemplate::Author)
-      .String(1013, &TTemplate::Company)
-      .String(1014, &TTemplate::Version)
-      .DateTime(1015, &TTemplate::Created)
-      .DateTime(1016, &TTemplate::Modified);
-  return f;
-}
-
-TRecordFormat<TUserEdit> UserEditFormat() {
-  TRecordFormat<TUserEdit> f("TUserEdit");
-  f.Int32(1000, &TUserEdit::Type)
-      .Int32(1001, &TUserEdit::Level)
-      .String(1002, &TUserEdit::Caption)
-      .Int32(1003, &TUserEdit::Length)
-      .String(1004, &TUserEdit::Default)
-      .Int32(1005, &TUserEdit::Ord)
-      .Byte(1006, &TUserEdit::Enabled)
-      .String(1007, &TUserEdit::Items);
-  return f;
-}
-
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
   k.push_back(Kind(
@@ -230,7 +174,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       109, +[](TModel& m) -> TListCleared& { return m.Stamps; },
       DescribedFormat<TRazitko_item>("TRazitko_item")));
   k.push_back(Kind(
-      110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
+      110, +[](TModel& m) -> TListCleared& { return m.DictTypes; },
+      DescribedFormat<TDictType>("TDictType")));
   k.push_back(Kind(
       113, +[](TModel& m) -> TListCleared& { return m.Submodels; },
       DescribedFormat<TSubmodel>("TSubmodel")));
@@ -238,7 +183,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
       DescribedFormat<Tsubmod_item>("Tsubmod_item")));
   k.push_back(Kind(
-      120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
+      120, +[](TModel& m) -> TListCleared& { return m.Templates; },
+      DescribedFormat<TTemplate>("TTemplate")));
   k.push_back(Kind(
       121, +[](TModel& m) -> TListCleared& { return m.Triggers; },
       DescribedFormat<TTrigger>("TTrigger")));
@@ -249,7 +195,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
       DescribedFormat<TCheckDict>("TCheckDict")));
   k.push_back(Kind(
-      125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
+      125, +[](TModel& m) -> TListCleared& { return m.UserEdits; },
+      DescribedFormat<TUserEdit>("TUserEdit")));
   k.push_back(Kind(
       127, +[](TModel& m) -> TListCleared& { return m.DataStores; },
       DescribedFormat<TDataStore>("TDataStore")));

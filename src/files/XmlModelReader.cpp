@@ -237,30 +237,6 @@ const TFieldTable<TRelace>& RelationFields() {
   return table;
 }
 
-const TFieldTable<TDictType>& DictTypeFields() {
-  static const TFieldTable<TDictType> table = [] {
-    TFieldTable<TDictType> t;
-    AddBase(t);
-    FIELD(({"DICTNAME", "PHNAME"}), o.DictName = Str(e));
-    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
-    FIELD(({"LENGTH"}), o.Length = Int(e));
-    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
-    FIELD(({"DEFAULT"}), o.Default = Str(e));
-    FIELD(({"CHECK"}), o.Check = Str(e));
-    FIELD(({"DEF"}), o.Def = Str(e));
-    FIELD(({"DEF2"}), o.Def2 = Str(e));
-    FIELD(({"DEF3"}), o.Def3 = Str(e));
-    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
-    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
-    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
     TFieldTable<TModel> t;
@@ -414,7 +390,7 @@ void ReadErd(TModel& model, const TElement& erd) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "SUBMODELS") ReadSubmodels(model, c);
-    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DictTypeFields());
+    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DescribedFields<TDictType>());
     else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
     else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
     else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", DescribedFields<TTextObject>());

@@ -168,7 +168,7 @@ class TXmlModelWriter {
   template <class T>
   void Fields(const T& o) {
     for (const TField<T>& f : T::Fields().All())
-      if (f.InXml()) Field(f, f.Ref(o));
+      if (f.WrittenToXml()) Field(f, f.Ref(o));
   }
 
   void Properties(const TModel& m);
@@ -179,7 +179,6 @@ class TXmlModelWriter {
   void Fields(const TEntity& e);
   void Fields(const TAttribute& a);
   void Fields(const TRelace& r);
-  void Fields(const TDictType& d);
 
   // An object as its element: the opening tag, the base and own elements, the closing tag.
   template <class T>
@@ -582,22 +581,6 @@ void TXmlModelWriter::Fields(const TRelace& r) {
   CData("DESCRIPTION", r.Description);
   CData("NOTES", r.Notes);
   Variables(r.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TDictType& d) {
-  Text("DICTNAME", d.DictName);
-  Int("DATATYPEID", d.DataTypeId);
-  Int("LENGTH", d.Length);
-  Int("DECIMAL", d.Decimal);
-  CData("DEFAULT", d.Default);
-  CData("CHECK", d.Check);
-  CData("DEF", d.Def);
-  CData("DEF2", d.Def2);
-  // Escaped like every other text: written raw, a "<" in it would make the file unreadable.
-  Text("USERDATATYPE", d.UserDataType);
-  CData("DESCRIPTION", d.Description);
-  CData("NOTES", d.Notes);
-  Variables(d.UserVariables);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,11 +81,11 @@ class DescribedRoundTripTest : public ::testing::Test {
   T* m_Object = nullptr;
 };
 
-TYPED_TEST_SUITE(DescribedRoundTripTest, TDescribedKinds);
+TYPED_TEST_SUITE(DescribedRoundTripTest, TModelKinds);
 
 TYPED_TEST(DescribedRoundTripTest, XmlFileKeepsItsFields) {
   bool inXml = false;
-  for (const auto& f : TypeParam::Fields().All()) inXml = inXml || f.InXml();
+  for (const auto& f : TypeParam::Fields().All()) inXml = inXml || f.WrittenToXml();
   PrepareForXml(this->m_Model, *this->m_Object);
   std::string text = WriteXmlModel(this->m_Model);
   TModel read;
@@ -93,7 +95,7 @@ TYPED_TEST(DescribedRoundTripTest, XmlFileKeepsItsFields) {
     EXPECT_EQ(0, ListOf<TypeParam>(read).Count());
     return;
   }
-  this->Check(read, &TFieldInfo::InXml);
+  this->Check(read, &TFieldInfo::WrittenToXml);
 }
 
 TYPED_TEST(DescribedRoundTripTest, BinaryFileKeepsItsFields) {
@@ -132,6 +134,45 @@ TYPED_TEST(DescribedRoundTripTest, OlderXmlNamesReadLikeTheCurrentOnes) {
       ASSERT_NE(nullptr, back);
       EXPECT_TRUE(SameField(f, *this->m_Object, *back));
     }
+  }
+}
+
+// The value of a field as an element's text, for the types of elements only read.
+std::string XmlText(TFieldConstRef field) {
+  return std::visit(
+      [](const auto* p) -> std::string {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        if constexpr (std::is_same_v<V, bool>)
+          return *p ? "1" : "0";
+        else if constexpr (std::is_integral_v<V>)
+          return std::to_string(*p);
+        else if constexpr (std::is_same_v<V, std::string>)
+          return "<![CDATA[" + *p + "]]>";
+        else
+          throw std::logic_error("no element text for this type");
+      },
+      field);
+}
+
+// Elements that only older files have are still read into their fields.
+TYPED_TEST(DescribedRoundTripTest, ElementsOfOlderFilesAreRead) {
+  PrepareForXml(this->m_Model, *this->m_Object);
+  const std::string text = WriteXmlModel(this->m_Model);
+  for (const auto& f : TypeParam::Fields().All()) {
+    if (!f.InXml() || f.WrittenToXml()) continue;
+    SCOPED_TRACE(f.Name);
+    std::string guid = "<GUID>" + this->m_Object->GuidText() + "</GUID>";
+    std::size_t at = text.find(guid);
+    ASSERT_NE(std::string::npos, at);
+    std::string added = text;
+    added.insert(at + guid.size(), "<" + f.XmlTag + ">" +
+                                       XmlText(f.Ref(std::as_const(*this->m_Object))) + "</" +
+                                       f.XmlTag + ">");
+    TModel read;
+    ReadXmlModel(read, added);
+    TypeParam* back = ListOf<TypeParam>(read).FindById(this->m_Object->ID);
+    ASSERT_NE(nullptr, back);
+    EXPECT_TRUE(SameField(f, *this->m_Object, *back));
   }
 }
 

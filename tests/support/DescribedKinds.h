@@ -13,15 +13,23 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/TextObjectType.h"
 #include "core/fields/FieldDescription.h"
 #include "core/model.h"
 
-// Every kind with a field description.
+// The kinds with a field description that the model keeps in its lists and files.
+using TModelKinds =
+    ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
+                     TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
+                     TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
+                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit>;
+// Every kind with a field description: the model's, and those of database definitions.
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow, TSubmodel>;
+                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TDataType,
+                     TTextObjectType>;
 
 // The model's list of kind T.
 template <class T>

@@ -42,6 +42,8 @@ struct TFieldInfo {
   std::string XmlPlainTag;
   std::string XmlItemTag;
   TXmlAs XmlForm = TXmlAs::None;
+  // An element of older files: read, no longer written.
+  bool XmlNotWritten = false;
   std::uint16_t BinaryTag = 0;
   TBinaryAs BinaryForm = TBinaryAs::None;
   std::string ScriptName;
@@ -55,6 +57,7 @@ struct TFieldInfo {
   bool Compared = true;
 
   bool InXml() const { return !XmlTag.empty(); }
+  bool WrittenToXml() const { return InXml() && !XmlNotWritten; }
   bool InBinary() const { return BinaryTag != 0; }
   bool InScript() const { return !ScriptName.empty(); }
   bool InvertedIn(TFieldFormat format) const { return (Inverted & format) != 0; }
@@ -84,6 +87,11 @@ struct TField : TFieldInfo {
   }
   TField& XmlAs(TXmlAs as) {
     XmlForm = as;
+    return *this;
+  }
+  // Read from older files, no longer written.
+  TField& XmlReadOnly() {
+    XmlNotWritten = true;
     return *this;
   }
   // An element read with the opposite sense (the older, not inverted name of a field).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,7 +22,9 @@ template <class T>
 class DescribedKindTest : public ::testing::Test {
  protected:
   TModel m_Model;
-  TListOf<T>& List() { return ListOf<T>(m_Model); }
+  std::vector<std::unique_ptr<T>> m_Objects;
+  // A new object of the model (kinds of database definitions are in no list of it).
+  T* New() { return m_Objects.emplace_back(std::make_unique<T>(&m_Model)).get(); }
 };
 
 TYPED_TEST_SUITE(DescribedKindTest, TDescribedKinds);
@@ -54,9 +57,9 @@ TYPED_TEST(DescribedKindTest, NamesAndTagsAreUniqueWithinTheKind) {
 }
 
 TYPED_TEST(DescribedKindTest, AssignCopiesEveryCopiedField) {
-  TypeParam* source = this->List().AddNew();
+  TypeParam* source = this->New();
   SetDistinctValues(*source);
-  TypeParam* target = this->List().AddNew();
+  TypeParam* target = this->New();
   target->Assign(*source);
   for (const auto& f : TypeParam::Fields().All()) {
     if (f.Copied) {
@@ -67,7 +70,7 @@ TYPED_TEST(DescribedKindTest, AssignCopiesEveryCopiedField) {
 }
 
 TYPED_TEST(DescribedKindTest, SameAsNoticesEachComparedFieldAndOnlyThose) {
-  TypeParam* original = this->List().AddNew();
+  TypeParam* original = this->New();
   SetDistinctValues(*original);
   for (const auto& f : TypeParam::Fields().All()) {
     SCOPED_TRACE(f.Name);
@@ -81,7 +84,7 @@ TYPED_TEST(DescribedKindTest, SameAsNoticesEachComparedFieldAndOnlyThose) {
 }
 
 TYPED_TEST(DescribedKindTest, SameAsAndAssignIgnoreOtherKinds) {
-  TypeParam* object = this->List().AddNew();
+  TypeParam* object = this->New();
   TEntity other(&this->m_Model);
   other.ID = object->ID;
   other.Name = object->Name;
@@ -159,7 +162,7 @@ void ExpectSameVariant(const Variant& expected, const Variant& actual) {
 }
 
 TYPED_TEST(DescribedKindTest, EveryScriptMemberReadsAndWritesItsField) {
-  TypeParam* object = this->List().AddNew();
+  TypeParam* object = this->New();
   SetDistinctValues(*object);
   this->m_Model.ScriptReadOnly = false;
   for (const auto& f : TypeParam::Fields().All()) {
@@ -186,7 +189,7 @@ TYPED_TEST(DescribedKindTest, EveryScriptMemberReadsAndWritesItsField) {
 }
 
 TYPED_TEST(DescribedKindTest, ProtectedMembersRefuseWhileTheModelIsReadOnly) {
-  TypeParam* object = this->List().AddNew();
+  TypeParam* object = this->New();
   ASSERT_TRUE(this->m_Model.ScriptReadOnly);
   for (const auto& f : TypeParam::Fields().All()) {
     if (!f.InScript() || f.ScriptReadOnly) continue;
