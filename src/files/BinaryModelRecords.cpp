@@ -50,115 +50,14 @@ TRecordFormat<T> DescribedFormat(const char* className) {
   return f;
 }
 
-TRecordFormat<TEntity> EntityFormat() {
-  TRecordFormat<TEntity> f("TEntity");
-  f.String(1000, &TEntity::TableName)
-      .Point(1001, &TEntity::Position)
-      .Byte(1002, &TEntity::Generate)
-      .Byte(1003, &TEntity::Dependent)
-      .Strings(1004, &TEntity::Description)
-      .Strings(1011, &TEntity::Notes)
-      .Strings(1005, &TEntity::UserTrigger)
-      .Strings(1006, &TEntity::Storage)
-      .Color(1007, &TEntity::Color)
-      .Point(1008, &TEntity::Correction)
-      .String(1010, &TEntity::PKConstraint)
-      .Variables(1009, &TEntity::UserVariables);
-  return f;
-}
-
-TRecordFormat<TAttribute> AttributeFormat() {
-  TRecordFormat<TAttribute> f("TAttribute");
-  f.Int32(1000, &TAttribute::EntityId)
-      .Byte(1001, &TAttribute::PK)
-      .Int32(1002, &TAttribute::DataTypeId)
-      .Int32(1003, &TAttribute::DictTypeId)
-      .Int32(1004, &TAttribute::AttrFkId)
-      .Int32(1005, &TAttribute::RelationFkId)
-      .Int32(1006, &TAttribute::EntityFkId)
-      .Byte(1009, &TAttribute::Flag1)
-      .Int32(1010, &TAttribute::Length)
-      .Int32(1011, &TAttribute::Decimal)
-      .Byte(1012, &TAttribute::NotNull)
-      .Byte(1013, &TAttribute::Unique)
-      .String(1029, &TAttribute::UniqueConstraint)
-      .String(1014, &TAttribute::RoleName)
-      .String(1015, &TAttribute::ColName)
-      .String(1016, &TAttribute::Default)
-      .String(1030, &TAttribute::DefaultConstraint)
-      .String(1017, &TAttribute::Check)
-      .String(1018, &TAttribute::Def)
-      .String(1023, &TAttribute::Def2)
-      .String(1024, &TAttribute::Def3)
-      .String(1037, &TAttribute::UserDataType)
-      .Byte(1019, &TAttribute::Flag2)
-      .String(1020, &TAttribute::UserDef)
-      .String(1021, &TAttribute::Description)
-      .String(1036, &TAttribute::Notes)
-      .Byte(1022, &TAttribute::Flag3)
-      .String(1025, &TAttribute::CheckConstraint)
-      .Int32(1026, &TAttribute::IdCheck)
-      .Int32(1027, &TAttribute::IdDefault)
-      .Byte(1031, &TAttribute::Migrated)
-      .Byte(1032, &TAttribute::ForcedPK)
-      .String(1033, &TAttribute::AttrFkIdsText)
-      .String(1034, &TAttribute::RelationFkIdsText)
-      .String(1035, &TAttribute::EntityFkIdsText)
-      .Byte(1038, &TAttribute::OverrideCheck)
-      .Byte(1039, &TAttribute::OverrideDefault)
-      .Variables(1028, &TAttribute::UserVariables)
-      // Values of older files that no field carries any more.
-      .Skipped(1007, 4)
-      .Skipped(1008, 4);
-  return f;
-}
-
-TRecordFormat<TRelace> RelationshipFormat() {
-  TRecordFormat<TRelace> f("TRelace");
-  f.Int32(1000, &TRelace::ParentEntityId)
-      .Int32(1001, &TRelace::ChildEntityId)
-      .Byte(1002, &TRelace::Type)
-      .Byte(1003, &TRelace::PartialityParent)
-      .Byte(1004, &TRelace::PartialityChild)
-      .Byte(1022, &TRelace::DriParUpdRestrict)
-      .Byte(1023, &TRelace::DriParUpdCascade)
-      .Byte(1024, &TRelace::DriParUpdSetNull)
-      .Byte(1025, &TRelace::DriParUpdSetDefault)
-      .Byte(1026, &TRelace::DriParDelRestrict)
-      .Byte(1027, &TRelace::DriParDelCascade)
-      .Byte(1028, &TRelace::DriParDelSetNull)
-      .Byte(1029, &TRelace::DriParDelSetDefault)
-      .Byte(1030, &TRelace::DriChildInsRestrict)
-      .Byte(1031, &TRelace::DriChildUpdRestrict)
-      .Int32(1021, &TRelace::CardinalityN)
-      .Byte(1005, &TRelace::ParentInsertIntegrity)
-      .Byte(1006, &TRelace::ParentUpdateIntegrity)
-      .Byte(1007, &TRelace::ParentDeleteIntegrity)
-      .Byte(1008, &TRelace::ChildInsertIntegrity)
-      .Byte(1009, &TRelace::ChildUpdateIntegrity)
-      .Byte(1010, &TRelace::ChildDeleteIntegrity)
-      .String(1011, &TRelace::Description)
-      .String(1019, &TRelace::Notes)
-      .String(1012, &TRelace::FurtherText)
-      .String(1013, &TRelace::FKConstraint)
-      .Int32(1014, &TRelace::AttributeKeyId)
-      .Point(1015, &TRelace::Correction)
-      .Byte(1016, &TRelace::KeyType)
-      // Stored files carry the description a second time here.
-      .String(1011, &TRelace::Description)
-      .Byte(1018, &TRelace::Generate)
-      .Color(1032, &TRelace::Color)
-      .Points(1033, &TRelace::Points)
-      .Variables(1017, &TRelace::UserVariables);
-  return f;
-}
-
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
   k.push_back(Kind(
-      103, +[](TModel& m) -> TListCleared& { return m.Entities; }, EntityFormat()));
+      103, +[](TModel& m) -> TListCleared& { return m.Entities; },
+      DescribedFormat<TEntity>("TEntity")));
   k.push_back(Kind(
-      104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
+      104, +[](TModel& m) -> TListCleared& { return m.Attributes; },
+      DescribedFormat<TAttribute>("TAttribute")));
   k.push_back(Kind(
       105, +[](TModel& m) -> TListCleared& { return m.Indexes; },
       DescribedFormat<TIndex>("TIndex")));
@@ -166,7 +65,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       106, +[](TModel& m) -> TListCleared& { return m.IndexItems; },
       DescribedFormat<TIndex_Item>("TIndex_Item")));
   k.push_back(Kind(
-      107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
+      107, +[](TModel& m) -> TListCleared& { return m.Relations; },
+      DescribedFormat<TRelace>("TRelace")));
   k.push_back(Kind(
       108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; },
       DescribedFormat<TFreetext>("TFreetext")));

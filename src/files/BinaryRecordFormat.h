@@ -153,6 +153,7 @@ class TRecordFormat {
   // The described fields that the binary file carries, in its write order.
   TRecordFormat& Described(const TFieldDescription<T>& fields) {
     for (const TField<T>* f : fields.InBinaryOrder()) Described(*f);
+    for (const auto& skipped : fields.SkippedBinaryTags()) Skipped(skipped.Tag, skipped.Bytes);
     return *this;
   }
   // One described field, encoded as described.

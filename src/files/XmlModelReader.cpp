@@ -132,111 +132,6 @@ const TFieldTable<T>& DescribedFields() {
 #define FIELD(names, body) \
   Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
 
-const TFieldTable<TEntity>& EntityFields() {
-  static const TFieldTable<TEntity> table = [] {
-    TFieldTable<TEntity> t;
-    AddBase(t);
-    FIELD(({"TABLENAME", "PHNAME"}), o.TableName = Str(e));
-    FIELD(({"DEPENDENT"}), o.Dependent = Bool(e));
-    FIELD(({"POSITION", "POS"}), o.Position = Point(e));
-    FIELD(({"GENERATE", "LGENER"}), o.Generate = Bool(e));
-    FIELD(({"USERTRIGGER", "TRIGGERUSER"}), o.UserTrigger = StrLines(e));
-    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"CORRECTION", "COR"}), o.Correction = Point(e));
-    FIELD(({"PKCONSTRAINT"}), o.PKConstraint = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = StrLines(e));
-    FIELD(({"NOTES"}), o.Notes = StrLines(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAttribute>& AttributeFields() {
-  static const TFieldTable<TAttribute> table = [] {
-    TFieldTable<TAttribute> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
-    FIELD(({"PK"}), o.PK = Bool(e));
-    FIELD(({"FORCEDPK"}), o.ForcedPK = Bool(e));
-    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
-    FIELD(({"DICTTYPEID", "IDDICT"}), o.DictTypeId = Int(e));
-    FIELD(({"ATTRFKID", "IDFKATR"}), o.AttrFkId = Int(e));
-    FIELD(({"ENTITYFKID", "IDFKENT"}), o.EntityFkId = Int(e));
-    FIELD(({"RELATIONFKID", "IDFKREL"}), o.RelationFkId = Int(e));
-    FIELD(({"LENGTH"}), o.Length = Int(e));
-    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
-    FIELD(({"NOTNULL"}), o.NotNull = Bool(e));
-    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
-    FIELD(({"UNIQUECONSTRAINT", "CONSTRAINTUNIQUE"}), o.UniqueConstraint = Str(e));
-    FIELD(({"ROLENAME"}), o.RoleName = Str(e));
-    FIELD(({"COLNAME"}), o.ColName = Str(e));
-    FIELD(({"DEFAULT"}), o.Default = Str(e));
-    FIELD(({"DEFAULTCONSTRAINT", "CONSTRAINTDEFAULT"}), o.DefaultConstraint = Str(e));
-    FIELD(({"CHECK"}), o.Check = Str(e));
-    FIELD(({"CHECKCONSTRAINT", "CONSTRAINTCHECK"}), o.CheckConstraint = Str(e));
-    FIELD(({"OVERRIDECHECK"}), o.OverrideCheck = Bool(e));
-    FIELD(({"OVERRIDEDEFAULT"}), o.OverrideDefault = Bool(e));
-    FIELD(({"DEF"}), o.Def = Str(e));
-    FIELD(({"DEF2"}), o.Def2 = Str(e));
-    FIELD(({"DEF3"}), o.Def3 = Str(e));
-    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
-    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
-    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
-    FIELD(({"USERDEF"}), o.UserDef = Str(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    FIELD(({"RELATIONFKIDS"}), o.RelationFkIds = Ids(e, "RELATIONFKID"));
-    FIELD(({"ENTITYFKIDS"}), o.EntityFkIds = Ids(e, "ENTITYFKID"));
-    FIELD(({"ATTRFKIDS"}), o.AttrFkIds = Ids(e, "ATTRFKID"));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TRelace>& RelationFields() {
-  static const TFieldTable<TRelace> table = [] {
-    TFieldTable<TRelace> t;
-    AddBase(t);
-    FIELD(({"PARENTENTITYID", "IDENTFROM"}), o.ParentEntityId = Int(e));
-    FIELD(({"CHILDENTITYID", "IDENTTO"}), o.ChildEntityId = Int(e));
-    FIELD(({"TYPE", "TYPEREL"}), o.Type = Byte(e));
-    FIELD(({"KEYTYPE"}), o.KeyType = Byte(e));
-    FIELD(({"ATTRIBUTEKEYID"}), o.AttributeKeyId = Int(e));
-    FIELD(({"FKCONSTRAINT"}), o.FKConstraint = Str(e));
-    FIELD(({"PARCIALITYPARENT", "PARC1"}), o.PartialityParent = Byte(e));
-    FIELD(({"PARCIALITYCHILD", "PARC2"}), o.PartialityChild = Byte(e));
-    FIELD(({"CARDINALITYNVALUE"}), o.CardinalityN = Int(e));
-    FIELD(({"CORRECTION", "DPOSLABEL"}), o.Correction = Point(e));
-    FIELD(({"PARENTUPDATEINTEGRITY", "INTEGPARUPDATE"}), o.ParentUpdateIntegrity = Byte(e));
-    FIELD(({"PARENTDELETEINTEGRITY", "INTEGPARDELETE"}), o.ParentDeleteIntegrity = Byte(e));
-    FIELD(({"PARENTINSERTINTEGRITY", "INTEGPARINSERT"}), o.ParentInsertIntegrity = Byte(e));
-    FIELD(({"CHILDUPDATEINTEGRITY", "INTEGCHUPDATE"}), o.ChildUpdateIntegrity = Byte(e));
-    FIELD(({"CHILDDELETEINTEGRITY", "INTEGCHDELETE"}), o.ChildDeleteIntegrity = Byte(e));
-    FIELD(({"CHILDINSERTINTEGRITY", "INTEGCHINSERT"}), o.ChildInsertIntegrity = Byte(e));
-    FIELD(({"LDRIPARUPDRESTRICT"}), o.DriParUpdRestrict = Byte(e));
-    FIELD(({"LDRIPARUPDCASCADE"}), o.DriParUpdCascade = Byte(e));
-    FIELD(({"LDRIPARUPDSETNULL"}), o.DriParUpdSetNull = Byte(e));
-    FIELD(({"LDRIPARUPDSETDEFAULT"}), o.DriParUpdSetDefault = Byte(e));
-    FIELD(({"LDRIPARDELRESTRICT"}), o.DriParDelRestrict = Byte(e));
-    FIELD(({"LDRIPARDELCASCADE"}), o.DriParDelCascade = Byte(e));
-    FIELD(({"LDRIPARDELSETNULL"}), o.DriParDelSetNull = Byte(e));
-    FIELD(({"LDRIPARDELSETDEFAULT"}), o.DriParDelSetDefault = Byte(e));
-    FIELD(({"LDRICHILDINSRESTRICT"}), o.DriChildInsRestrict = Byte(e));
-    FIELD(({"LDRICHILDUPDRESTRICT"}), o.DriChildUpdRestrict = Byte(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
     TFieldTable<TModel> t;
@@ -359,13 +254,13 @@ void ReadSubmodels(TModel& model, const TElement& block) {
 }
 
 void ReadEntity(TModel& model, const TElement& e) {
-  ReadItem(model, model.Entities, e, EntityFields());
+  ReadItem(model, model.Entities, e, DescribedFields<TEntity>());
   for (const TElement& c : e.Children()) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "ATTRIBUTES") {
       ForEachNamed(c, "ATTRIBUTE", [&](const TElement& a) {
-        TAttribute* attribute = ReadItem(model, model.Attributes, a, AttributeFields());
+        TAttribute* attribute = ReadItem(model, model.Attributes, a, DescribedFields<TAttribute>());
         // Kept in their packed form, so that AfterRead rebuilds the lists read here.
         attribute->BeforeWrite();
       });
@@ -373,7 +268,7 @@ void ReadEntity(TModel& model, const TElement& e) {
       ReadItem(model, model.AlterKeys, c, DescribedFields<TAlterKey>());
       ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", DescribedFields<TAlterKeyItem>());
     } else if (name == "RELATIONS") {
-      ReadBlock(model, model.Relations, c, "RELATION", RelationFields());
+      ReadBlock(model, model.Relations, c, "RELATION", DescribedFields<TRelace>());
     } else if (name == "INDEXES") {
       ForEachNamed(c, "INDEX", [&](const TElement& x) {
         ReadItem(model, model.Indexes, x, DescribedFields<TIndex>());

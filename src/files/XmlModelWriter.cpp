@@ -176,9 +176,6 @@ class TXmlModelWriter {
   void Entities(const TModel& m);
   void Dfd(const TModel& m);
 
-  void Fields(const TEntity& e);
-  void Fields(const TAttribute& a);
-  void Fields(const TRelace& r);
 
   // An object as its element: the opening tag, the base and own elements, the closing tag.
   template <class T>
@@ -497,90 +494,6 @@ void TXmlModelWriter::Field(const TFieldInfo& f, TFieldConstRef value) {
         throw std::logic_error("The field " + f.Name + " has no XML form of this kind");
       },
       value);
-}
-
-void TXmlModelWriter::Fields(const TEntity& e) {
-  Text("TABLENAME", e.TableName);
-  Bool("DEPENDENT", e.Dependent);
-  Point("POSITION", e.Position);
-  Bool("GENERATE", e.Generate);
-  Lines("USERTRIGGER", e.UserTrigger);
-  Lines("STORAGE", e.Storage);
-  Colour("COLOR", e.Color);
-  Point("CORRECTION", e.Correction);
-  Text("PKCONSTRAINT", e.PKConstraint);
-  Variables(e.UserVariables);
-  Lines("DESCRIPTION", e.Description);
-  Lines("NOTES", e.Notes);
-}
-
-void TXmlModelWriter::Fields(const TAttribute& a) {
-  Int("ENTITYID", a.EntityId);
-  Bool("PK", a.PK);
-  Bool("FORCEDPK", a.ForcedPK);
-  Int("DATATYPEID", a.DataTypeId);
-  Int("DICTTYPEID", a.DictTypeId);
-  Int("ATTRFKID", a.AttrFkId);
-  Int("ENTITYFKID", a.EntityFkId);
-  Int("RELATIONFKID", a.RelationFkId);
-  Int("LENGTH", a.Length);
-  Int("DECIMAL", a.Decimal);
-  Bool("NOTNULL", a.NotNull);
-  Bool("UNIQUE", a.Unique);
-  Text("UNIQUECONSTRAINT", a.UniqueConstraint);
-  Text("ROLENAME", a.RoleName);
-  Text("COLNAME", a.ColName);
-  Text("DEFAULT", a.Default);
-  Text("DEFAULTCONSTRAINT", a.DefaultConstraint);
-  Text("CHECK", a.Check);
-  Text("CHECKCONSTRAINT", a.CheckConstraint);
-  Bool("OVERRIDECHECK", a.OverrideCheck);
-  Bool("OVERRIDEDEFAULT", a.OverrideDefault);
-  Text("DEF", a.Def);
-  Text("DEF2", a.Def2);
-  Text("USERDATATYPE", a.UserDataType);
-  Text("USERDEF", a.UserDef);
-  CData("DESCRIPTION", a.Description);
-  CData("NOTES", a.Notes);
-  Variables(a.UserVariables);
-  Ids("RELATIONFKIDS", "RELATIONFKID", a.RelationFkIds);
-  Ids("ENTITYFKIDS", "ENTITYFKID", a.EntityFkIds);
-  Ids("ATTRFKIDS", "ATTRFKID", a.AttrFkIds);
-}
-
-void TXmlModelWriter::Fields(const TRelace& r) {
-  Int("PARENTENTITYID", r.ParentEntityId);
-  Int("CHILDENTITYID", r.ChildEntityId);
-  Int("TYPE", r.Type);
-  Int("KEYTYPE", r.KeyType);
-  Int("ATTRIBUTEKEYID", r.AttributeKeyId);
-  Text("FKCONSTRAINT", r.FKConstraint);
-  Int("PARCIALITYPARENT", r.PartialityParent);
-  Int("PARCIALITYCHILD", r.PartialityChild);
-  Int("CARDINALITYNVALUE", r.CardinalityN);
-  Point("CORRECTION", r.Correction);
-  Int("PARENTUPDATEINTEGRITY", r.ParentUpdateIntegrity);
-  Int("PARENTDELETEINTEGRITY", r.ParentDeleteIntegrity);
-  Int("PARENTINSERTINTEGRITY", r.ParentInsertIntegrity);
-  Int("CHILDUPDATEINTEGRITY", r.ChildUpdateIntegrity);
-  Int("CHILDDELETEINTEGRITY", r.ChildDeleteIntegrity);
-  Int("CHILDINSERTINTEGRITY", r.ChildInsertIntegrity);
-  Int("LDRIPARUPDRESTRICT", r.DriParUpdRestrict);
-  Int("LDRIPARUPDCASCADE", r.DriParUpdCascade);
-  Int("LDRIPARUPDSETNULL", r.DriParUpdSetNull);
-  Int("LDRIPARUPDSETDEFAULT", r.DriParUpdSetDefault);
-  Int("LDRIPARDELRESTRICT", r.DriParDelRestrict);
-  Int("LDRIPARDELCASCADE", r.DriParDelCascade);
-  Int("LDRIPARDELSETNULL", r.DriParDelSetNull);
-  Int("LDRIPARDELSETDEFAULT", r.DriParDelSetDefault);
-  Int("LDRICHILDINSRESTRICT", r.DriChildInsRestrict);
-  Int("LDRICHILDUPDRESTRICT", r.DriChildUpdRestrict);
-  Colour("COLOR", r.Color);
-  if (!r.Points.empty()) Points(r.Points);
-  Bool("GENERATE", r.Generate);
-  CData("DESCRIPTION", r.Description);
-  CData("NOTES", r.Notes);
-  Variables(r.UserVariables);
 }
 
 }  // namespace

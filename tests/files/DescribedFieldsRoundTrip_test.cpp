@@ -1,7 +1,7 @@
 // Every described field of every described kind survives the model files that carry it:
 // set away from its default, saved as XML and as binary, read back. Fields a format does
-// not carry come back as a new object has them. The tests walk the descriptions, so a field
-// added to one is covered without a new case.
+// not carry come back as a new object has them, unless reading rebuilds them from others. The tests
+// walk the descriptions, so a field added to one is covered without a new case.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,13 @@ void PrepareForXml(TModel& m, TIndex& x) {
 }
 void PrepareForXml(TModel& m, TAlterKey& k) {
   OwnerEntity(m, k.EntityId);
+}
+void PrepareForXml(TModel& m, TAttribute& a) {
+  OwnerEntity(m, a.EntityId);
+}
+// A relationship is written with its parent.
+void PrepareForXml(TModel& m, TRelace& r) {
+  OwnerEntity(m, r.ParentEntityId);
 }
 void PrepareForXml(TModel& m, TIndex_Item& i) {
   TIndex* x = m.Indexes.AddNew();
@@ -70,10 +77,11 @@ class DescribedRoundTripTest : public ::testing::Test {
     T fresh(&read);
     for (const TField<T>& f : T::Fields().All()) {
       SCOPED_TRACE(f.Name);
-      if ((f.*carried)())
+      if ((f.*carried)()) {
         EXPECT_TRUE(SameField(f, *m_Object, *back));
-      else
+      } else if (!f.RebuiltAfterRead) {
         EXPECT_TRUE(SameField(f, fresh, *back));
+      }
     }
   }
 

@@ -22,14 +22,15 @@ using TModelKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit>;
+                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
+                     TRelace>;
 // Every kind with a field description: the model's, and those of database definitions.
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TDataType,
-                     TTextObjectType>;
+                     TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
+                     TRelace, TDataType, TTextObjectType>;
 
 // The model's list of kind T.
 template <class T>

@@ -95,12 +95,17 @@ TSetter Setter(const TFieldInfo& f, TFieldRef value) {
 }  // namespace
 
 void TFieldMembers::Declare(TBase& owner, const TFieldInfo& field, TFieldRef value) {
+  Declare(owner, field.ScriptName, field, value);
+  if (!field.ScriptAliasName.empty()) Declare(owner, field.ScriptAliasName, field, value);
+}
+
+void TFieldMembers::Declare(TBase& owner, const std::string& name, const TFieldInfo& field,
+                            TFieldRef value) {
   if (field.ScriptReadOnly)
-    owner.DeclareReadOnlyProperty(field.ScriptName, field.ScriptType(), Getter(field, value));
+    owner.DeclareReadOnlyProperty(name, field.ScriptType(), Getter(field, value));
   else if (field.ScriptProtected)
-    owner.DeclareProperty(field.ScriptName, field.ScriptType(), Getter(field, value),
+    owner.DeclareProperty(name, field.ScriptType(), Getter(field, value),
                           kvm::Protected(owner, Setter(field, value)));
   else
-    owner.DeclareProperty(field.ScriptName, field.ScriptType(), Getter(field, value),
-                          Setter(field, value));
+    owner.DeclareProperty(name, field.ScriptType(), Getter(field, value), Setter(field, value));
 }

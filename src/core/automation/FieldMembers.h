@@ -27,9 +27,13 @@ struct TMembersBefore {
 // Declares described members on their owner (a friend of TBase, for its declarations).
 class TFieldMembers {
  public:
-  // The property of one field: its getter, and unless read-only its setter (protected when
-  // described so), over the owner's field.
+  // The property of one field (and its alias): its getter, and unless read-only its setter
+  // (protected when described so), over the owner's field.
   static void Declare(TBase& owner, const TFieldInfo& field, TFieldRef value);
+
+ private:
+  static void Declare(TBase& owner, const std::string& name, const TFieldInfo& field,
+                      TFieldRef value);
 };
 
 template <class T>

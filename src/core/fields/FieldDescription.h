@@ -47,6 +47,8 @@ struct TFieldInfo {
   std::uint16_t BinaryTag = 0;
   TBinaryAs BinaryForm = TBinaryAs::None;
   std::string ScriptName;
+  // A second script name of the same member, declared right after it.
+  std::string ScriptAliasName;
   TScriptAs ScriptForm = TScriptAs::None;
   bool ScriptReadOnly = false;
   // A setter that raises "Readonly property" while the model's script read-only switch is on.
@@ -55,6 +57,9 @@ struct TFieldInfo {
   std::uint8_t Inverted = 0;
   bool Copied = true;
   bool Compared = true;
+  // Reading rebuilds it from other fields (AfterRead, or BeforeWrite on reading XML) where a
+  // format does not carry it.
+  bool RebuiltAfterRead = false;
 
   bool InXml() const { return !XmlTag.empty(); }
   bool WrittenToXml() const { return InXml() && !XmlNotWritten; }
@@ -122,6 +127,10 @@ struct TField : TFieldInfo {
     ScriptForm = as;
     return Script(std::move(name));
   }
+  TField& ScriptAlias(std::string name) {
+    ScriptAliasName = std::move(name);
+    return *this;
+  }
   TField& ReadOnly() {
     ScriptReadOnly = true;
     return *this;
@@ -141,6 +150,10 @@ struct TField : TFieldInfo {
   }
   TField& NotCompared() {
     Compared = false;
+    return *this;
+  }
+  TField& Rebuilt() {
+    RebuiltAfterRead = true;
     return *this;
   }
 };
@@ -166,6 +179,15 @@ class TFieldDescription {
   TField<T>& Variables() {
     return Add("UserVariables", &TBase::UserVariables).NotCopied().NotCompared();
   }
+  // A binary tag of older files that no field carries: its value (of so many bytes) is
+  // read and dropped.
+  void SkippedBinary(std::uint16_t tag, std::size_t bytes) { m_Skipped.push_back({tag, bytes}); }
+  struct TSkipped {
+    std::uint16_t Tag;
+    std::size_t Bytes;
+  };
+  const std::vector<TSkipped>& SkippedBinaryTags() const { return m_Skipped; }
+
   // The binary write order by tag: the tags listed first (a tag listed twice is written
   // twice), then the other binary fields in description order.
   void BinaryOrder(std::vector<std::uint16_t> tags) { m_BinaryOrder = std::move(tags); }
@@ -227,5 +249,6 @@ class TFieldDescription {
 
   std::vector<TField<T>> m_Fields;
   std::vector<std::uint16_t> m_BinaryOrder;
+  std::vector<TSkipped> m_Skipped;
   std::vector<std::string> m_ScriptOrder;
 };

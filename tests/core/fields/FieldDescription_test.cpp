@@ -50,6 +50,9 @@ TYPED_TEST(DescribedKindTest, NamesAndTagsAreUniqueWithinTheKind) {
     if (f.InScript()) {
       EXPECT_TRUE(scripts.insert(f.ScriptName).second) << f.ScriptName;
     }
+    if (!f.ScriptAliasName.empty()) {
+      EXPECT_TRUE(scripts.insert(f.ScriptAliasName).second) << f.ScriptAliasName;
+    }
   }
   // The base's elements and tags are not the kind's to reuse.
   for (const char* tag : {"NAME", "ID", "GUID"}) EXPECT_EQ(0u, xml.count(tag)) << tag;
@@ -83,9 +86,16 @@ TYPED_TEST(DescribedKindTest, SameAsNoticesEachComparedFieldAndOnlyThose) {
   }
 }
 
+// A kind of object that no description names.
+class TOtherKind : public TBase {
+ public:
+  using TBase::TBase;
+  const char* XmlTag() const override { return "OTHER"; }
+};
+
 TYPED_TEST(DescribedKindTest, SameAsAndAssignIgnoreOtherKinds) {
   TypeParam* object = this->New();
-  TEntity other(&this->m_Model);
+  TOtherKind other(&this->m_Model);
   other.ID = object->ID;
   other.Name = object->Name;
   EXPECT_FALSE(object->SameAs(other));
@@ -171,6 +181,9 @@ TYPED_TEST(DescribedKindTest, EveryScriptMemberReadsAndWritesItsField) {
     TCallResult got = CallMember(*object, f.ScriptName, DISPATCH_PROPERTYGET, {});
     ASSERT_EQ(S_OK, got.Hr) << got.Excep.Description;
     ExpectSameVariant(ScriptValue(f, f.Ref(std::as_const(*object))), got.Value);
+    if (!f.ScriptAliasName.empty())
+      ExpectSameVariant(got.Value,
+                        CallMember(*object, f.ScriptAliasName, DISPATCH_PROPERTYGET, {}).Value);
 
     TypeParam before(&this->m_Model);
     before.Assign(*object);
