@@ -3,9 +3,7 @@
 #include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 
-bool TDataType::IsValid() const {
-  return !Trim(Name).empty();
-}
+bool TDataType::IsValid() const { return !Trim(Name).empty(); }
 
 const TFieldDescription<TDataType>& TDataType::Fields() {
   static const TFieldDescription<TDataType> fields = [] {

@@ -3,9 +3,7 @@
 #include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 
-bool TDictType::IsValid() const {
-  return !Trim(Name).empty();
-}
+bool TDictType::IsValid() const { return !Trim(Name).empty(); }
 
 const TFieldDescription<TDictType>& TDictType::Fields() {
   static const TFieldDescription<TDictType> fields = [] {

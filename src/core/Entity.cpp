@@ -1,6 +1,7 @@
 #include "core/Entity.h"
 
 #include "core/fields/FieldDescription.h"
+
 const TFieldDescription<TEntity>& TEntity::Fields() {
   static const TFieldDescription<TEntity> fields = [] {
     TFieldDescription<TEntity> d;

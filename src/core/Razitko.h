@@ -5,6 +5,9 @@
 #include "core/Base.h"
 #include "core/tools.h"
 
+template <class T>
+class TFieldDescription;
+
 class TRazitko : public TBase2 {
  public:
   using TBase2::TBase2;
@@ -20,6 +23,8 @@ class TRazitko : public TBase2 {
   TStrings Storage;
 
   const char* XmlTag() const override { return "TITLESTAMP"; }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TRazitko>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
 };

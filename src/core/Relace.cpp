@@ -1,6 +1,7 @@
 #include "core/Relace.h"
 
 #include "core/fields/FieldDescription.h"
+
 const TFieldDescription<TRelace>& TRelace::Fields() {
   static const TFieldDescription<TRelace> fields = [] {
     TFieldDescription<TRelace> d;

@@ -1,6 +1,7 @@
 #include "core/Template.h"
 
 #include "core/fields/FieldDescription.h"
+
 std::string TemplateLevelName(int level) {
   static const char* const names[] = {"System templates",
                                       "User-defined system templates",

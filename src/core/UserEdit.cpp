@@ -1,6 +1,7 @@
 #include "core/UserEdit.h"
 
 #include "core/fields/FieldDescription.h"
+
 const TFieldDescription<TUserEdit>& TUserEdit::Fields() {
   static const TFieldDescription<TUserEdit> fields = [] {
     TFieldDescription<TUserEdit> d;

@@ -256,20 +256,6 @@ TRecordFormat<TModel> MakeModelFormat() {
   return f;
 }
 
-TRecordFormat<TRazitko> MakeStampFormat() {
-  TRecordFormat<TRazitko> f("TRazitko");
-  f.String(1000, &TRazitko::ProjectName)
-      .String(1001, &TRazitko::ModelName)
-      .String(1002, &TRazitko::Author)
-      .String(1003, &TRazitko::Company)
-      .String(1004, &TRazitko::Version)
-      .DateTime(1005, &TRazitko::Created)
-      .DateTime(1006, &TRazitko::Modified)
-      .Strings(1007, &TRazitko::Description)
-      .Strings(1008, &TRazitko::Storage);
-  return f;
-}
-
 }  // namespace
 
 const std::vector<std::unique_ptr<IRecordKind>>& RecordKinds() {
@@ -292,7 +278,7 @@ const TRecordFormat<TModel>& ModelRecordFormat() {
 }
 
 const TRecordFormat<TRazitko>& StampRecordFormat() {
-  static const TRecordFormat<TRazitko> format = MakeStampFormat();
+  static const TRecordFormat<TRazitko> format = DescribedFormat<TRazitko>("TRazitko");
   return format;
 }
 

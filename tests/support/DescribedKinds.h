@@ -24,13 +24,14 @@ using TModelKinds =
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
                      TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
                      TRelace>;
-// Every kind with a field description: the model's, and those of database definitions.
+// Every kind with a field description: the model's, its title stamp, and those of database
+// definitions.
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
                      TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
                      TDataFlow, TSubmodel, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
-                     TRelace, TDataType, TTextObjectType>;
+                     TRelace, TRazitko, TDataType, TTextObjectType>;
 
 // The model's list of kind T.
 template <class T>
