@@ -1,6 +1,7 @@
 // Reading the XML model file into an empty model. Each kind has a table from element name to
-// the field it sets, older names included; unknown elements are skipped. Objects keep the
-// identifiers stored in the file and are appended in document order.
+// the field it sets, older names included, built from the kind's field description (the
+// model's own properties keep a hand-written table); unknown elements are skipped. Objects
+// keep the identifiers stored in the file and are appended in document order.
 
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 // Writing a model as the XML model file. Every line is appended to one buffer, ended by CR LF;
 // objects are grouped by their owner once, so the whole model is written in linear time.
+// Objects write their fields as their kind's field description says; the model's own
+// properties are written by hand.
 
 #include <charconv>
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Every described field of every described kind survives the model files that carry it:
 // set away from its default, saved as XML and as binary, read back. Fields a format does
-// not carry come back as a new object has them, unless reading rebuilds them from others. The tests
-// walk the descriptions, so a field added to one is covered without a new case.
+// not carry come back as a new object has them, unless reading rebuilds them from others.
+// The tests walk the descriptions, so a field added to one is covered without a new case.
+// Last, the binary record format built from a description, on a made-up kind.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "files/BinaryModelFile.h"
+#include "files/BinaryRecordFormat.h"
 #include "files/XmlModelFile.h"
 #include "support/DescribedKinds.h"
 
@@ -182,6 +184,72 @@ TYPED_TEST(DescribedRoundTripTest, ElementsOfOlderFilesAreRead) {
     ASSERT_NE(nullptr, back);
     EXPECT_TRUE(SameField(f, *this->m_Object, *back));
   }
+}
+
+// ---- a described record format, on a kind made up for it -----------------------------------
+
+class TSample : public TBase {
+ public:
+  using TBase::TBase;
+  std::int32_t Number = 0;
+  std::int32_t Small = 0;
+  bool Flag = false;
+  std::string Text;
+  const char* XmlTag() const override { return "SAMPLE"; }
+};
+
+TFieldDescription<TSample> SampleFields() {
+  TFieldDescription<TSample> d;
+  d.Add("Number", &TSample::Number).Binary(1000);
+  d.Add("Small", &TSample::Small).Binary(1001, TBinaryAs::Int16);
+  d.Add("Flag", &TSample::Flag).Binary(1002).Invert(ffBinary);
+  d.Add("Text", &TSample::Text).Binary(1003);
+  d.SkippedBinary(1010, 3);
+  d.BinaryOrder({1003, 1002, 1003});
+  return d;
+}
+
+TEST(DescribedRecordFormatTest, WritesInBinaryOrderWithTheDescribedEncodings) {
+  TRecordFormat<TSample> format("TSample");
+  format.Described(SampleFields());
+  TSample o(nullptr);
+  o.Number = -2;
+  o.Small = 300;
+  o.Flag = true;
+  o.Text = "ab";
+  TStreamy out;
+  format.WriteFields(out, o, {});
+
+  TStreamy in(out.Bytes());
+  EXPECT_EQ(1003, in.ReadTag());
+  EXPECT_EQ("ab", in.ReadString());
+  EXPECT_EQ(1002, in.ReadTag());
+  EXPECT_EQ(0, in.ReadByte());    // inverted
+  EXPECT_EQ(1003, in.ReadTag());  // listed twice, written twice
+  EXPECT_EQ("ab", in.ReadString());
+  EXPECT_EQ(1000, in.ReadTag());
+  EXPECT_EQ(-2, in.ReadI32());
+  EXPECT_EQ(1001, in.ReadTag());
+  EXPECT_EQ(300, in.ReadI16());
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(DescribedRecordFormatTest, ReadsEachTagIntoItsFieldAndDropsSkippedTags) {
+  TRecordFormat<TSample> format("TSample");
+  format.Described(SampleFields());
+  TStreamy bytes;
+  bytes.WriteByte(0);  // Flag, stored inverted
+  bytes.WriteBytes("xyz");
+  bytes.WriteI16(-7);
+  TStreamy in(bytes.Bytes());
+  TSample o(nullptr);
+  EXPECT_TRUE(format.ReadField(in, o, 1002));
+  EXPECT_TRUE(o.Flag);
+  EXPECT_TRUE(format.ReadField(in, o, 1010));
+  EXPECT_TRUE(format.ReadField(in, o, 1001));
+  EXPECT_EQ(-7, o.Small);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_FALSE(format.ReadField(in, o, 1004));
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 //     return fields;
 //   }
 //
-// Fields are listed in the order of the XML file. Where the binary file or the script
-// members keep another order, BinaryOrder and ScriptOrder name it.
+// Fields are listed in the order of the XML file (kinds it does not keep: of the binary file).
+// Where the binary file or the script members keep another order, BinaryOrder and
+// ScriptOrder name it; members that are no plain field (computed values, item lists) stay
+// hand-written beside the described ones (core/automation/FieldMembers.h).
 
 #include <cstdint>
 #include <initializer_list>
