@@ -1,19 +1,39 @@
 #include "core/AlterKey.h"
 
+#include "core/fields/FieldDescription.h"
+
+const TFieldDescription<TAlterKey>& TAlterKey::Fields() {
+  static const TFieldDescription<TAlterKey> fields = [] {
+    TFieldDescription<TAlterKey> d;
+    d.Add("EntityId", &TAlterKey::EntityId)
+        .Xml("ENTITYID", {"IDENTITA"})
+        .Binary(1000)
+        .Script()
+        .Protected();
+    d.Add("AlterKeyName", &TAlterKey::AlterKeyName)
+        .Xml("ALTERKEYNAME", {"PHNAME"})
+        .Binary(1001)
+        .Script();
+    // The binary file does not keep the key's position.
+    d.Add("Ordinal", &TAlterKey::Ordinal).Xml("ORDINAL", {"ORD"});
+    d.Add("Description", &TAlterKey::Description)
+        .Xml("DESCRIPTION")
+        .XmlAs(TXmlAs::CData)
+        .Binary(1002)
+        .Script();
+    d.Add("Notes", &TAlterKey::Notes).Xml("NOTES").XmlAs(TXmlAs::CData).Binary(1003).Script();
+    d.Variables().Xml("VARIABLES").Binary(1004);
+    d.ScriptOrder({"AlterKeyName"});
+    return d;
+  }();
+  return fields;
+}
+
 void TAlterKey::Assign(const TBase& source) {
   TBase::Assign(source);
-  const auto* s = dynamic_cast<const TAlterKey*>(&source);
-  if (!s) return;
-  EntityId = s->EntityId;
-  AlterKeyName = s->AlterKeyName;
-  Ordinal = s->Ordinal;
-  Description = s->Description;
-  Notes = s->Notes;
+  Fields().Copy(*this, source);
 }
 
 bool TAlterKey::SameAs(const TBase& other) const {
-  const auto* o = dynamic_cast<const TAlterKey*>(&other);
-  return o && TBase::SameAs(other) && EntityId == o->EntityId &&
-         AlterKeyName == o->AlterKeyName && Ordinal == o->Ordinal &&
-         Description == o->Description && Notes == o->Notes;
+  return TBase::SameAs(other) && Fields().Same(*this, other);
 }

@@ -7,6 +7,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TAlterKey : public TBase {
  public:
   using TBase::TBase;
@@ -18,6 +21,9 @@ class TAlterKey : public TBase {
   std::int32_t Ordinal = 0;
   std::string Description;
   std::string Notes;
+
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TAlterKey>& Fields();
 
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;

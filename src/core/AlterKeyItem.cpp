@@ -1,17 +1,32 @@
 #include "core/AlterKeyItem.h"
 
+#include "core/fields/FieldDescription.h"
+
+const TFieldDescription<TAlterKeyItem>& TAlterKeyItem::Fields() {
+  static const TFieldDescription<TAlterKeyItem> fields = [] {
+    TFieldDescription<TAlterKeyItem> d;
+    d.Add("AlterKeyId", &TAlterKeyItem::AlterKeyId)
+        .Xml("ALTERKEYID", {"IDALTERKEY"})
+        .Binary(1000)
+        .Script()
+        .Protected();
+    d.Add("AttributeId", &TAlterKeyItem::AttributeId)
+        .Xml("ATTRIBUTEID", {"IDATR"})
+        .Binary(1001)
+        .Script()
+        .Protected();
+    d.Add("Ordinal", &TAlterKeyItem::Ordinal).Xml("ORDINAL", {"ORD"}).Binary(1002);
+    d.Add("Descending", &TAlterKeyItem::Descending).Xml("DESCENDING").Binary(1003).Script();
+    return d;
+  }();
+  return fields;
+}
+
 void TAlterKeyItem::Assign(const TBase& source) {
   TBase::Assign(source);
-  const auto* s = dynamic_cast<const TAlterKeyItem*>(&source);
-  if (!s) return;
-  AlterKeyId = s->AlterKeyId;
-  AttributeId = s->AttributeId;
-  Ordinal = s->Ordinal;
-  Descending = s->Descending;
+  Fields().Copy(*this, source);
 }
 
 bool TAlterKeyItem::SameAs(const TBase& other) const {
-  const auto* o = dynamic_cast<const TAlterKeyItem*>(&other);
-  return o && TBase::SameAs(other) && AlterKeyId == o->AlterKeyId &&
-         AttributeId == o->AttributeId && Ordinal == o->Ordinal && Descending == o->Descending;
+  return TBase::SameAs(other) && Fields().Same(*this, other);
 }

@@ -5,6 +5,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TAlterKeyItem : public TBase {
  public:
   using TBase::TBase;
@@ -13,6 +16,9 @@ class TAlterKeyItem : public TBase {
   std::int32_t AttributeId = 0;
   std::int32_t Ordinal = 0;
   bool Descending = false;
+
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TAlterKeyItem>& Fields();
 
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;

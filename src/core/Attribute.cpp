@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 #include "script/kvao/KVAO.h"
 
@@ -33,71 +34,133 @@ std::vector<std::int32_t> UnpackIds(const std::string& text) {
 
 }  // namespace
 
+const TFieldDescription<TAttribute>& TAttribute::Fields() {
+  static const TFieldDescription<TAttribute> fields = [] {
+    TFieldDescription<TAttribute> d;
+    d.Add("EntityId", &TAttribute::EntityId)
+        .Xml("ENTITYID", {"IDENT"})
+        .Binary(1000)
+        .Script()
+        .Protected();
+    d.Add("PK", &TAttribute::PK).Xml("PK").Binary(1001).Script().Protected();
+    d.Add("ForcedPK", &TAttribute::ForcedPK)
+        .Xml("FORCEDPK")
+        .Binary(1032)
+        .Script("ForcedPk")
+        .ReadOnly();
+    d.Add("DataTypeId", &TAttribute::DataTypeId)
+        .Xml("DATATYPEID", {"IDTYPE"})
+        .Binary(1002)
+        .Script()
+        .Protected();
+    d.Add("DictTypeId", &TAttribute::DictTypeId)
+        .Xml("DICTTYPEID", {"IDDICT"})
+        .Binary(1003)
+        .Script()
+        .Protected();
+    d.Add("AttrFkId", &TAttribute::AttrFkId).Xml("ATTRFKID", {"IDFKATR"}).Binary(1004);
+    d.Add("EntityFkId", &TAttribute::EntityFkId).Xml("ENTITYFKID", {"IDFKENT"}).Binary(1006);
+    d.Add("RelationFkId", &TAttribute::RelationFkId).Xml("RELATIONFKID", {"IDFKREL"}).Binary(1005);
+    d.Add("Length", &TAttribute::Length).Xml("LENGTH").Binary(1010).Script();
+    d.Add("Decimal", &TAttribute::Decimal).Xml("DECIMAL").Binary(1011).Script();
+    d.Add("NotNull", &TAttribute::NotNull).Xml("NOTNULL").Binary(1012).Script();
+    d.Add("Unique", &TAttribute::Unique).Xml("UNIQUE").Binary(1013).Script().Protected();
+    d.Add("UniqueConstraint", &TAttribute::UniqueConstraint)
+        .Xml("UNIQUECONSTRAINT", {"CONSTRAINTUNIQUE"})
+        .Binary(1029)
+        .Script();
+    d.Add("RoleName", &TAttribute::RoleName).Xml("ROLENAME").Binary(1014).Script();
+    d.Add("ColName", &TAttribute::ColName).Xml("COLNAME").Binary(1015).Script();
+    d.Add("Default", &TAttribute::Default).Xml("DEFAULT").Binary(1016).Script();
+    d.Add("DefaultConstraint", &TAttribute::DefaultConstraint)
+        .Xml("DEFAULTCONSTRAINT", {"CONSTRAINTDEFAULT"})
+        .Binary(1030)
+        .Script();
+    d.Add("Check", &TAttribute::Check).Xml("CHECK").Binary(1017).Script();
+    d.Add("CheckConstraint", &TAttribute::CheckConstraint)
+        .Xml("CHECKCONSTRAINT", {"CONSTRAINTCHECK"})
+        .Binary(1025)
+        .Script();
+    d.Add("OverrideCheck", &TAttribute::OverrideCheck).Xml("OVERRIDECHECK").Binary(1038).Script();
+    d.Add("OverrideDefault", &TAttribute::OverrideDefault)
+        .Xml("OVERRIDEDEFAULT")
+        .Binary(1039)
+        .Script();
+    d.Add("Def", &TAttribute::Def).Xml("DEF").Binary(1018).Script();
+    d.Add("Def2", &TAttribute::Def2).Xml("DEF2").Binary(1023).Script();
+    d.Add("Def3", &TAttribute::Def3).Xml("DEF3").XmlReadOnly().Binary(1024);
+    d.Add("IdDefault", &TAttribute::IdDefault).Xml("IDDEFAULT").XmlReadOnly().Binary(1027);
+    d.Add("IdCheck", &TAttribute::IdCheck).Xml("IDCHECK").XmlReadOnly().Binary(1026);
+    d.Add("UserDataType", &TAttribute::UserDataType).Xml("USERDATATYPE").Binary(1037).Script();
+    d.Add("UserDef", &TAttribute::UserDef).Xml("USERDEF").Binary(1020);
+    d.Add("Description", &TAttribute::Description)
+        .Xml("DESCRIPTION", {"DESCR"})
+        .XmlAs(TXmlAs::CData)
+        .Binary(1021)
+        .Script();
+    d.Add("Notes", &TAttribute::Notes).Xml("NOTES").XmlAs(TXmlAs::CData).Binary(1036).Script();
+    d.Variables().Xml("VARIABLES").Binary(1028);
+    // The further foreign-key sources: lists in the XML file, packed texts in the binary file
+    // (BeforeWrite and AfterRead keep both forms in step).
+    d.Add("RelationFkIds", &TAttribute::RelationFkIds)
+        .Xml("RELATIONFKIDS")
+        .XmlItems("RELATIONFKID")
+        .Rebuilt();
+    d.Add("EntityFkIds", &TAttribute::EntityFkIds)
+        .Xml("ENTITYFKIDS")
+        .XmlItems("ENTITYFKID")
+        .Rebuilt();
+    d.Add("AttrFkIds", &TAttribute::AttrFkIds).Xml("ATTRFKIDS").XmlItems("ATTRFKID").Rebuilt();
+    d.Add("AttrFkIdsText", &TAttribute::AttrFkIdsText).Binary(1033).NotCompared().Rebuilt();
+    d.Add("RelationFkIdsText", &TAttribute::RelationFkIdsText).Binary(1034).NotCompared().Rebuilt();
+    d.Add("EntityFkIdsText", &TAttribute::EntityFkIdsText).Binary(1035).NotCompared().Rebuilt();
+    d.Add("Migrated", &TAttribute::Migrated).Binary(1031);
+    d.Add("Flag1", &TAttribute::Flag1).Binary(1009);
+    d.Add("Flag2", &TAttribute::Flag2).Binary(1019);
+    d.Add("Flag3", &TAttribute::Flag3).Binary(1022);
+    // Values of older binary files that no field carries any more.
+    d.SkippedBinary(1007, 4);
+    d.SkippedBinary(1008, 4);
+    d.BinaryOrder({1000, 1001, 1002, 1003, 1004, 1005, 1006, 1009, 1010, 1011, 1012, 1013, 1029,
+                   1014, 1015, 1016, 1030, 1017, 1018, 1023, 1024, 1037, 1019, 1020, 1021, 1036,
+                   1022, 1025, 1026, 1027, 1031, 1032, 1033, 1034, 1035, 1038, 1039, 1028});
+    d.ScriptOrder({"PK",
+                   "ForcedPk",
+                   "EntityId",
+                   "DataTypeId",
+                   "DictTypeId",
+                   "Length",
+                   "Decimal",
+                   "NotNull",
+                   "Unique",
+                   "ColName",
+                   "RoleName",
+                   "Default",
+                   "Check",
+                   "UniqueConstraint",
+                   "DefaultConstraint",
+                   "CheckConstraint",
+                   "Def",
+                   "Def2",
+                   "UserDataType",
+                   "Description",
+                   "Notes",
+                   "OverrideCheck",
+                   "OverrideDefault"});
+    return d;
+  }();
+  return fields;
+}
+
 void TAttribute::Assign(const TBase& source) {
   TBase::Assign(source);
-  const auto* s = dynamic_cast<const TAttribute*>(&source);
-  if (!s) return;
-  PK = s->PK;
-  ForcedPK = s->ForcedPK;
-  EntityId = s->EntityId;
-  DataTypeId = s->DataTypeId;
-  DictTypeId = s->DictTypeId;
-  AttrFkId = s->AttrFkId;
-  RelationFkId = s->RelationFkId;
-  EntityFkId = s->EntityFkId;
-  AttrFkIds = s->AttrFkIds;
-  RelationFkIds = s->RelationFkIds;
-  EntityFkIds = s->EntityFkIds;
-  Length = s->Length;
-  Decimal = s->Decimal;
-  NotNull = s->NotNull;
-  Unique = s->Unique;
-  UniqueConstraint = s->UniqueConstraint;
-  RoleName = s->RoleName;
-  ColName = s->ColName;
-  Default = s->Default;
-  OverrideDefault = s->OverrideDefault;
-  DefaultConstraint = s->DefaultConstraint;
-  Check = s->Check;
-  OverrideCheck = s->OverrideCheck;
-  CheckConstraint = s->CheckConstraint;
-  IdDefault = s->IdDefault;
-  IdCheck = s->IdCheck;
-  Def = s->Def;
-  Def2 = s->Def2;
-  Def3 = s->Def3;
-  UserDataType = s->UserDataType;
-  UserDef = s->UserDef;
-  Description = s->Description;
-  Notes = s->Notes;
-  Migrated = s->Migrated;
-  Flag1 = s->Flag1;
-  Flag2 = s->Flag2;
-  Flag3 = s->Flag3;
-  AttrFkIdsText = s->AttrFkIdsText;
-  RelationFkIdsText = s->RelationFkIdsText;
-  EntityFkIdsText = s->EntityFkIdsText;
+  Fields().Copy(*this, source);
   // A copy synchronises like its original.
-  Snapshot = s->Snapshot;
+  if (const auto* s = dynamic_cast<const TAttribute*>(&source)) Snapshot = s->Snapshot;
 }
 
 bool TAttribute::SameAs(const TBase& other) const {
-  const auto* o = dynamic_cast<const TAttribute*>(&other);
-  return o && TBase::SameAs(other) && PK == o->PK && ForcedPK == o->ForcedPK &&
-         EntityId == o->EntityId && DataTypeId == o->DataTypeId && DictTypeId == o->DictTypeId &&
-         AttrFkId == o->AttrFkId && RelationFkId == o->RelationFkId &&
-         EntityFkId == o->EntityFkId && AttrFkIds == o->AttrFkIds &&
-         RelationFkIds == o->RelationFkIds && EntityFkIds == o->EntityFkIds &&
-         Length == o->Length && Decimal == o->Decimal && NotNull == o->NotNull &&
-         Unique == o->Unique && UniqueConstraint == o->UniqueConstraint &&
-         RoleName == o->RoleName && ColName == o->ColName && Default == o->Default &&
-         OverrideDefault == o->OverrideDefault && DefaultConstraint == o->DefaultConstraint &&
-         Check == o->Check && OverrideCheck == o->OverrideCheck &&
-         CheckConstraint == o->CheckConstraint && IdDefault == o->IdDefault &&
-         IdCheck == o->IdCheck && Def == o->Def && Def2 == o->Def2 && Def3 == o->Def3 &&
-         UserDataType == o->UserDataType && UserDef == o->UserDef &&
-         Description == o->Description && Notes == o->Notes && Migrated == o->Migrated &&
-         Flag1 == o->Flag1 && Flag2 == o->Flag2 && Flag3 == o->Flag3;
+  return TBase::SameAs(other) && Fields().Same(*this, other);
 }
 
 bool TAttribute::SameName(const TBase& a, const TBase& b) const {
@@ -124,7 +187,9 @@ void TAttribute::BeforeWrite() {
   EntityFkIdsText = PackIds(EntityFkIds);
 }
 
-std::string TAttribute::RoleOrName() const { return Trim(RoleName).empty() ? Name : RoleName; }
+std::string TAttribute::RoleOrName() const {
+  return Trim(RoleName).empty() ? Name : RoleName;
+}
 
 std::string TAttribute::RoleQualifiedName() const {
   return Trim(RoleName).empty() ? Name : RoleName + "." + Name;

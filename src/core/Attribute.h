@@ -34,6 +34,9 @@ struct TAttributeSnapshot {
   std::int32_t IdDefault = 0;
 };
 
+template <class T>
+class TFieldDescription;
+
 class TAttribute : public TBase {
  public:
   using TBase::TBase;
@@ -87,6 +90,8 @@ class TAttribute : public TBase {
   // Not stored.
   TAttributeSnapshot Snapshot;
 
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TAttribute>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return ColName; }

@@ -4,11 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Point.h"
 
 // Kinds of the objects at the ends of a data flow.
@@ -17,9 +15,11 @@ constexpr std::int32_t dfoProcess = 1;
 constexpr std::int32_t dfoTerminator = 2;
 constexpr std::int32_t dfoDataStore = 3;
 
+template <class T>
+class TFieldDescription;
+
 class TDataFlow : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   // The process whose decomposition holds this flow (0: the top level).
@@ -44,13 +44,9 @@ class TDataFlow : public TBase2 {
   std::vector<TPoint> Points;
 
   const char* XmlTag() const override { return "DATAFLOW"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.ProcessId, s.ParentId, s.FromId, s.FromObjType, s.ToId, s.ToObjType,
-                    s.Type, s.Description, s.Notes, s.FromPosition, s.ToPosition, s.Correction,
-                    s.Color, s.Points);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TDataFlow>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

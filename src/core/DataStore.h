@@ -3,15 +3,15 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Point.h"
+
+template <class T>
+class TFieldDescription;
 
 class TDataStore : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   // The process whose decomposition holds this store (0: the top level).
@@ -30,12 +30,9 @@ class TDataStore : public TBase2 {
   bool DisplayFlag = false;
 
   const char* XmlTag() const override { return "DATASTORE"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.ProcessId, s.ParentId, s.EntityId, s.Description, s.Notes, s.Position,
-                    s.Correction, s.Color, s.DisplayFlag);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TDataStore>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -1,36 +1,38 @@
 #include "core/DataType.h"
 
+#include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 
 bool TDataType::IsValid() const { return !Trim(Name).empty(); }
 
+const TFieldDescription<TDataType>& TDataType::Fields() {
+  static const TFieldDescription<TDataType> fields = [] {
+    TFieldDescription<TDataType> d;
+    // Data types come with the database definition, not with the model files.
+    d.Add("PhysicalName", &TDataType::PhysicalName).Script("DataTypeName");
+    d.Add("TransformCode", &TDataType::TransformCode).Script();
+    d.Add("TransformTo", &TDataType::TransformTo).Script();
+    d.Add("IsLength", &TDataType::IsLength).Script();
+    d.Add("IsDecimal", &TDataType::IsDecimal).Script();
+    d.Add("MaxLength", &TDataType::MaxLength).Script();
+    d.Add("MinLength", &TDataType::MinLength).Script();
+    d.Add("DefaultLength", &TDataType::DefaultLength).Script();
+    d.Add("MaxDecimal", &TDataType::MaxDecimal).Script();
+    d.Add("MinDecimal", &TDataType::MinDecimal).Script();
+    d.Add("DefaultDecimal", &TDataType::DefaultDecimal).Script();
+    d.Add("ExportToId", &TDataType::ExportToId).Script("ExportToID");
+    d.Add("ExportToLength", &TDataType::ExportToLength).Script();
+    d.Add("ExportToDecimal", &TDataType::ExportToDecimal).Script();
+    return d;
+  }();
+  return fields;
+}
+
 void TDataType::Assign(const TBase& source) {
   TBase::Assign(source);
-  if (auto s = dynamic_cast<const TDataType*>(&source)) {
-    PhysicalName = s->PhysicalName;
-    IsLength = s->IsLength;
-    IsDecimal = s->IsDecimal;
-    MaxLength = s->MaxLength;
-    MinLength = s->MinLength;
-    DefaultLength = s->DefaultLength;
-    MaxDecimal = s->MaxDecimal;
-    MinDecimal = s->MinDecimal;
-    DefaultDecimal = s->DefaultDecimal;
-    TransformCode = s->TransformCode;
-    TransformTo = s->TransformTo;
-    ExportToId = s->ExportToId;
-    ExportToLength = s->ExportToLength;
-    ExportToDecimal = s->ExportToDecimal;
-  }
+  Fields().Copy(*this, source);
 }
 
 bool TDataType::SameAs(const TBase& other) const {
-  auto o = dynamic_cast<const TDataType*>(&other);
-  return o && TBase::SameAs(other) && PhysicalName == o->PhysicalName &&
-         IsLength == o->IsLength && IsDecimal == o->IsDecimal && MaxLength == o->MaxLength &&
-         MinLength == o->MinLength && DefaultLength == o->DefaultLength &&
-         MaxDecimal == o->MaxDecimal && MinDecimal == o->MinDecimal &&
-         DefaultDecimal == o->DefaultDecimal && TransformCode == o->TransformCode &&
-         TransformTo == o->TransformTo && ExportToId == o->ExportToId &&
-         ExportToLength == o->ExportToLength && ExportToDecimal == o->ExportToDecimal;
+  return TBase::SameAs(other) && Fields().Same(*this, other);
 }

@@ -9,6 +9,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TDataType : public TBase {
  public:
   using TBase::TBase;
@@ -34,6 +37,8 @@ class TDataType : public TBase {
   std::string GetInterfaceName() const override { return "IDataType"; }
   bool IsValid() const override;
   std::string GetPhysicalName() const override { return PhysicalName; }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TDataType>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
+
+template <class T>
+class TFieldDescription;
 
 class TDefaultDict : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::string Text1;
@@ -19,10 +19,8 @@ class TDefaultDict : public TBase2 {
 
   const char* XmlTag() const override { return "DEFAULTDICT"; }
   std::string GetPhysicalName() const override { return Text1; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Text1, s.Text2, s.Text3);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TDefaultDict>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
 };

@@ -7,6 +7,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TDictType : public TBase {
  public:
   using TBase::TBase;
@@ -30,6 +33,8 @@ class TDictType : public TBase {
 
   // False when the name is blank.
   bool IsValid() const override;
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TDictType>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return DictName; }

@@ -23,6 +23,9 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+template <class T>
+class TFieldDescription;
+
 class TEntity : public TBase {
  public:
   using TBase::TBase;
@@ -51,6 +54,8 @@ class TEntity : public TBase {
   // The entity's box in the diagram shown last, set by the designer.
   TRect Box;
 
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TEntity>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return TableName; }

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Point.h"
 #include "core/tools.h"
 
+template <class T>
+class TFieldDescription;
+
 class TFreetext : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   TPoint Pos;
@@ -21,10 +21,8 @@ class TFreetext : public TBase2 {
   bool DisplayFlag2 = true;
 
   const char* XmlTag() const override { return "FREETEXT"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Pos, s.Text, s.DisplayFlag1, s.DisplayFlag2);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TFreetext>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
 };

@@ -8,6 +8,9 @@
 #include "core/Base.h"
 #include "core/tools.h"
 
+template <class T>
+class TFieldDescription;
+
 class TIndex : public TBase {
  public:
   using TBase::TBase;
@@ -26,6 +29,9 @@ class TIndex : public TBase {
   std::string Notes;
   // The item names in list order joined by ","; not stored (RebuildCaches).
   std::string Caption;
+
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TIndex>& Fields();
 
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;

@@ -5,6 +5,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TIndex_Item : public TBase {
  public:
   using TBase::TBase;
@@ -14,6 +17,9 @@ class TIndex_Item : public TBase {
   // Position of the column within the index.
   std::uint8_t Ordinal = 0;
   bool Descending = false;
+
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TIndex_Item>& Fields();
 
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Point.h"
 #include "core/tools.h"
 
+template <class T>
+class TFieldDescription;
+
 class TProcess : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   // The process whose decomposition holds this one (0: the top level).
@@ -36,12 +36,9 @@ class TProcess : public TBase2 {
   std::string NumberText;
 
   const char* XmlTag() const override { return "PROCESS"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.ProcessId, s.ParentId, s.Position, s.Correction, s.LowestLevel,
-                    s.Description, s.Notes, s.Specification, s.ProcessNo, s.Color);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TProcess>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

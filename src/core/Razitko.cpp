@@ -1,23 +1,31 @@
 #include "core/Razitko.h"
 
+#include "core/fields/FieldDescription.h"
+
+const TFieldDescription<TRazitko>& TRazitko::Fields() {
+  static const TFieldDescription<TRazitko> fields = [] {
+    TFieldDescription<TRazitko> d;
+    // The XML file writes the stamp among the model's properties, and scripts reach it
+    // through the model's members: both are the model's, not described here.
+    d.Add("ProjectName", &TRazitko::ProjectName).Binary(1000);
+    d.Add("ModelName", &TRazitko::ModelName).Binary(1001);
+    d.Add("Author", &TRazitko::Author).Binary(1002);
+    d.Add("Company", &TRazitko::Company).Binary(1003);
+    d.Add("Version", &TRazitko::Version).Binary(1004);
+    d.Add("Created", &TRazitko::Created).Binary(1005);
+    d.Add("Modified", &TRazitko::Modified).Binary(1006);
+    d.Add("Description", &TRazitko::Description).Binary(1007);
+    d.Add("Storage", &TRazitko::Storage).Binary(1008);
+    return d;
+  }();
+  return fields;
+}
+
 void TRazitko::Assign(const TBase& source) {
   TBase2::Assign(source);
-  if (auto s = dynamic_cast<const TRazitko*>(&source)) {
-    ProjectName = s->ProjectName;
-    ModelName = s->ModelName;
-    Author = s->Author;
-    Company = s->Company;
-    Version = s->Version;
-    Created = s->Created;
-    Modified = s->Modified;
-    Description = s->Description;
-    Storage = s->Storage;
-  }
+  Fields().Copy(*this, source);
 }
 
 bool TRazitko::SameAs(const TBase& other) const {
-  auto o = dynamic_cast<const TRazitko*>(&other);
-  return o && TBase2::SameAs(other) && ProjectName == o->ProjectName && ModelName == o->ModelName &&
-         Author == o->Author && Company == o->Company && Version == o->Version &&
-         Created == o->Created && Modified == o->Modified && Description == o->Description && Storage == o->Storage;
+  return TBase2::SameAs(other) && Fields().Same(*this, other);
 }

@@ -6,6 +6,9 @@
 #include "core/Dates.h"
 #include "core/tools.h"
 
+template <class T>
+class TFieldDescription;
+
 class TRazitko : public TBase2 {
  public:
   using TBase2::TBase2;
@@ -21,6 +24,8 @@ class TRazitko : public TBase2 {
   TStrings Storage;
 
   const char* XmlTag() const override { return "TITLESTAMP"; }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TRazitko>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
 };

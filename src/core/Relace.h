@@ -29,6 +29,9 @@ constexpr std::uint8_t irRestrict = 2;
 constexpr std::uint8_t irCascade = 3;
 constexpr std::uint8_t irSetDefault = 4;
 
+template <class T>
+class TFieldDescription;
+
 class TRelace : public TBase {
  public:
   using TBase::TBase;
@@ -81,6 +84,8 @@ class TRelace : public TBase {
   bool Propagates() const { return Type == rtIdentifying || Type == rtNonIdentifying; }
   bool IsIdentifying() const { return Type == rtIdentifying; }
 
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TRelace>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return FKConstraint; }

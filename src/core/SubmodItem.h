@@ -2,11 +2,9 @@
 // The placement of one object in a submodel.
 
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/Point.h"
 
 // Kinds of placed object.
@@ -15,9 +13,11 @@ constexpr std::uint8_t otStamp = 1;
 constexpr std::uint8_t otFreeText = 2;
 constexpr std::uint8_t otRelationship = 3;
 
+template <class T>
+class TFieldDescription;
+
 class Tsubmod_item : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::int32_t SubmodelId = 0;
@@ -39,12 +39,9 @@ class Tsubmod_item : public TBase2 {
   bool LineFlag = true;
 
   const char* XmlTag() const override { return "SUBMODELITEM"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.SubmodelId, s.ObjectId, s.ObjectType, s.Position, s.Color, s.LabelPosition,
-                    s.Correction, s.Points, s.LineFlag);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<Tsubmod_item>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -4,26 +4,19 @@
 // defaults (CopyDisplayDefaults).
 
 #include <cstdint>
-#include <tuple>
 
 #include "core/Base.h"
 #include "core/DisplaySettings.h"
-#include "core/FieldCopy.h"
 
 class TSubmodel : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   TDisplaySettings Display;
 
   const char* XmlTag() const override { return "SUBMODEL"; }
   std::string GetInterfaceName() const override { return "ISubModel"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Display);
-  }
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

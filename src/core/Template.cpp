@@ -1,5 +1,7 @@
 #include "core/Template.h"
 
+#include "core/fields/FieldDescription.h"
+
 std::string TemplateLevelName(int level) {
   static const char* const names[] = {"System templates",
                                       "User-defined system templates",
@@ -28,36 +30,39 @@ std::string ScriptCategoryName(int category) {
   return names[category];
 }
 
+const TFieldDescription<TTemplate>& TTemplate::Fields() {
+  static const TFieldDescription<TTemplate> fields = [] {
+    TFieldDescription<TTemplate> d;
+    // Only the binary file keeps model templates, in the order of the definition files.
+    d.Add("Caption", &TTemplate::Caption).Binary(1000);
+    d.Add("PackageGUID", &TTemplate::PackageGUID).Binary(1001);
+    d.Add("Enabled", &TTemplate::Enabled).Binary(1002).Script("Enabled");
+    d.Add("Level", &TTemplate::Level).Binary(1003).Script().ReadOnly();
+    d.Add("IdParent", &TTemplate::IdParent).Binary(1004).Script("EntityId").ReadOnly();
+    d.Add("Value", &TTemplate::Value).Binary(1005).Script("Source");
+    d.Add("Language", &TTemplate::Language).Binary(1006).Script("ScriptLanguage").ReadOnly();
+    d.Add("LanguageWin", &TTemplate::LanguageWin).Binary(1007);
+    d.Add("Category", &TTemplate::Category).Binary(1008).Script().ReadOnly();
+    d.Add("MainScript", &TTemplate::MainScript).Binary(1009).Script().ReadOnly();
+    d.Add("EventScriptType", &TTemplate::EventScriptType).Binary(1010);
+    d.Add("Description", &TTemplate::Description).Binary(1011).Script().ReadOnly();
+    d.Add("Author", &TTemplate::Author).Binary(1012).Script().ReadOnly();
+    d.Add("Company", &TTemplate::Company).Binary(1013).Script().ReadOnly();
+    d.Add("Version", &TTemplate::Version).Binary(1014).Script().ReadOnly();
+    d.Add("Created", &TTemplate::Created).Binary(1015).Script().ReadOnly();
+    d.Add("Modified", &TTemplate::Modified).Binary(1016).Script().ReadOnly();
+    d.ScriptOrder(
+        {"Source", "Enabled", "Level", "Category", "ScriptLanguage", "EntityId", "MainScript"});
+    return d;
+  }();
+  return fields;
+}
+
 void TTemplate::Assign(const TBase& source) {
   TBase2::Assign(source);
-  if (auto s = dynamic_cast<const TTemplate*>(&source)) {
-    Caption = s->Caption;
-    PackageGUID = s->PackageGUID;
-    Enabled = s->Enabled;
-    Level = s->Level;
-    IdParent = s->IdParent;
-    Value = s->Value;
-    Language = s->Language;
-    LanguageWin = s->LanguageWin;
-    Category = s->Category;
-    MainScript = s->MainScript;
-    EventScriptType = s->EventScriptType;
-    Description = s->Description;
-    Author = s->Author;
-    Company = s->Company;
-    Version = s->Version;
-    Created = s->Created;
-    Modified = s->Modified;
-  }
+  Fields().Copy(*this, source);
 }
 
 bool TTemplate::SameAs(const TBase& other) const {
-  auto o = dynamic_cast<const TTemplate*>(&other);
-  return o && TBase2::SameAs(other) && Caption == o->Caption &&
-         PackageGUID == o->PackageGUID && Enabled == o->Enabled && Level == o->Level &&
-         IdParent == o->IdParent && Value == o->Value && Language == o->Language &&
-         LanguageWin == o->LanguageWin && Category == o->Category &&
-         MainScript == o->MainScript && EventScriptType == o->EventScriptType &&
-         Description == o->Description && Author == o->Author && Company == o->Company &&
-         Version == o->Version && Created == o->Created && Modified == o->Modified;
+  return TBase2::SameAs(other) && Fields().Same(*this, other);
 }

@@ -39,6 +39,9 @@ std::string TemplateLevelName(int level);
 // "Default" ... "Imports"; an empty text for a value out of range.
 std::string ScriptCategoryName(int category);
 
+template <class T>
+class TFieldDescription;
+
 class TTemplate : public TBase2 {
  public:
   using TBase2::TBase2;
@@ -68,6 +71,8 @@ class TTemplate : public TBase2 {
 
   const char* XmlTag() const override { return "TEMPLATE"; }
   std::string GetInterfaceName() const override { return "ITemplate"; }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TTemplate>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;

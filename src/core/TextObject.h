@@ -3,15 +3,15 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/tools.h"
+
+template <class T>
+class TFieldDescription;
 
 class TTextObject : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::int32_t Type = 0;
@@ -20,11 +20,9 @@ class TTextObject : public TBase2 {
 
   const char* XmlTag() const override { return "TEXTOBJECT"; }
   std::string GetInterfaceName() const override { return "ITextObject"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Type, s.Enabled, s.Source);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TTextObject>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -7,6 +7,9 @@
 
 #include "core/Base.h"
 
+template <class T>
+class TFieldDescription;
+
 class TTextObjectType : public TBase2 {
  public:
   using TBase2::TBase2;
@@ -15,17 +18,9 @@ class TTextObjectType : public TBase2 {
   std::string DefaultName;
 
   const char* XmlTag() const override { return "TEXTOBJECTTYPE"; }
-  void Assign(const TBase& source) override {
-    TBase2::Assign(source);
-    if (auto s = dynamic_cast<const TTextObjectType*>(&source)) {
-      TextObjectType = s->TextObjectType;
-      DefaultName = s->DefaultName;
-    }
-  }
-  bool SameAs(const TBase& other) const override {
-    auto o = dynamic_cast<const TTextObjectType*>(&other);
-    return o && TBase2::SameAs(other) && TextObjectType == o->TextObjectType &&
-           DefaultName == o->DefaultName;
-  }
+  // The stored fields, with their script members.
+  static const TFieldDescription<TTextObjectType>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

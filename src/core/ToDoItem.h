@@ -3,16 +3,16 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
 #include "core/Dates.h"
-#include "core/FieldCopy.h"
 #include "core/tools.h"
+
+template <class T>
+class TFieldDescription;
 
 class TToDoItem : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   TStrings Text;
@@ -26,11 +26,9 @@ class TToDoItem : public TBase2 {
 
   const char* XmlTag() const override { return "TODOITEM"; }
   std::string GetInterfaceName() const override { return "IToDoItem"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.Text, s.Date, s.Priority, s.ParentObjectId, s.ParentObjectType, s.Owner, s.Category, s.Done);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TToDoItem>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -2,10 +2,8 @@
 // A trigger, view or procedure text of the model.
 
 #include <cstdint>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
 #include "core/tools.h"
 
 // Kinds of TTrigger.
@@ -13,9 +11,11 @@ constexpr std::uint8_t ttTrigger = 0;
 constexpr std::uint8_t ttView = 1;
 constexpr std::uint8_t ttProcedure = 2;
 
+template <class T>
+class TFieldDescription;
+
 class TTrigger : public TBase {
  public:
-  using Inherited = TBase;
   using TBase::TBase;
 
   // The entity of a trigger; 0 for views and procedures.
@@ -28,11 +28,9 @@ class TTrigger : public TBase {
 
   const char* XmlTag() const override { return "TRIGGER"; }
   std::string GetInterfaceName() const override { return "ITrigger"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.EntityId, s.Source, s.Enabled, s.Type);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TTrigger>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

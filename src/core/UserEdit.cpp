@@ -1,24 +1,34 @@
 #include "core/UserEdit.h"
 
+#include "core/fields/FieldDescription.h"
+
+const TFieldDescription<TUserEdit>& TUserEdit::Fields() {
+  static const TFieldDescription<TUserEdit> fields = [] {
+    TFieldDescription<TUserEdit> d;
+    // Only the binary file keeps user editors, without their package.
+    d.Add("Type", &TUserEdit::Type).Binary(1000, TBinaryAs::Int32).Script().ReadOnly();
+    d.Add("Level", &TUserEdit::Level)
+        .Binary(1001, TBinaryAs::Int32)
+        .Script("Availability", TScriptAs::Short)
+        .ReadOnly();
+    d.Add("Caption", &TUserEdit::Caption).Binary(1002).Script().ReadOnly();
+    d.Add("Length", &TUserEdit::Length).Binary(1003);
+    d.Add("Default", &TUserEdit::Default).Binary(1004);
+    d.Add("Ord", &TUserEdit::Ord).Binary(1005);
+    d.Add("Enabled", &TUserEdit::Enabled).Binary(1006).Script().ReadOnly();
+    d.Add("Items", &TUserEdit::Items).Binary(1007);
+    d.Add("PackageGUID", &TUserEdit::PackageGUID);
+    d.ScriptOrder({"Caption", "Type", "Enabled", "Availability"});
+    return d;
+  }();
+  return fields;
+}
+
 void TUserEdit::Assign(const TBase& source) {
   TBase2::Assign(source);
-  if (auto s = dynamic_cast<const TUserEdit*>(&source)) {
-    Caption = s->Caption;
-    PackageGUID = s->PackageGUID;
-    Type = s->Type;
-    Level = s->Level;
-    Default = s->Default;
-    Ord = s->Ord;
-    Length = s->Length;
-    Enabled = s->Enabled;
-    Items = s->Items;
-  }
+  Fields().Copy(*this, source);
 }
 
 bool TUserEdit::SameAs(const TBase& other) const {
-  auto o = dynamic_cast<const TUserEdit*>(&other);
-  return o && TBase2::SameAs(other) && Caption == o->Caption &&
-         PackageGUID == o->PackageGUID && Type == o->Type && Level == o->Level &&
-         Default == o->Default && Ord == o->Ord && Length == o->Length &&
-         Enabled == o->Enabled && Items == o->Items;
+  return TBase2::SameAs(other) && Fields().Same(*this, other);
 }

@@ -22,6 +22,9 @@ constexpr std::uint8_t ueUserType = 6;
 constexpr std::uint8_t ueAlterKey = 7;
 constexpr std::uint8_t ueToDo = 8;
 
+template <class T>
+class TFieldDescription;
+
 class TUserEdit : public TBase2 {
  public:
   using TBase2::TBase2;
@@ -39,6 +42,8 @@ class TUserEdit : public TBase2 {
 
   const char* XmlTag() const override { return "USEREDIT"; }
   std::string GetInterfaceName() const override { return "IUserEditor"; }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TUserEdit>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
+
+template <class T>
+class TFieldDescription;
 
 class TUserPermiss : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::int32_t ObjectId = 0;
@@ -26,11 +26,9 @@ class TUserPermiss : public TBase2 {
 
   const char* XmlTag() const override { return "USERPERMISS"; }
   std::string GetInterfaceName() const override { return "IUserPermiss"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.ObjectId, s.OwnerId, s.ObjectType, s.OwnerType, s.Select, s.Insert, s.Update, s.Delete, s.Execute, s.DRI);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TUserPermiss>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
+
+template <class T>
+class TFieldDescription;
 
 class TUserRole : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::string UserRoleName;
@@ -20,11 +20,9 @@ class TUserRole : public TBase2 {
 
   const char* XmlTag() const override { return "USERROLE"; }
   std::string GetInterfaceName() const override { return "IUserRole"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.UserRoleName, s.Generate, s.Description, s.Notes);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TUserRole>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

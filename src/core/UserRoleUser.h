@@ -3,14 +3,14 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "core/Base.h"
-#include "core/FieldCopy.h"
+
+template <class T>
+class TFieldDescription;
 
 class TUserRoleUser : public TBase2 {
  public:
-  using Inherited = TBase2;
   using TBase2::TBase2;
 
   std::int32_t RoleId = 0;
@@ -18,11 +18,9 @@ class TUserRoleUser : public TBase2 {
 
   const char* XmlTag() const override { return "USERROLEUSER"; }
   std::string GetInterfaceName() const override { return "IUserRoleUser"; }
-  void Assign(const TBase& source) override { AssignWithFields(*this, source); }
-  bool SameAs(const TBase& other) const override { return SameWithFields(*this, other); }
-  template <class Self>
-  static auto Fields(Self& s) {
-    return std::tie(s.RoleId, s.UserId);
-  }
+  // The stored fields, with their file tags and script members.
+  static const TFieldDescription<TUserRoleUser>& Fields();
+  void Assign(const TBase& source) override;
+  bool SameAs(const TBase& other) const override;
  protected: void DefineMembers() override;
 };

@@ -42,170 +42,6 @@ std::unique_ptr<IRecordKind> Kind(std::uint16_t tag, TListCleared& (*list)(TMode
   return std::make_unique<TRecordKind<T>>(tag, list, std::move(format));
 }
 
-TRecordFormat<TEntity> EntityFormat() {
-  TRecordFormat<TEntity> f("TEntity");
-  f.String(1000, &TEntity::TableName)
-      .Point(1001, &TEntity::Position)
-      .Byte(1002, &TEntity::Generate)
-      .Byte(1003, &TEntity::Dependent)
-      .Strings(1004, &TEntity::Description)
-      .Strings(1011, &TEntity::Notes)
-      .Strings(1005, &TEntity::UserTrigger)
-      .Strings(1006, &TEntity::Storage)
-      .Color(1007, &TEntity::Color)
-      .Point(1008, &TEntity::Correction)
-      .String(1010, &TEntity::PKConstraint)
-      .Variables(1009, &TEntity::UserVariables);
-  return f;
-}
-
-TRecordFormat<TAttribute> AttributeFormat() {
-  TRecordFormat<TAttribute> f("TAttribute");
-  f.Int32(1000, &TAttribute::EntityId)
-      .Byte(1001, &TAttribute::PK)
-      .Int32(1002, &TAttribute::DataTypeId)
-      .Int32(1003, &TAttribute::DictTypeId)
-      .Int32(1004, &TAttribute::AttrFkId)
-      .Int32(1005, &TAttribute::RelationFkId)
-      .Int32(1006, &TAttribute::EntityFkId)
-      .Byte(1009, &TAttribute::Flag1)
-      .Int32(1010, &TAttribute::Length)
-      .Int32(1011, &TAttribute::Decimal)
-      .Byte(1012, &TAttribute::NotNull)
-      .Byte(1013, &TAttribute::Unique)
-      .String(1029, &TAttribute::UniqueConstraint)
-      .String(1014, &TAttribute::RoleName)
-      .String(1015, &TAttribute::ColName)
-      .String(1016, &TAttribute::Default)
-      .String(1030, &TAttribute::DefaultConstraint)
-      .String(1017, &TAttribute::Check)
-      .String(1018, &TAttribute::Def)
-      .String(1023, &TAttribute::Def2)
-      .String(1024, &TAttribute::Def3)
-      .String(1037, &TAttribute::UserDataType)
-      .Byte(1019, &TAttribute::Flag2)
-      .String(1020, &TAttribute::UserDef)
-      .String(1021, &TAttribute::Description)
-      .String(1036, &TAttribute::Notes)
-      .Byte(1022, &TAttribute::Flag3)
-      .String(1025, &TAttribute::CheckConstraint)
-      .Int32(1026, &TAttribute::IdCheck)
-      .Int32(1027, &TAttribute::IdDefault)
-      .Byte(1031, &TAttribute::Migrated)
-      .Byte(1032, &TAttribute::ForcedPK)
-      .String(1033, &TAttribute::AttrFkIdsText)
-      .String(1034, &TAttribute::RelationFkIdsText)
-      .String(1035, &TAttribute::EntityFkIdsText)
-      .Byte(1038, &TAttribute::OverrideCheck)
-      .Byte(1039, &TAttribute::OverrideDefault)
-      .Variables(1028, &TAttribute::UserVariables)
-      // Values of older files that no field carries any more.
-      .Skipped(1007, 4)
-      .Skipped(1008, 4);
-  return f;
-}
-
-TRecordFormat<TIndex> IndexFormat() {
-  TRecordFormat<TIndex> f("TIndex");
-  f.Int32(1000, &TIndex::EntityId)
-      .Byte(1001, &TIndex::Unique)
-      .Byte(1002, &TIndex::Descending)
-      .String(1003, &TIndex::Expression)
-      .String(1004, &TIndex::Filter)
-      .Byte(1005, &TIndex::CaseSensitive)
-      .Byte(1006, &TIndex::Standard)
-      .Byte(1007, &TIndex::Clustered)
-      .Strings(1008, &TIndex::Storage)
-      .String(1010, &TIndex::Description)
-      .String(1011, &TIndex::Notes)
-      .Variables(1009, &TIndex::UserVariables);
-  return f;
-}
-
-TRecordFormat<TIndex_Item> IndexItemFormat() {
-  TRecordFormat<TIndex_Item> f("TIndex_Item");
-  f.Int32(1000, &TIndex_Item::IndexId)
-      .Int32(1001, &TIndex_Item::AttributeId)
-      .Byte(1002, &TIndex_Item::Ordinal)
-      .Byte(1003, &TIndex_Item::Descending);
-  return f;
-}
-
-TRecordFormat<TRelace> RelationshipFormat() {
-  TRecordFormat<TRelace> f("TRelace");
-  f.Int32(1000, &TRelace::ParentEntityId)
-      .Int32(1001, &TRelace::ChildEntityId)
-      .Byte(1002, &TRelace::Type)
-      .Byte(1003, &TRelace::PartialityParent)
-      .Byte(1004, &TRelace::PartialityChild)
-      .Byte(1022, &TRelace::DriParUpdRestrict)
-      .Byte(1023, &TRelace::DriParUpdCascade)
-      .Byte(1024, &TRelace::DriParUpdSetNull)
-      .Byte(1025, &TRelace::DriParUpdSetDefault)
-      .Byte(1026, &TRelace::DriParDelRestrict)
-      .Byte(1027, &TRelace::DriParDelCascade)
-      .Byte(1028, &TRelace::DriParDelSetNull)
-      .Byte(1029, &TRelace::DriParDelSetDefault)
-      .Byte(1030, &TRelace::DriChildInsRestrict)
-      .Byte(1031, &TRelace::DriChildUpdRestrict)
-      .Int32(1021, &TRelace::CardinalityN)
-      .Byte(1005, &TRelace::ParentInsertIntegrity)
-      .Byte(1006, &TRelace::ParentUpdateIntegrity)
-      .Byte(1007, &TRelace::ParentDeleteIntegrity)
-      .Byte(1008, &TRelace::ChildInsertIntegrity)
-      .Byte(1009, &TRelace::ChildUpdateIntegrity)
-      .Byte(1010, &TRelace::ChildDeleteIntegrity)
-      .String(1011, &TRelace::Description)
-      .String(1019, &TRelace::Notes)
-      .String(1012, &TRelace::FurtherText)
-      .String(1013, &TRelace::FKConstraint)
-      .Int32(1014, &TRelace::AttributeKeyId)
-      .Point(1015, &TRelace::Correction)
-      .Byte(1016, &TRelace::KeyType)
-      // Stored files carry the description a second time here.
-      .String(1011, &TRelace::Description)
-      .Byte(1018, &TRelace::Generate)
-      .Color(1032, &TRelace::Color)
-      .Points(1033, &TRelace::Points)
-      .Variables(1017, &TRelace::UserVariables);
-  return f;
-}
-
-TRecordFormat<TFreetext> FreetextFormat() {
-  TRecordFormat<TFreetext> f("TFreetext");
-  f.Strings(1000, &TFreetext::Text)
-      .Point(1001, &TFreetext::Pos)
-      .Byte(1002, &TFreetext::DisplayFlag1)
-      .Byte(1003, &TFreetext::DisplayFlag2);
-  return f;
-}
-
-TRecordFormat<TRazitko_item> StampItemFormat() {
-  TRecordFormat<TRazitko_item> f("TRazitko_item");
-  f.Point(1000, &TRazitko_item::Pos);
-  return f;
-}
-
-TRecordFormat<TDictType> DictTypeFormat() {
-  TRecordFormat<TDictType> f("TDictType");
-  f.Int32(1000, &TDictType::DataTypeId)
-      .Int32(1001, &TDictType::Length)
-      .Int32(1002, &TDictType::Decimal)
-      .String(1003, &TDictType::Default)
-      .String(1004, &TDictType::Check)
-      .String(1005, &TDictType::Def)
-      .String(1010, &TDictType::Def2)
-      .String(1011, &TDictType::Def3)
-      .String(1014, &TDictType::UserDataType)
-      .String(1006, &TDictType::Description)
-      .String(1013, &TDictType::Notes)
-      .String(1007, &TDictType::DictName)
-      .Int32(1008, &TDictType::IdCheck)
-      .Int32(1009, &TDictType::IdDefault)
-      .Variables(1012, &TDictType::UserVariables);
-  return f;
-}
-
 // The grid sizes are stored in 16 bits: larger values do not survive this format.
 TRecordFormat<TSubmodel> SubmodelFormat() {
   TRecordFormat<TSubmodel> f("TSubmodel");
@@ -232,273 +68,96 @@ TRecordFormat<TSubmodel> SubmodelFormat() {
   return f;
 }
 
-TRecordFormat<Tsubmod_item> SubmodItemFormat() {
-  TRecordFormat<Tsubmod_item> f("Tsubmod_item");
-  f.Int32(1000, &Tsubmod_item::SubmodelId)
-      .Int32(1001, &Tsubmod_item::ObjectId)
-      .Point(1002, &Tsubmod_item::Position)
-      .Byte(1003, &Tsubmod_item::ObjectType)
-      .Color(1004, &Tsubmod_item::Color)
-      .Point(1005, &Tsubmod_item::LabelPosition)
-      .Point(1006, &Tsubmod_item::Correction)
-      .Byte(1007, &Tsubmod_item::LineFlag)
-      .Points(1008, &Tsubmod_item::Points);
-  return f;
-}
-
-// The template fields in the order of the definition file, one tag each from 1000 on.
-TRecordFormat<TTemplate> TemplateFormat() {
-  TRecordFormat<TTemplate> f("TTemplate");
-  f.String(1000, &TTemplate::Caption)
-      .String(1001, &TTemplate::PackageGUID)
-      .Byte(1002, &TTemplate::Enabled)
-      .Byte(1003, &TTemplate::Level)
-      .Int32(1004, &TTemplate::IdParent)
-      .Strings(1005, &TTemplate::Value)
-      .Int32(1006, &TTemplate::Language)
-      .String(1007, &TTemplate::LanguageWin)
-      .Byte(1008, &TTemplate::Category)
-      .Byte(1009, &TTemplate::MainScript)
-      .Byte(1010, &TTemplate::EventScriptType)
-      .String(1011, &TTemplate::Description)
-      .String(1012, &TTemplate::Author)
-      .String(1013, &TTemplate::Company)
-      .String(1014, &TTemplate::Version)
-      .DateTime(1015, &TTemplate::Created)
-      .DateTime(1016, &TTemplate::Modified);
-  return f;
-}
-
-TRecordFormat<TTrigger> TriggerFormat() {
-  TRecordFormat<TTrigger> f("TTrigger");
-  f.Int32(1000, &TTrigger::EntityId)
-      .Strings(1001, &TTrigger::Source)
-      .Byte(1002, &TTrigger::Enabled)
-      .Int32(1003, &TTrigger::Type);
-  return f;
-}
-
+// The record format of a kind with a field description.
 template <class T>
-TRecordFormat<T> DictionaryFormat(const char* className) {
+TRecordFormat<T> DescribedFormat(const char* className) {
   TRecordFormat<T> f(className);
-  f.String(1000, &T::Text1).String(1001, &T::Text2).String(1002, &T::Text3);
-  return f;
-}
-
-TRecordFormat<TUserEdit> UserEditFormat() {
-  TRecordFormat<TUserEdit> f("TUserEdit");
-  f.Int32(1000, &TUserEdit::Type)
-      .Int32(1001, &TUserEdit::Level)
-      .String(1002, &TUserEdit::Caption)
-      .Int32(1003, &TUserEdit::Length)
-      .String(1004, &TUserEdit::Default)
-      .Int32(1005, &TUserEdit::Ord)
-      .Byte(1006, &TUserEdit::Enabled)
-      .String(1007, &TUserEdit::Items);
-  return f;
-}
-
-// Data-flow objects: 1000 is the level (the process whose decomposition holds the object),
-// the first further integer the master object of a reference.
-TRecordFormat<TProcess> ProcessFormat() {
-  TRecordFormat<TProcess> f("TProcess");
-  f.Int32(1000, &TProcess::ProcessId)
-      .Point(1001, &TProcess::Position)
-      .Int32(1002, &TProcess::ParentId)
-      .Point(1003, &TProcess::Correction)
-      .Byte(1004, &TProcess::LowestLevel)
-      .Strings(1005, &TProcess::Description)
-      .Strings(1006, &TProcess::Notes)
-      .Strings(1008, &TProcess::Specification)
-      .Int32(1007, &TProcess::ProcessNo)
-      .Color(1009, &TProcess::Color);
-  return f;
-}
-
-TRecordFormat<TDataStore> DataStoreFormat() {
-  TRecordFormat<TDataStore> f("TDataStore");
-  f.Int32(1000, &TDataStore::ProcessId)
-      .Point(1001, &TDataStore::Position)
-      .Int32(1002, &TDataStore::ParentId)
-      .Int32(1003, &TDataStore::EntityId)
-      .Point(1004, &TDataStore::Correction)
-      .String(1005, &TDataStore::Description)
-      .String(1007, &TDataStore::Notes)
-      .Byte(1006, &TDataStore::DisplayFlag)
-      .Color(1008, &TDataStore::Color);
-  return f;
-}
-
-TRecordFormat<TTerminator> TerminatorFormat() {
-  TRecordFormat<TTerminator> f("TTerminator");
-  f.Int32(1000, &TTerminator::ProcessId)
-      .Point(1001, &TTerminator::Position)
-      .Int32(1002, &TTerminator::ParentId)
-      .Point(1003, &TTerminator::Correction)
-      .String(1004, &TTerminator::Description)
-      .String(1005, &TTerminator::Notes)
-      .Color(1006, &TTerminator::Color);
-  return f;
-}
-
-TRecordFormat<TDataFlow> DataFlowFormat() {
-  TRecordFormat<TDataFlow> f("TDataFlow");
-  f.Int32(1000, &TDataFlow::ProcessId)
-      .Int32(1001, &TDataFlow::ParentId)
-      .Int32(1002, &TDataFlow::FromId)
-      .Int32(1003, &TDataFlow::FromObjType)
-      .Int32(1004, &TDataFlow::ToId)
-      .Point(1005, &TDataFlow::FromPosition)
-      .Point(1006, &TDataFlow::ToPosition)
-      .Int32(1007, &TDataFlow::ToObjType)
-      .Point(1008, &TDataFlow::Correction)
-      .Int32(1009, &TDataFlow::Type)
-      .String(1010, &TDataFlow::Description)
-      .Color(1012, &TDataFlow::Color)
-      .String(1011, &TDataFlow::Notes)
-      .Points(1013, &TDataFlow::Points);
-  return f;
-}
-
-// The alternate key's position among its entity's keys is not stored in this format.
-TRecordFormat<TAlterKey> AlterKeyFormat() {
-  TRecordFormat<TAlterKey> f("TAlterKey");
-  f.Int32(1000, &TAlterKey::EntityId)
-      .String(1001, &TAlterKey::AlterKeyName)
-      .String(1002, &TAlterKey::Description)
-      .String(1003, &TAlterKey::Notes)
-      .Variables(1004, &TAlterKey::UserVariables);
-  return f;
-}
-
-TRecordFormat<TAlterKeyItem> AlterKeyItemFormat() {
-  TRecordFormat<TAlterKeyItem> f("TAlterKeyItem");
-  f.Int32(1000, &TAlterKeyItem::AlterKeyId)
-      .Int32(1001, &TAlterKeyItem::AttributeId)
-      .Int32(1002, &TAlterKeyItem::Ordinal)
-      .Byte(1003, &TAlterKeyItem::Descending);
-  return f;
-}
-
-TRecordFormat<TUserRole> UserRoleFormat() {
-  TRecordFormat<TUserRole> f("TUserRole");
-  f.String(1000, &TUserRole::UserRoleName)
-      .Byte(1001, &TUserRole::Generate)
-      .String(1002, &TUserRole::Description)
-      .String(1003, &TUserRole::Notes);
-  return f;
-}
-
-TRecordFormat<TUserPermiss> PermissionFormat() {
-  TRecordFormat<TUserPermiss> f("TUserPermiss");
-  f.Int32(1006, &TUserPermiss::ObjectId)
-      .Int32(1007, &TUserPermiss::OwnerId)
-      .Int32(1008, &TUserPermiss::ObjectType)
-      .Int32(1009, &TUserPermiss::OwnerType)
-      .Byte(1003, &TUserPermiss::Select)
-      .Byte(1001, &TUserPermiss::Insert)
-      .Byte(1002, &TUserPermiss::Update)
-      .Byte(1005, &TUserPermiss::Delete)
-      .Byte(1000, &TUserPermiss::Execute)
-      .Byte(1004, &TUserPermiss::DRI);
-  return f;
-}
-
-TRecordFormat<TUser> UserFormat() {
-  TRecordFormat<TUser> f("TUser");
-  f.String(1000, &TUser::UserName)
-      .String(1001, &TUser::Description)
-      .String(1003, &TUser::Notes)
-      .Byte(1002, &TUser::Generate);
-  return f;
-}
-
-TRecordFormat<TUserRoleUser> RoleMembershipFormat() {
-  TRecordFormat<TUserRoleUser> f("TUserRoleUser");
-  f.Int32(1000, &TUserRoleUser::UserId).Int32(1001, &TUserRoleUser::RoleId);
-  return f;
-}
-
-TRecordFormat<TToDoItem> ToDoFormat() {
-  TRecordFormat<TToDoItem> f("TToDoItem");
-  f.DateTime(1000, &TToDoItem::Date)
-      .Strings(1001, &TToDoItem::Text)
-      .Int32(1002, &TToDoItem::Priority)
-      .Int32(1003, &TToDoItem::ParentObjectId)
-      .Int32(1004, &TToDoItem::ParentObjectType)
-      .String(1005, &TToDoItem::Owner)
-      .String(1006, &TToDoItem::Category)
-      .Byte(1007, &TToDoItem::Done)
-      .Variables(1008, &TToDoItem::UserVariables);
-  return f;
-}
-
-TRecordFormat<TTextObject> TextObjectFormat() {
-  TRecordFormat<TTextObject> f("TTextObject");
-  f.Strings(1000, &TTextObject::Source)
-      .Byte(1001, &TTextObject::Enabled)
-      .Int32(1002, &TTextObject::Type);
+  f.Described(T::Fields());
   return f;
 }
 
 std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
   std::vector<std::unique_ptr<IRecordKind>> k;
   k.push_back(Kind(
-      103, +[](TModel& m) -> TListCleared& { return m.Entities; }, EntityFormat()));
+      103, +[](TModel& m) -> TListCleared& { return m.Entities; },
+      DescribedFormat<TEntity>("TEntity")));
   k.push_back(Kind(
-      104, +[](TModel& m) -> TListCleared& { return m.Attributes; }, AttributeFormat()));
+      104, +[](TModel& m) -> TListCleared& { return m.Attributes; },
+      DescribedFormat<TAttribute>("TAttribute")));
   k.push_back(Kind(
-      105, +[](TModel& m) -> TListCleared& { return m.Indexes; }, IndexFormat()));
+      105, +[](TModel& m) -> TListCleared& { return m.Indexes; },
+      DescribedFormat<TIndex>("TIndex")));
   k.push_back(Kind(
-      106, +[](TModel& m) -> TListCleared& { return m.IndexItems; }, IndexItemFormat()));
+      106, +[](TModel& m) -> TListCleared& { return m.IndexItems; },
+      DescribedFormat<TIndex_Item>("TIndex_Item")));
   k.push_back(Kind(
-      107, +[](TModel& m) -> TListCleared& { return m.Relations; }, RelationshipFormat()));
+      107, +[](TModel& m) -> TListCleared& { return m.Relations; },
+      DescribedFormat<TRelace>("TRelace")));
   k.push_back(Kind(
-      108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; }, FreetextFormat()));
+      108, +[](TModel& m) -> TListCleared& { return m.FreeTexts; },
+      DescribedFormat<TFreetext>("TFreetext")));
   k.push_back(Kind(
-      109, +[](TModel& m) -> TListCleared& { return m.Stamps; }, StampItemFormat()));
+      109, +[](TModel& m) -> TListCleared& { return m.Stamps; },
+      DescribedFormat<TRazitko_item>("TRazitko_item")));
   k.push_back(Kind(
-      110, +[](TModel& m) -> TListCleared& { return m.DictTypes; }, DictTypeFormat()));
+      110, +[](TModel& m) -> TListCleared& { return m.DictTypes; },
+      DescribedFormat<TDictType>("TDictType")));
   k.push_back(Kind(
-      113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
+      113, +[](TModel& m) -> TListCleared& { return m.Submodels; },
+      SubmodelFormat()));
   k.push_back(Kind(
-      115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; }, SubmodItemFormat()));
+      115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
+      DescribedFormat<Tsubmod_item>("Tsubmod_item")));
   k.push_back(Kind(
-      120, +[](TModel& m) -> TListCleared& { return m.Templates; }, TemplateFormat()));
+      120, +[](TModel& m) -> TListCleared& { return m.Templates; },
+      DescribedFormat<TTemplate>("TTemplate")));
   k.push_back(Kind(
-      121, +[](TModel& m) -> TListCleared& { return m.Triggers; }, TriggerFormat()));
+      121, +[](TModel& m) -> TListCleared& { return m.Triggers; },
+      DescribedFormat<TTrigger>("TTrigger")));
   k.push_back(Kind(
       122, +[](TModel& m) -> TListCleared& { return m.DefaultDict; },
-      DictionaryFormat<TDefaultDict>("TDefaultDict")));
+      DescribedFormat<TDefaultDict>("TDefaultDict")));
   k.push_back(Kind(
       123, +[](TModel& m) -> TListCleared& { return m.CheckDict; },
-      DictionaryFormat<TCheckDict>("TCheckDict")));
+      DescribedFormat<TCheckDict>("TCheckDict")));
   k.push_back(Kind(
-      125, +[](TModel& m) -> TListCleared& { return m.UserEdits; }, UserEditFormat()));
+      125, +[](TModel& m) -> TListCleared& { return m.UserEdits; },
+      DescribedFormat<TUserEdit>("TUserEdit")));
   k.push_back(Kind(
-      127, +[](TModel& m) -> TListCleared& { return m.DataStores; }, DataStoreFormat()));
+      127, +[](TModel& m) -> TListCleared& { return m.DataStores; },
+      DescribedFormat<TDataStore>("TDataStore")));
   k.push_back(Kind(
-      128, +[](TModel& m) -> TListCleared& { return m.Terminators; }, TerminatorFormat()));
+      128, +[](TModel& m) -> TListCleared& { return m.Terminators; },
+      DescribedFormat<TTerminator>("TTerminator")));
   k.push_back(Kind(
-      126, +[](TModel& m) -> TListCleared& { return m.Processes; }, ProcessFormat()));
+      126, +[](TModel& m) -> TListCleared& { return m.Processes; },
+      DescribedFormat<TProcess>("TProcess")));
   k.push_back(Kind(
-      131, +[](TModel& m) -> TListCleared& { return m.DataFlows; }, DataFlowFormat()));
+      131, +[](TModel& m) -> TListCleared& { return m.DataFlows; },
+      DescribedFormat<TDataFlow>("TDataFlow")));
   k.push_back(Kind(
-      129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; }, AlterKeyFormat()));
+      129, +[](TModel& m) -> TListCleared& { return m.AlterKeys; },
+      DescribedFormat<TAlterKey>("TAlterKey")));
   k.push_back(Kind(
-      130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; }, AlterKeyItemFormat()));
+      130, +[](TModel& m) -> TListCleared& { return m.AlterKeyItems; },
+      DescribedFormat<TAlterKeyItem>("TAlterKeyItem")));
   k.push_back(Kind(
-      132, +[](TModel& m) -> TListCleared& { return m.UserRoles; }, UserRoleFormat()));
+      132, +[](TModel& m) -> TListCleared& { return m.UserRoles; },
+      DescribedFormat<TUserRole>("TUserRole")));
   k.push_back(Kind(
-      133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; }, PermissionFormat()));
+      133, +[](TModel& m) -> TListCleared& { return m.UserPermissions; },
+      DescribedFormat<TUserPermiss>("TUserPermiss")));
   k.push_back(Kind(
-      134, +[](TModel& m) -> TListCleared& { return m.Users; }, UserFormat()));
+      134, +[](TModel& m) -> TListCleared& { return m.Users; }, DescribedFormat<TUser>("TUser")));
   k.push_back(Kind(
-      135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; }, RoleMembershipFormat()));
+      135, +[](TModel& m) -> TListCleared& { return m.UserRoleUsers; },
+      DescribedFormat<TUserRoleUser>("TUserRoleUser")));
   k.push_back(Kind(
-      136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; }, ToDoFormat()));
+      136, +[](TModel& m) -> TListCleared& { return m.ToDoItems; },
+      DescribedFormat<TToDoItem>("TToDoItem")));
   k.push_back(Kind(
-      137, +[](TModel& m) -> TListCleared& { return m.TextObjects; }, TextObjectFormat()));
+      137, +[](TModel& m) -> TListCleared& { return m.TextObjects; },
+      DescribedFormat<TTextObject>("TTextObject")));
   return k;
 }
 
@@ -624,20 +283,6 @@ TRecordFormat<TModel> MakeModelFormat() {
   return f;
 }
 
-TRecordFormat<TRazitko> MakeStampFormat() {
-  TRecordFormat<TRazitko> f("TRazitko");
-  f.String(1000, &TRazitko::ProjectName)
-      .String(1001, &TRazitko::ModelName)
-      .String(1002, &TRazitko::Author)
-      .String(1003, &TRazitko::Company)
-      .String(1004, &TRazitko::Version)
-      .DateTime(1005, &TRazitko::Created)
-      .DateTime(1006, &TRazitko::Modified)
-      .Strings(1007, &TRazitko::Description)
-      .Strings(1008, &TRazitko::Storage);
-  return f;
-}
-
 }  // namespace
 
 const std::vector<std::unique_ptr<IRecordKind>>& RecordKinds() {
@@ -660,7 +305,7 @@ const TRecordFormat<TModel>& ModelRecordFormat() {
 }
 
 const TRecordFormat<TRazitko>& StampRecordFormat() {
-  static const TRecordFormat<TRazitko> format = MakeStampFormat();
+  static const TRecordFormat<TRazitko> format = DescribedFormat<TRazitko>("TRazitko");
   return format;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/Dates.h"
 #include "core/Variables.h"
+#include "core/fields/FieldDescription.h"
 #include "files/streamy.h"
 
 // What the writer knows beyond the model: values of the configuration and the program.
@@ -174,6 +175,72 @@ class TRecordFormat {
           (o.*member) = TListVars();
           (o.*member).Lines = s.ReadStrings();
         });
+  }
+  // The described fields that the binary file carries, in its write order.
+  TRecordFormat& Described(const TFieldDescription<T>& fields) {
+    for (const TField<T>* f : fields.InBinaryOrder()) Described(*f);
+    for (const auto& skipped : fields.SkippedBinaryTags()) Skipped(skipped.Tag, skipped.Bytes);
+    return *this;
+  }
+  // One described field, encoded as described.
+  TRecordFormat& Described(const TField<T>& f) {
+    std::visit(
+        [&](auto member) {
+          using M = typename TMemberValue<decltype(member)>::Type;
+          std::uint16_t tag = f.BinaryTag;
+          switch (f.BinaryForm) {
+            case TBinaryAs::Int32:
+              if constexpr (std::is_integral_v<M>) return void(Int32(tag, member));
+              break;
+            case TBinaryAs::Int16:
+              if constexpr (std::is_integral_v<M>) return void(Int16(tag, member));
+              break;
+            case TBinaryAs::Byte:
+              if constexpr (std::is_same_v<M, bool>) {
+                if (f.InvertedIn(ffBinary)) return void(InvertedByte(tag, member));
+              }
+              if constexpr (std::is_integral_v<M>) return void(Byte(tag, member));
+              break;
+            case TBinaryAs::Color:
+              if constexpr (std::is_same_v<M, std::uint32_t>) return void(Color(tag, member));
+              break;
+            case TBinaryAs::String:
+              if constexpr (std::is_same_v<M, std::string>) return void(String(tag, member));
+              break;
+            case TBinaryAs::Strings:
+              if constexpr (std::is_same_v<M, TStrings>) return void(Strings(tag, member));
+              break;
+            case TBinaryAs::Point:
+              if constexpr (std::is_same_v<M, TPoint>) return void(Point(tag, member));
+              break;
+            case TBinaryAs::Points:
+              if constexpr (std::is_same_v<M, std::vector<TPoint>>) return void(Points(tag, member));
+              break;
+            case TBinaryAs::Font:
+              if constexpr (std::is_same_v<M, TFont>) return void(Font(tag, member));
+              break;
+            case TBinaryAs::DateTime:
+              if constexpr (std::is_same_v<M, TDateTime>) return void(DateTime(tag, member));
+              break;
+            case TBinaryAs::Variables:
+              if constexpr (std::is_same_v<M, TListVars>) return void(Variables(tag, member));
+              break;
+            case TBinaryAs::None:
+              break;
+          }
+          throw std::logic_error("The field " + f.Name + " has no binary form of this kind");
+        },
+        f.Member);
+    return *this;
+  }
+  // A boolean stored inverted, as a byte.
+  TRecordFormat& InvertedByte(std::uint16_t tag, bool T::*member) {
+    return Field(
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteByte(o.*member ? 0 : 1);
+        },
+        [member](TStreamy& s, T& o) { o.*member = !s.ReadBool(); });
   }
   // A field of older files that is read and dropped.
   TRecordFormat& Skipped(std::uint16_t tag, std::size_t bytes) {

@@ -1,16 +1,19 @@
 // Reading the XML model file into an empty model. Each kind has a table from element name to
-// the field it sets, older names included; unknown elements are skipped. Objects keep the
-// identifiers stored in the file and are appended in document order.
+// the field it sets, older names included, built from the kind's field description (the
+// model's own properties keep a hand-written table); unknown elements are skipped. Objects
+// keep the identifiers stored in the file and are appended in document order.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/ModelEntities.h"
 #include "core/ModelRepairs.h"
 #include "core/ProcessNumbers.h"
+#include "core/fields/FieldDescription.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/XmlModelFile.h"
@@ -81,226 +84,54 @@ void Field(TFieldTable<T>& table, std::initializer_list<std::string_view> names,
   for (std::string_view name : names) table[name] = setter;
 }
 
+// Reads an element into a described field, as the field's type says.
+void ReadDescribed(const TFieldInfo& f, TFieldRef field, const TElement& e, bool inverted) {
+  std::visit(
+      [&](auto* p) {
+        using V = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<V, bool>) *p = Bool(e) != inverted;
+        else if constexpr (std::is_integral_v<V>) *p = static_cast<V>(e.AsInteger());
+        else if constexpr (std::is_same_v<V, TDateTime>) *p = ReadXmlDateTime(e);
+        else if constexpr (std::is_same_v<V, std::string>) *p = Str(e);
+        else if constexpr (std::is_same_v<V, TStrings>) *p = StrLines(e);
+        else if constexpr (std::is_same_v<V, TPoint>) *p = Point(e);
+        else if constexpr (std::is_same_v<V, std::vector<TPoint>>) *p = Points(e);
+        else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) *p = Ids(e, f.XmlItemTag);
+        else if constexpr (std::is_same_v<V, TListVars>) Variables(*p, e);
+        else if constexpr (std::is_same_v<V, TFont>) {
+          ReadXmlFont(e, *p);
+          p->Name = EnsureUtf8(p->Name);
+        } else
+          static_assert(sizeof(V) == 0, "a field type without an XML reading");
+      },
+      field);
+}
+
+// The table of a kind with a field description: the base fields, then each described
+// element under its name, its older names and its name of opposite sense.
+template <class T>
+const TFieldTable<T>& DescribedFields() {
+  static const TFieldTable<T> table = [] {
+    TFieldTable<T> t;
+    AddBase(t);
+    for (const TField<T>& f : T::Fields().All()) {
+      if (!f.InXml()) continue;
+      auto reader = [&f](bool inverted) {
+        return [&f, inverted](T& o, const TElement& e) { ReadDescribed(f, f.Ref(o), e, inverted); };
+      };
+      bool inverted = f.InvertedIn(ffXml);
+      t[f.XmlTag] = reader(inverted);
+      for (const std::string& old : f.XmlOldTags) t[old] = reader(inverted);
+      if (!f.XmlPlainTag.empty()) t[f.XmlPlainTag] = reader(!inverted);
+    }
+    return t;
+  }();
+  return table;
+}
+
 // Shorthand for table entries: FIELD(({"NAME", "OLDNAME"}), o.Field = Str(e)).
 #define FIELD(names, body) \
   Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
-
-const TFieldTable<TEntity>& EntityFields() {
-  static const TFieldTable<TEntity> table = [] {
-    TFieldTable<TEntity> t;
-    AddBase(t);
-    FIELD(({"TABLENAME", "PHNAME"}), o.TableName = Str(e));
-    FIELD(({"DEPENDENT"}), o.Dependent = Bool(e));
-    FIELD(({"POSITION", "POS"}), o.Position = Point(e));
-    FIELD(({"GENERATE", "LGENER"}), o.Generate = Bool(e));
-    FIELD(({"USERTRIGGER", "TRIGGERUSER"}), o.UserTrigger = StrLines(e));
-    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"CORRECTION", "COR"}), o.Correction = Point(e));
-    FIELD(({"PKCONSTRAINT"}), o.PKConstraint = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = StrLines(e));
-    FIELD(({"NOTES"}), o.Notes = StrLines(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAttribute>& AttributeFields() {
-  static const TFieldTable<TAttribute> table = [] {
-    TFieldTable<TAttribute> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
-    FIELD(({"PK"}), o.PK = Bool(e));
-    FIELD(({"FORCEDPK"}), o.ForcedPK = Bool(e));
-    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
-    FIELD(({"DICTTYPEID", "IDDICT"}), o.DictTypeId = Int(e));
-    FIELD(({"ATTRFKID", "IDFKATR"}), o.AttrFkId = Int(e));
-    FIELD(({"ENTITYFKID", "IDFKENT"}), o.EntityFkId = Int(e));
-    FIELD(({"RELATIONFKID", "IDFKREL"}), o.RelationFkId = Int(e));
-    FIELD(({"LENGTH"}), o.Length = Int(e));
-    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
-    FIELD(({"NOTNULL"}), o.NotNull = Bool(e));
-    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
-    FIELD(({"UNIQUECONSTRAINT", "CONSTRAINTUNIQUE"}), o.UniqueConstraint = Str(e));
-    FIELD(({"ROLENAME"}), o.RoleName = Str(e));
-    FIELD(({"COLNAME"}), o.ColName = Str(e));
-    FIELD(({"DEFAULT"}), o.Default = Str(e));
-    FIELD(({"DEFAULTCONSTRAINT", "CONSTRAINTDEFAULT"}), o.DefaultConstraint = Str(e));
-    FIELD(({"CHECK"}), o.Check = Str(e));
-    FIELD(({"CHECKCONSTRAINT", "CONSTRAINTCHECK"}), o.CheckConstraint = Str(e));
-    FIELD(({"OVERRIDECHECK"}), o.OverrideCheck = Bool(e));
-    FIELD(({"OVERRIDEDEFAULT"}), o.OverrideDefault = Bool(e));
-    FIELD(({"DEF"}), o.Def = Str(e));
-    FIELD(({"DEF2"}), o.Def2 = Str(e));
-    FIELD(({"DEF3"}), o.Def3 = Str(e));
-    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
-    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
-    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
-    FIELD(({"USERDEF"}), o.UserDef = Str(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    FIELD(({"RELATIONFKIDS"}), o.RelationFkIds = Ids(e, "RELATIONFKID"));
-    FIELD(({"ENTITYFKIDS"}), o.EntityFkIds = Ids(e, "ENTITYFKID"));
-    FIELD(({"ATTRFKIDS"}), o.AttrFkIds = Ids(e, "ATTRFKID"));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TRelace>& RelationFields() {
-  static const TFieldTable<TRelace> table = [] {
-    TFieldTable<TRelace> t;
-    AddBase(t);
-    FIELD(({"PARENTENTITYID", "IDENTFROM"}), o.ParentEntityId = Int(e));
-    FIELD(({"CHILDENTITYID", "IDENTTO"}), o.ChildEntityId = Int(e));
-    FIELD(({"TYPE", "TYPEREL"}), o.Type = Byte(e));
-    FIELD(({"KEYTYPE"}), o.KeyType = Byte(e));
-    FIELD(({"ATTRIBUTEKEYID"}), o.AttributeKeyId = Int(e));
-    FIELD(({"FKCONSTRAINT"}), o.FKConstraint = Str(e));
-    FIELD(({"PARCIALITYPARENT", "PARC1"}), o.PartialityParent = Byte(e));
-    FIELD(({"PARCIALITYCHILD", "PARC2"}), o.PartialityChild = Byte(e));
-    FIELD(({"CARDINALITYNVALUE"}), o.CardinalityN = Int(e));
-    FIELD(({"CORRECTION", "DPOSLABEL"}), o.Correction = Point(e));
-    FIELD(({"PARENTUPDATEINTEGRITY", "INTEGPARUPDATE"}), o.ParentUpdateIntegrity = Byte(e));
-    FIELD(({"PARENTDELETEINTEGRITY", "INTEGPARDELETE"}), o.ParentDeleteIntegrity = Byte(e));
-    FIELD(({"PARENTINSERTINTEGRITY", "INTEGPARINSERT"}), o.ParentInsertIntegrity = Byte(e));
-    FIELD(({"CHILDUPDATEINTEGRITY", "INTEGCHUPDATE"}), o.ChildUpdateIntegrity = Byte(e));
-    FIELD(({"CHILDDELETEINTEGRITY", "INTEGCHDELETE"}), o.ChildDeleteIntegrity = Byte(e));
-    FIELD(({"CHILDINSERTINTEGRITY", "INTEGCHINSERT"}), o.ChildInsertIntegrity = Byte(e));
-    FIELD(({"LDRIPARUPDRESTRICT"}), o.DriParUpdRestrict = Byte(e));
-    FIELD(({"LDRIPARUPDCASCADE"}), o.DriParUpdCascade = Byte(e));
-    FIELD(({"LDRIPARUPDSETNULL"}), o.DriParUpdSetNull = Byte(e));
-    FIELD(({"LDRIPARUPDSETDEFAULT"}), o.DriParUpdSetDefault = Byte(e));
-    FIELD(({"LDRIPARDELRESTRICT"}), o.DriParDelRestrict = Byte(e));
-    FIELD(({"LDRIPARDELCASCADE"}), o.DriParDelCascade = Byte(e));
-    FIELD(({"LDRIPARDELSETNULL"}), o.DriParDelSetNull = Byte(e));
-    FIELD(({"LDRIPARDELSETDEFAULT"}), o.DriParDelSetDefault = Byte(e));
-    FIELD(({"LDRICHILDINSRESTRICT"}), o.DriChildInsRestrict = Byte(e));
-    FIELD(({"LDRICHILDUPDRESTRICT"}), o.DriChildUpdRestrict = Byte(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TIndex>& IndexFields() {
-  static const TFieldTable<TIndex> table = [] {
-    TFieldTable<TIndex> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENT"}), o.EntityId = Int(e));
-    FIELD(({"UNIQUE"}), o.Unique = Bool(e));
-    FIELD(({"CLUSTERED"}), o.Clustered = Bool(e));
-    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
-    FIELD(({"EXPRTYPE"}), o.Standard = !Bool(e));
-    FIELD(({"STAND"}), o.Standard = Bool(e));
-    FIELD(({"EXPRESSION", "EXPR"}), o.Expression = Str(e));
-    FIELD(({"FILTER"}), o.Filter = Str(e));
-    FIELD(({"CASESENSITIVE"}), o.CaseSensitive = Bool(e));
-    FIELD(({"STORAGE"}), o.Storage = StrLines(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TIndex_Item>& IndexItemFields() {
-  static const TFieldTable<TIndex_Item> table = [] {
-    TFieldTable<TIndex_Item> t;
-    AddBase(t);
-    FIELD(({"INDEXID", "IDINDEX"}), o.IndexId = Int(e));
-    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Byte(e));
-    FIELD(({"DESCENDING", "DESCEND"}), o.Descending = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAlterKey>& AlterKeyFields() {
-  static const TFieldTable<TAlterKey> table = [] {
-    TFieldTable<TAlterKey> t;
-    AddBase(t);
-    FIELD(({"ENTITYID", "IDENTITA"}), o.EntityId = Int(e));
-    FIELD(({"ALTERKEYNAME", "PHNAME"}), o.AlterKeyName = Str(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TAlterKeyItem>& AlterKeyItemFields() {
-  static const TFieldTable<TAlterKeyItem> table = [] {
-    TFieldTable<TAlterKeyItem> t;
-    AddBase(t);
-    FIELD(({"ALTERKEYID", "IDALTERKEY"}), o.AlterKeyId = Int(e));
-    FIELD(({"ATTRIBUTEID", "IDATR"}), o.AttributeId = Int(e));
-    FIELD(({"ORDINAL", "ORD"}), o.Ordinal = Int(e));
-    FIELD(({"DESCENDING"}), o.Descending = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TDictType>& DictTypeFields() {
-  static const TFieldTable<TDictType> table = [] {
-    TFieldTable<TDictType> t;
-    AddBase(t);
-    FIELD(({"DICTNAME", "PHNAME"}), o.DictName = Str(e));
-    FIELD(({"DATATYPEID", "IDTYPE"}), o.DataTypeId = Int(e));
-    FIELD(({"LENGTH"}), o.Length = Int(e));
-    FIELD(({"DECIMAL"}), o.Decimal = Int(e));
-    FIELD(({"DEFAULT"}), o.Default = Str(e));
-    FIELD(({"CHECK"}), o.Check = Str(e));
-    FIELD(({"DEF"}), o.Def = Str(e));
-    FIELD(({"DEF2"}), o.Def2 = Str(e));
-    FIELD(({"DEF3"}), o.Def3 = Str(e));
-    FIELD(({"IDCHECK"}), o.IdCheck = Int(e));
-    FIELD(({"IDDEFAULT"}), o.IdDefault = Int(e));
-    FIELD(({"USERDATATYPE"}), o.UserDataType = Str(e));
-    FIELD(({"DESCRIPTION", "DESCR"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TTrigger>& TriggerFields() {
-  static const TFieldTable<TTrigger> table = [] {
-    TFieldTable<TTrigger> t;
-    AddBase(t);
-    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
-    FIELD(({"SOURCE"}), o.Source = StrLines(e));
-    FIELD(({"TYPE"}), o.Type = Byte(e));
-    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TTextObject>& TextObjectFields() {
-  static const TFieldTable<TTextObject> table = [] {
-    TFieldTable<TTextObject> t;
-    AddBase(t);
-    FIELD(({"TYPE"}), o.Type = Int(e));
-    FIELD(({"ENABLED"}), o.Enabled = Bool(e));
-    FIELD(({"SOURCE"}), o.Source = StrLines(e));
-    return t;
-  }();
-  return table;
-}
 
 const TFieldTable<TSubmodel>& SubmodelFields() {
   static const TFieldTable<TSubmodel> table = [] {
@@ -326,175 +157,6 @@ const TFieldTable<TSubmodel>& SubmodelFields() {
     FIELD(({"DISPLAYUSERTYPE"}), o.Display.DisplayUserType = Bool(e));
     FIELD(({"DISPLAYPKINDICATOR"}), o.Display.DisplayPKIndicator = Bool(e));
     FIELD(({"DISPLAYFKINDICATOR"}), o.Display.DisplayFKIndicator = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<Tsubmod_item>& SubmodItemFields() {
-  static const TFieldTable<Tsubmod_item> table = [] {
-    TFieldTable<Tsubmod_item> t;
-    AddBase(t);
-    FIELD(({"SUBMODELID"}), o.SubmodelId = Int(e));
-    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"LABELPOSITION"}), o.LabelPosition = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TFreetext>& FreetextFields() {
-  static const TFieldTable<TFreetext> table = [] {
-    TFieldTable<TFreetext> t;
-    AddBase(t);
-    FIELD(({"POS"}), o.Pos = Point(e));
-    FIELD(({"TEXT"}), o.Text = StrLines(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TRazitko_item>& StampFields() {
-  static const TFieldTable<TRazitko_item> table = [] {
-    TFieldTable<TRazitko_item> t;
-    AddBase(t);
-    FIELD(({"POS"}), o.Pos = Point(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUser>& UserFields() {
-  static const TFieldTable<TUser> table = [] {
-    TFieldTable<TUser> t;
-    AddBase(t);
-    FIELD(({"USERNAME"}), o.UserName = Str(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserRole>& UserRoleFields() {
-  static const TFieldTable<TUserRole> table = [] {
-    TFieldTable<TUserRole> t;
-    AddBase(t);
-    FIELD(({"USERROLENAME"}), o.UserRoleName = Str(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"GENERATE"}), o.Generate = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserRoleUser>& UserRoleUserFields() {
-  static const TFieldTable<TUserRoleUser> table = [] {
-    TFieldTable<TUserRoleUser> t;
-    AddBase(t);
-    FIELD(({"ROLEID"}), o.RoleId = Int(e));
-    FIELD(({"USERID"}), o.UserId = Int(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TUserPermiss>& UserPermissFields() {
-  static const TFieldTable<TUserPermiss> table = [] {
-    TFieldTable<TUserPermiss> t;
-    AddBase(t);
-    FIELD(({"OBJECTID"}), o.ObjectId = Int(e));
-    FIELD(({"OWNERID"}), o.OwnerId = Int(e));
-    FIELD(({"OBJECTTYPE"}), o.ObjectType = Byte(e));
-    FIELD(({"OWNERTYPE"}), o.OwnerType = Byte(e));
-    FIELD(({"SELECT"}), o.Select = Bool(e));
-    FIELD(({"INSERT"}), o.Insert = Bool(e));
-    FIELD(({"UPDATE"}), o.Update = Bool(e));
-    FIELD(({"DELETE"}), o.Delete = Bool(e));
-    FIELD(({"EXECUTE"}), o.Execute = Bool(e));
-    FIELD(({"DRI"}), o.DRI = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TProcess>& ProcessFields() {
-  static const TFieldTable<TProcess> table = [] {
-    TFieldTable<TProcess> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"LOWESTLEVEL"}), o.LowestLevel = Bool(e));
-    FIELD(({"DESCRIPTION"}), o.Description = StrLines(e));
-    FIELD(({"NOTES"}), o.Notes = StrLines(e));
-    FIELD(({"SPECIFICATION"}), o.Specification = StrLines(e));
-    FIELD(({"PROCESSNO"}), o.ProcessNo = Int(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TTerminator>& TerminatorFields() {
-  static const TFieldTable<TTerminator> table = [] {
-    TFieldTable<TTerminator> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TDataStore>& DataStoreFields() {
-  static const TFieldTable<TDataStore> table = [] {
-    TFieldTable<TDataStore> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"ENTITYID"}), o.EntityId = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"POSITION"}), o.Position = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    return t;
-  }();
-  return table;
-}
-
-const TFieldTable<TDataFlow>& DataFlowFields() {
-  static const TFieldTable<TDataFlow> table = [] {
-    TFieldTable<TDataFlow> t;
-    AddBase(t);
-    FIELD(({"PROCESSID"}), o.ProcessId = Int(e));
-    FIELD(({"PARENTID"}), o.ParentId = Int(e));
-    FIELD(({"FROMID"}), o.FromId = Int(e));
-    FIELD(({"FROMOBJTYPE"}), o.FromObjType = Int(e));
-    FIELD(({"TOID"}), o.ToId = Int(e));
-    FIELD(({"TOOBJTYPE"}), o.ToObjType = Int(e));
-    FIELD(({"TYPE"}), o.Type = Int(e));
-    FIELD(({"DESCRIPTION"}), o.Description = Str(e));
-    FIELD(({"NOTES"}), o.Notes = Str(e));
-    FIELD(({"FROMPOSITION"}), o.FromPosition = Point(e));
-    FIELD(({"TOPOSITION"}), o.ToPosition = Point(e));
-    FIELD(({"CORRECTION"}), o.Correction = Point(e));
-    FIELD(({"COLOR"}), o.Color = Colour(e));
-    FIELD(({"POINTS"}), o.Points = Points(e));
     return t;
   }();
   return table;
@@ -617,34 +279,34 @@ void ReadSubmodels(TModel& model, const TElement& block) {
     if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, SubmodelFields());
     model.Submodels.Append(std::move(submodel));
     ForEachNamed(s, "SUBMODELITEMS", [&](const TElement& items) {
-      ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", SubmodItemFields());
+      ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", DescribedFields<Tsubmod_item>());
     });
   });
 }
 
 void ReadEntity(TModel& model, const TElement& e) {
-  ReadItem(model, model.Entities, e, EntityFields());
+  ReadItem(model, model.Entities, e, DescribedFields<TEntity>());
   for (const TElement& c : e.Children()) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "ATTRIBUTES") {
       ForEachNamed(c, "ATTRIBUTE", [&](const TElement& a) {
-        TAttribute* attribute = ReadItem(model, model.Attributes, a, AttributeFields());
+        TAttribute* attribute = ReadItem(model, model.Attributes, a, DescribedFields<TAttribute>());
         // Kept in their packed form, so that AfterRead rebuilds the lists read here.
         attribute->BeforeWrite();
       });
     } else if (name == "ALTERKEY") {
-      ReadItem(model, model.AlterKeys, c, AlterKeyFields());
-      ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", AlterKeyItemFields());
+      ReadItem(model, model.AlterKeys, c, DescribedFields<TAlterKey>());
+      ReadBlock(model, model.AlterKeyItems, c, "ALTERKEYITEM", DescribedFields<TAlterKeyItem>());
     } else if (name == "RELATIONS") {
-      ReadBlock(model, model.Relations, c, "RELATION", RelationFields());
+      ReadBlock(model, model.Relations, c, "RELATION", DescribedFields<TRelace>());
     } else if (name == "INDEXES") {
       ForEachNamed(c, "INDEX", [&](const TElement& x) {
-        ReadItem(model, model.Indexes, x, IndexFields());
-        ReadBlock(model, model.IndexItems, x, "INDEXITEM", IndexItemFields());
+        ReadItem(model, model.Indexes, x, DescribedFields<TIndex>());
+        ReadBlock(model, model.IndexItems, x, "INDEXITEM", DescribedFields<TIndex_Item>());
       });
     } else if (name == "TRIGGERS") {
-      ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
+      ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
     }
   }
 }
@@ -654,16 +316,16 @@ void ReadErd(TModel& model, const TElement& erd) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "SUBMODELS") ReadSubmodels(model, c);
-    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DictTypeFields());
+    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DescribedFields<TDictType>());
     else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
-    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", TriggerFields());
-    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", TextObjectFields());
-    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", UserFields());
-    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", UserRoleFields());
-    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", UserRoleUserFields());
-    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", UserPermissFields());
-    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", FreetextFields());
-    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", StampFields());
+    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
+    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", DescribedFields<TTextObject>());
+    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", DescribedFields<TUser>());
+    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", DescribedFields<TUserRole>());
+    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", DescribedFields<TUserRoleUser>());
+    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", DescribedFields<TUserPermiss>());
+    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", DescribedFields<TFreetext>());
+    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", DescribedFields<TRazitko_item>());
     // LISTTRIGGERS repeats every trigger and is skipped.
   }
 }
@@ -686,14 +348,14 @@ void ReadDfd(TModel& model, const TElement& dfd) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
     if (name == "PROCESS") {
-      ReadItem(model, model.Processes, c, ProcessFields());
+      ReadItem(model, model.Processes, c, DescribedFields<TProcess>());
       stack.push_back({&c, 0});
     } else if (name == "TERMINATOR") {
-      ReadItem(model, model.Terminators, c, TerminatorFields());
+      ReadItem(model, model.Terminators, c, DescribedFields<TTerminator>());
     } else if (name == "DATASTORE") {
-      ReadItem(model, model.DataStores, c, DataStoreFields());
+      ReadItem(model, model.DataStores, c, DescribedFields<TDataStore>());
     } else if (name == "DATAFLOW") {
-      ReadItem(model, model.DataFlows, c, DataFlowFields());
+      ReadItem(model, model.DataFlows, c, DescribedFields<TDataFlow>());
     }
   }
 }

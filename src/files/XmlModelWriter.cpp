@@ -1,13 +1,18 @@
 // Writing a model as the XML model file. Every line is appended to one buffer, ended by CR LF;
 // objects are grouped by their owner once, so the whole model is written in linear time.
+// Objects write their fields as their kind's field description says; the model's own
+// properties are written by hand.
 
 #include <charconv>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/fields/FieldDescription.h"
 #include "core/model.h"
 #include "files/XmlModelFile.h"
 #include "files/XmlTools.h"
@@ -139,10 +144,10 @@ class TXmlModelWriter {
     PointValue(name, p);
     EndLine();
   }
-  void Points(const std::vector<TPoint>& points) {
-    Open("POINTS");
+  void Points(const std::vector<TPoint>& points, std::string_view name = "POINTS") {
+    Open(name);
     for (const TPoint& p : points) PointValue("POINT", p);
-    Close("POINTS");
+    Close(name);
     EndLine();
   }
   void Variables(const TListVars& vars) { Lines("VARIABLES", vars.StoredLines()); }
@@ -159,33 +164,21 @@ class TXmlModelWriter {
     Text("GUID", o.GuidText());
   }
 
+  // The element of one described field.
+  void Field(const TFieldInfo& f, TFieldConstRef value);
+  // The described fields of an object, in description order.
+  template <class T>
+  void Fields(const T& o) {
+    for (const TField<T>& f : T::Fields().All())
+      if (f.WrittenToXml()) Field(f, f.Ref(o));
+  }
+
   void Properties(const TModel& m);
+  // A submodel's own elements: its display settings.
+  void SubmodelFields(const TSubmodel& s);
   void Submodels(const TModel& m);
   void Entities(const TModel& m);
   void Dfd(const TModel& m);
-
-  void Fields(const TEntity& e);
-  void Fields(const TAttribute& a);
-  void Fields(const TRelace& r);
-  void Fields(const TIndex& i);
-  void Fields(const TIndex_Item& i);
-  void Fields(const TAlterKey& k);
-  void Fields(const TAlterKeyItem& i);
-  void Fields(const TDictType& d);
-  void Fields(const TTrigger& t);
-  void Fields(const TTextObject& t);
-  void Fields(const TSubmodel& s);
-  void Fields(const Tsubmod_item& i);
-  void Fields(const TFreetext& f);
-  void Fields(const TRazitko_item& s);
-  void Fields(const TUser& u);
-  void Fields(const TUserRole& r);
-  void Fields(const TUserRoleUser& r);
-  void Fields(const TUserPermiss& p);
-  void Fields(const TProcess& p);
-  void Fields(const TTerminator& t);
-  void Fields(const TDataStore& s);
-  void Fields(const TDataFlow& f);
 
   // An object as its element: the opening tag, the base and own elements, the closing tag.
   template <class T>
@@ -324,7 +317,7 @@ void TXmlModelWriter::Submodels(const TModel& m) {
     OpenLine("SUBMODEL");
     OpenLine("PROPERTIES");
     Base(*s);
-    Fields(*s);
+    SubmodelFields(*s);
     CloseLine("PROPERTIES");
     OpenLine("SUBMODELITEMS");
     for (const Tsubmod_item* i : Take(items, s->ID)) Item(*i);
@@ -446,158 +439,7 @@ void TXmlModelWriter::Dfd(const TModel& m) {
   CloseLine("DFD");
 }
 
-void TXmlModelWriter::Fields(const TEntity& e) {
-  Text("TABLENAME", e.TableName);
-  Bool("DEPENDENT", e.Dependent);
-  Point("POSITION", e.Position);
-  Bool("GENERATE", e.Generate);
-  Lines("USERTRIGGER", e.UserTrigger);
-  Lines("STORAGE", e.Storage);
-  Colour("COLOR", e.Color);
-  Point("CORRECTION", e.Correction);
-  Text("PKCONSTRAINT", e.PKConstraint);
-  Variables(e.UserVariables);
-  Lines("DESCRIPTION", e.Description);
-  Lines("NOTES", e.Notes);
-}
-
-void TXmlModelWriter::Fields(const TAttribute& a) {
-  Int("ENTITYID", a.EntityId);
-  Bool("PK", a.PK);
-  Bool("FORCEDPK", a.ForcedPK);
-  Int("DATATYPEID", a.DataTypeId);
-  Int("DICTTYPEID", a.DictTypeId);
-  Int("ATTRFKID", a.AttrFkId);
-  Int("ENTITYFKID", a.EntityFkId);
-  Int("RELATIONFKID", a.RelationFkId);
-  Int("LENGTH", a.Length);
-  Int("DECIMAL", a.Decimal);
-  Bool("NOTNULL", a.NotNull);
-  Bool("UNIQUE", a.Unique);
-  Text("UNIQUECONSTRAINT", a.UniqueConstraint);
-  Text("ROLENAME", a.RoleName);
-  Text("COLNAME", a.ColName);
-  Text("DEFAULT", a.Default);
-  Text("DEFAULTCONSTRAINT", a.DefaultConstraint);
-  Text("CHECK", a.Check);
-  Text("CHECKCONSTRAINT", a.CheckConstraint);
-  Bool("OVERRIDECHECK", a.OverrideCheck);
-  Bool("OVERRIDEDEFAULT", a.OverrideDefault);
-  Text("DEF", a.Def);
-  Text("DEF2", a.Def2);
-  Text("USERDATATYPE", a.UserDataType);
-  Text("USERDEF", a.UserDef);
-  CData("DESCRIPTION", a.Description);
-  CData("NOTES", a.Notes);
-  Variables(a.UserVariables);
-  Ids("RELATIONFKIDS", "RELATIONFKID", a.RelationFkIds);
-  Ids("ENTITYFKIDS", "ENTITYFKID", a.EntityFkIds);
-  Ids("ATTRFKIDS", "ATTRFKID", a.AttrFkIds);
-}
-
-void TXmlModelWriter::Fields(const TRelace& r) {
-  Int("PARENTENTITYID", r.ParentEntityId);
-  Int("CHILDENTITYID", r.ChildEntityId);
-  Int("TYPE", r.Type);
-  Int("KEYTYPE", r.KeyType);
-  Int("ATTRIBUTEKEYID", r.AttributeKeyId);
-  Text("FKCONSTRAINT", r.FKConstraint);
-  Int("PARCIALITYPARENT", r.PartialityParent);
-  Int("PARCIALITYCHILD", r.PartialityChild);
-  Int("CARDINALITYNVALUE", r.CardinalityN);
-  Point("CORRECTION", r.Correction);
-  Int("PARENTUPDATEINTEGRITY", r.ParentUpdateIntegrity);
-  Int("PARENTDELETEINTEGRITY", r.ParentDeleteIntegrity);
-  Int("PARENTINSERTINTEGRITY", r.ParentInsertIntegrity);
-  Int("CHILDUPDATEINTEGRITY", r.ChildUpdateIntegrity);
-  Int("CHILDDELETEINTEGRITY", r.ChildDeleteIntegrity);
-  Int("CHILDINSERTINTEGRITY", r.ChildInsertIntegrity);
-  Int("LDRIPARUPDRESTRICT", r.DriParUpdRestrict);
-  Int("LDRIPARUPDCASCADE", r.DriParUpdCascade);
-  Int("LDRIPARUPDSETNULL", r.DriParUpdSetNull);
-  Int("LDRIPARUPDSETDEFAULT", r.DriParUpdSetDefault);
-  Int("LDRIPARDELRESTRICT", r.DriParDelRestrict);
-  Int("LDRIPARDELCASCADE", r.DriParDelCascade);
-  Int("LDRIPARDELSETNULL", r.DriParDelSetNull);
-  Int("LDRIPARDELSETDEFAULT", r.DriParDelSetDefault);
-  Int("LDRICHILDINSRESTRICT", r.DriChildInsRestrict);
-  Int("LDRICHILDUPDRESTRICT", r.DriChildUpdRestrict);
-  Colour("COLOR", r.Color);
-  if (!r.Points.empty()) Points(r.Points);
-  Bool("GENERATE", r.Generate);
-  CData("DESCRIPTION", r.Description);
-  CData("NOTES", r.Notes);
-  Variables(r.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TIndex& i) {
-  Int("ENTITYID", i.EntityId);
-  Bool("UNIQUE", i.Unique);
-  Bool("CLUSTERED", i.Clustered);
-  Bool("DESCENDING", i.Descending);
-  Bool("EXPRTYPE", !i.Standard);
-  Text("EXPRESSION", i.Expression);
-  Text("FILTER", i.Filter);
-  Bool("CASESENSITIVE", i.CaseSensitive);
-  Lines("STORAGE", i.Storage);
-  CData("DESCRIPTION", i.Description);
-  CData("NOTES", i.Notes);
-  Variables(i.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TIndex_Item& i) {
-  Int("INDEXID", i.IndexId);
-  Int("ATTRIBUTEID", i.AttributeId);
-  Int("ORDINAL", i.Ordinal);
-  Bool("DESCENDING", i.Descending);
-}
-
-void TXmlModelWriter::Fields(const TAlterKey& k) {
-  Int("ENTITYID", k.EntityId);
-  Text("ALTERKEYNAME", k.AlterKeyName);
-  Int("ORDINAL", k.Ordinal);
-  CData("DESCRIPTION", k.Description);
-  CData("NOTES", k.Notes);
-  Variables(k.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TAlterKeyItem& i) {
-  Int("ALTERKEYID", i.AlterKeyId);
-  Int("ATTRIBUTEID", i.AttributeId);
-  Int("ORDINAL", i.Ordinal);
-  Bool("DESCENDING", i.Descending);
-}
-
-void TXmlModelWriter::Fields(const TDictType& d) {
-  Text("DICTNAME", d.DictName);
-  Int("DATATYPEID", d.DataTypeId);
-  Int("LENGTH", d.Length);
-  Int("DECIMAL", d.Decimal);
-  CData("DEFAULT", d.Default);
-  CData("CHECK", d.Check);
-  CData("DEF", d.Def);
-  CData("DEF2", d.Def2);
-  // Escaped like every other text: written raw, a "<" in it would make the file unreadable.
-  Text("USERDATATYPE", d.UserDataType);
-  CData("DESCRIPTION", d.Description);
-  CData("NOTES", d.Notes);
-  Variables(d.UserVariables);
-}
-
-void TXmlModelWriter::Fields(const TTrigger& t) {
-  Int("ENTITYID", t.EntityId);
-  Lines("SOURCE", t.Source);
-  Int("TYPE", t.Type);
-  Bool("ENABLED", t.Enabled);
-}
-
-void TXmlModelWriter::Fields(const TTextObject& t) {
-  Int("TYPE", t.Type);
-  Bool("ENABLED", t.Enabled);
-  Lines("SOURCE", t.Source);
-}
-
-void TXmlModelWriter::Fields(const TSubmodel& s) {
+void TXmlModelWriter::SubmodelFields(const TSubmodel& s) {
   Int("ZOOM", s.Display.Zoom);
   Colour("COLOR", s.Display.Color);
   Line(XmlFontElement(s.Display.Font));
@@ -619,105 +461,64 @@ void TXmlModelWriter::Fields(const TSubmodel& s) {
   Bool("DISPLAYFKINDICATOR", s.Display.DisplayFKIndicator);
 }
 
-void TXmlModelWriter::Fields(const Tsubmod_item& i) {
-  Int("SUBMODELID", i.SubmodelId);
-  Int("OBJECTID", i.ObjectId);
-  Point("POSITION", i.Position);
-  Int("OBJECTTYPE", i.ObjectType);
-  Colour("COLOR", i.Color);
-  Point("LABELPOSITION", i.LabelPosition);
-  Point("CORRECTION", i.Correction);
-  if (!i.Points.empty()) Points(i.Points);
-}
-
-void TXmlModelWriter::Fields(const TFreetext& f) {
-  Point("POS", f.Pos);
-  Lines("TEXT", f.Text);
-}
-
-void TXmlModelWriter::Fields(const TRazitko_item& s) { Point("POS", s.Pos); }
-
-void TXmlModelWriter::Fields(const TUser& u) {
-  Text("USERNAME", u.UserName);
-  Bool("GENERATE", u.Generate);
-  CData("DESCRIPTION", u.Description);
-  CData("NOTES", u.Notes);
-}
-
-void TXmlModelWriter::Fields(const TUserRole& r) {
-  Text("USERROLENAME", r.UserRoleName);
-  CData("DESCRIPTION", r.Description);
-  CData("NOTES", r.Notes);
-  Bool("GENERATE", r.Generate);
-}
-
-void TXmlModelWriter::Fields(const TUserRoleUser& r) {
-  Int("ROLEID", r.RoleId);
-  Int("USERID", r.UserId);
-}
-
-void TXmlModelWriter::Fields(const TUserPermiss& p) {
-  Int("OBJECTID", p.ObjectId);
-  Int("OWNERID", p.OwnerId);
-  Int("OBJECTTYPE", p.ObjectType);
-  Int("OWNERTYPE", p.OwnerType);
-  Bool("SELECT", p.Select);
-  Bool("INSERT", p.Insert);
-  Bool("UPDATE", p.Update);
-  Bool("DELETE", p.Delete);
-  Bool("EXECUTE", p.Execute);
-  Bool("DRI", p.DRI);
-}
-
-void TXmlModelWriter::Fields(const TProcess& p) {
-  Int("PROCESSID", p.ProcessId);
-  Int("PARENTID", p.ParentId);
-  Point("POSITION", p.Position);
-  Point("CORRECTION", p.Correction);
-  Bool("LOWESTLEVEL", p.LowestLevel);
-  Lines("DESCRIPTION", p.Description);
-  Lines("NOTES", p.Notes);
-  Lines("SPECIFICATION", p.Specification);
-  Int("PROCESSNO", p.ProcessNo);
-  Colour("COLOR", p.Color);
-}
-
-void TXmlModelWriter::Fields(const TTerminator& t) {
-  Int("PROCESSID", t.ProcessId);
-  Int("PARENTID", t.ParentId);
-  CData("DESCRIPTION", t.Description);
-  CData("NOTES", t.Notes);
-  Point("POSITION", t.Position);
-  Point("CORRECTION", t.Correction);
-  Colour("COLOR", t.Color);
-}
-
-void TXmlModelWriter::Fields(const TDataStore& s) {
-  Int("PROCESSID", s.ProcessId);
-  Int("PARENTID", s.ParentId);
-  Int("ENTITYID", s.EntityId);
-  CData("DESCRIPTION", s.Description);
-  CData("NOTES", s.Notes);
-  Point("POSITION", s.Position);
-  Point("CORRECTION", s.Correction);
-  Colour("COLOR", s.Color);
-}
-
-void TXmlModelWriter::Fields(const TDataFlow& f) {
-  Int("PROCESSID", f.ProcessId);
-  Int("PARENTID", f.ParentId);
-  Int("FROMID", f.FromId);
-  Int("FROMOBJTYPE", f.FromObjType);
-  Int("TOID", f.ToId);
-  Int("TOOBJTYPE", f.ToObjType);
-  Int("TYPE", f.Type);
-  CData("DESCRIPTION", f.Description);
-  CData("NOTES", f.Notes);
-  Point("FROMPOSITION", f.FromPosition);
-  Point("TOPOSITION", f.ToPosition);
-  Point("CORRECTION", f.Correction);
-  Colour("COLOR", f.Color);
-  Points(f.Points);
+void TXmlModelWriter::Field(const TFieldInfo& f, TFieldConstRef value) {
+  const std::string& tag = f.XmlTag;
+  std::visit(
+      [&](const auto* p) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        switch (f.XmlForm) {
+          case TXmlAs::Int:
+            if constexpr (std::is_integral_v<V>) return Int(tag, *p);
+            break;
+          case TXmlAs::Bool:
+            if constexpr (std::is_same_v<V, bool>) return Bool(tag, *p != f.InvertedIn(ffXml));
+            break;
+          case TXmlAs::Colour:
+            if constexpr (std::is_same_v<V, std::uint32_t>) return Colour(tag, *p);
+            break;
+          case TXmlAs::Text:
+            if constexpr (std::is_same_v<V, std::string>) return Text(tag, *p);
+            break;
+          case TXmlAs::CData:
+            if constexpr (std::is_same_v<V, std::string>) return CData(tag, *p);
+            break;
+          case TXmlAs::Lines:
+            if constexpr (std::is_same_v<V, TStrings>) return Lines(tag, *p);
+            break;
+          case TXmlAs::Point:
+            if constexpr (std::is_same_v<V, TPoint>) return Point(tag, *p);
+            break;
+          case TXmlAs::Points:
+            if constexpr (std::is_same_v<V, std::vector<TPoint>>) return Points(*p, tag);
+            break;
+          case TXmlAs::PointsIfAny:
+            if constexpr (std::is_same_v<V, std::vector<TPoint>>) {
+              if (!p->empty()) Points(*p, tag);
+              return;
+            }
+            break;
+          case TXmlAs::Ids:
+            if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
+              return Ids(tag, f.XmlItemTag, *p);
+            break;
+          case TXmlAs::Font:
+            if constexpr (std::is_same_v<V, TFont>) return Line(XmlFontElement(*p));
+            break;
+          case TXmlAs::DateTime:
+            if constexpr (std::is_same_v<V, TDateTime>) {
+              m_Out += XmlDateTimeElement(tag, *p);
+              return EndLine();
+            }
+            break;
+          case TXmlAs::Variables:
+            if constexpr (std::is_same_v<V, TListVars>) return Lines(tag, p->StoredLines());
+            break;
+          case TXmlAs::None:
+            break;
+        }
+        throw std::logic_error("The field " + f.Name + " has no XML form of this kind");
+      },
+      value);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The members of an entity.
 
 #include "core/Entity.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 
 namespace {
@@ -10,16 +11,7 @@ constexpr std::int32_t kToDoOfEntity = 2;
 
 void TEntity::DefineMembers() {
   TBase::DefineMembers();
-  DeclareProperty("TableName", KVST_STRING, kvm::GetString(TableName),
-                  kvm::Protected(*this, kvm::SetString(TableName)));
-  DeclareProperty("Generate", KVST_BOOL, kvm::GetBool(Generate), kvm::SetBool(Generate));
-  DeclareProperty("Description", KVST_STRING, kvm::GetLines(Description), kvm::SetLines(Description));
-  DeclareProperty("Notes", KVST_STRING, kvm::GetLines(Notes), kvm::SetLines(Notes));
-  DeclareProperty("UserTrigger", KVST_STRING, kvm::GetLines(UserTrigger), kvm::SetLines(UserTrigger));
-  DeclareProperty("Others", KVST_STRING, kvm::GetLines(UserTrigger), kvm::SetLines(UserTrigger));
-  DeclareProperty("Storage", KVST_STRING, kvm::GetLines(Storage), kvm::SetLines(Storage));
-  DeclareReadOnlyProperty("Dependent", KVST_BOOL, kvm::GetBool(Dependent));
-  DeclareProperty("PKConstraint", KVST_STRING, kvm::GetString(PKConstraint), kvm::SetString(PKConstraint));
+  DeclareFieldMembers(*this, Fields());
 
   auto positional = [this](const char* count, const char* items, const kvm::TSelection& selection) {
     DeclareReadOnlyProperty(count, KVST_INT, kvm::CountOf(selection));

@@ -5,22 +5,19 @@
 
 #include "core/Process.h"
 #include "core/ProcessNumbers.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 
 void TProcess::DefineMembers() {
   TBase::DefineMembers();
   DeclareReadOnlyProperty("Name", KVST_STRING, kvm::GetString(Name));
-  DeclareReadOnlyProperty("Description", KVST_STRING, kvm::GetLines(Description));
-  DeclareReadOnlyProperty("Specification", KVST_STRING, kvm::GetLines(Specification));
-  // The hierarchical number ("3.2"), brought up to date first.
-  DeclareReadOnlyProperty("ProcessNo", KVST_STRING, [this](Variant& r) {
-    if (Model) ComputeProcessNumbers(*Model);
-    r = Variant::String(NumberText.empty() ? std::to_string(ProcessNo) : NumberText);
-  });
-  DeclareReadOnlyProperty("Notes", KVST_STRING, kvm::GetLines(Notes));
-  DeclareReadOnlyProperty("ProcessId", KVST_INT, kvm::GetInt(ProcessId));
-  DeclareReadOnlyProperty("ParentId", KVST_INT, kvm::GetInt(ParentId));
-  DeclareReadOnlyProperty("LowestLevel", KVST_BOOL, kvm::GetBool(LowestLevel));
+  DeclareFieldMembers(*this, Fields(), {{"Notes", [this] {
+    // The hierarchical number ("3.2"), brought up to date first.
+    DeclareReadOnlyProperty("ProcessNo", KVST_STRING, [this](Variant& r) {
+      if (Model) ComputeProcessNumbers(*Model);
+      r = Variant::String(NumberText.empty() ? std::to_string(ProcessNo) : NumberText);
+    });
+  }}});
   auto positional = [this](const char* count, const char* items, const kvm::TSelection& selection) {
     DeclareReadOnlyProperty(count, KVST_INT, kvm::CountOf(selection));
     DeclareFunction(items, {KVST_INT}, kvm::ItemOf(selection));

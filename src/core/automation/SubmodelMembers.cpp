@@ -1,6 +1,7 @@
 // The members of a submodel.
 
 #include "core/Submodel.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The members of a text object type of the database definition.
 
 #include "core/TextObjectType.h"
-#include "core/automation/MemberHelpers.h"
+#include "core/automation/FieldMembers.h"
 
 void TTextObjectType::DefineMembers() {
   TBase::DefineMembers();
-  DeclareReadOnlyProperty("Type", KVST_INT, kvm::GetInt(TextObjectType));
+  DeclareFieldMembers(*this, Fields());
 }

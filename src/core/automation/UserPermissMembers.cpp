@@ -1,6 +1,7 @@
 // The members of a permission.
 
 #include "core/UserPermiss.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 
 namespace {
@@ -30,19 +31,7 @@ bool RightApplies(std::uint8_t objectType, TRight right) {
 
 void TUserPermiss::DefineMembers() {
   TBase::DefineMembers();
-  DeclareReadOnlyProperty("ObjectId", KVST_INT, kvm::GetInt(ObjectId));
-  DeclareReadOnlyProperty("OwnerId", KVST_INT, kvm::GetInt(OwnerId));
-  DeclareReadOnlyProperty("ObjectType", KVST_INT, kvm::GetByte(ObjectType));
-  DeclareReadOnlyProperty("OwnerType", KVST_INT, kvm::GetByte(OwnerType));
-  auto granted = [this](const char* name, bool& field) {
-    DeclareProperty(name, KVST_BOOL, kvm::GetBool(field), kvm::SetBool(field));
-  };
-  granted("Select", Select);
-  granted("Insert", Insert);
-  granted("Update", Update);
-  granted("Delete", Delete);
-  granted("Execute", Execute);
-  granted("DRI", DRI);
+  DeclareFieldMembers(*this, Fields());
   auto applies = [this](const char* name, TRight right) {
     DeclareReadOnlyProperty(name, KVST_BOOL,
                             [this, right](Variant& r) { r = Variant::Bool(RightApplies(ObjectType, right)); });
