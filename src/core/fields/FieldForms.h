@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Dates.h"
 #include "core/Font.h"
 #include "core/Point.h"
 #include "core/Variables.h"

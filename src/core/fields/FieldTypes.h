@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/Dates.h"
 #include "core/Font.h"
 #include "core/Point.h"
 #include "core/Variables.h"
