@@ -4,13 +4,13 @@
 // keys, indexes, alternate keys, foreign keys with their rules, and drops.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
-#include <unistd.h>
 
 #include "SyntheticModel.h"
 #include "core/Synchronize.h"
@@ -38,7 +38,8 @@ class TBenchDefinition : public IModelDefinition {
       t->PhysicalName = name;
       t->IsLength = std::string(name) == "VARCHAR";
     }
-    for (const auto& file : fs::directory_iterator(fs::path(VELTRAND_BENCH_DATA_DIR) / "gen" / "plain")) {
+    for (const auto& file :
+         fs::directory_iterator(fs::path(VELTRAND_BENCH_DATA_DIR) / "gen" / "plain")) {
       std::ifstream in(file.path(), std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
@@ -123,7 +124,8 @@ std::unique_ptr<TModel> BuildModel(TBenchDefinition& definition) {
 void BM_GenerateFullScript(benchmark::State& state) {
   TBenchDefinition definition;
   auto model = BuildModel(definition);
-  const fs::path folder = fs::temp_directory_path() / ("veltrand_bench_" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("veltrand_bench_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   TGenerationRun run(*model);
   run.Options = GenerationOptionsFromModel(*model);

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "SyntheticModel.h"
 #include "core/Synchronize.h"
 #include "core/model.h"
-#include "SyntheticModel.h"
 
 namespace {
 

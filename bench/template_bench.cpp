@@ -38,7 +38,8 @@ void ExpandCreateTables(benchmark::State& state) {
   table->Level = tlModel;
   table->Value = {
       "CREATE TABLE %TABLENAME% (",
-      "  @FORCOL('', '', '%COLNAME% VARCHAR(20)' + IFF(COLNAME = 'COLUMN_0', ' NOT NULL', ''), ',' + CR, '')",
+      "  @FORCOL('', '', '%COLNAME% VARCHAR(20)' + IFF(COLNAME = 'COLUMN_0', ' NOT NULL', ''), ',' "
+      "+ CR, '')",
       ");",
   };
 

@@ -24,7 +24,8 @@ TModelDef* AddDefinition(tlist_sady& defs, std::int32_t id, int types, const cha
     t->Name = prefix + std::to_string(i);
     t->TransformCode = "CODE" + std::to_string(i);
     // Two entries that match nothing before the one that matches.
-    t->TransformTo = "NONE" + std::to_string(i) + ";OTHER,5;CODE" + std::to_string(types + 1 - i) + ",20";
+    t->TransformTo =
+        "NONE" + std::to_string(i) + ";OTHER,5;CODE" + std::to_string(types + 1 - i) + ",20";
     t->IsLength = i % 2 == 0;
     t->MinLength = 1;
     t->MaxLength = 100;

@@ -38,7 +38,8 @@ void PrintHelp(std::ostream& out) {
     for (std::size_t i = name.size(); i < 12; ++i) out << ' ';
     out << cmd.Summary << "\n";
   }
-  out << "\n" << kCommonHelp << "\nRun '" << kProgram << " COMMAND --help' for a command's options.\n";
+  out << "\n"
+      << kCommonHelp << "\nRun '" << kProgram << " COMMAND --help' for a command's options.\n";
 }
 
 bool IsCommonOptionWithValue(const std::string& a) {

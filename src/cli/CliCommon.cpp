@@ -1,9 +1,9 @@
 #include "cli/CliCommon.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
@@ -148,7 +148,8 @@ std::unique_ptr<TModel> OpenModelFile(TGlobal& global, const std::string& fileNa
   const fs::file_status st = fs::status(fileName, ec);
   if (!fs::exists(st)) throw EFailure("model file not found: " + fileName);
   if (fs::is_directory(st)) throw EFailure("not a model file but a folder: " + fileName);
-  if (!std::ifstream(fileName, std::ios::binary)) throw EFailure("cannot read the model file: " + fileName);
+  if (!std::ifstream(fileName, std::ios::binary))
+    throw EFailure("cannot read the model file: " + fileName);
   auto model = std::make_unique<TModel>();
   try {
     OpenModel(*model, fileName, global, {.AllowMissingDefinition = !needDefinition});
@@ -174,11 +175,11 @@ void CheckOutputFile(const fs::path& file, bool isModel, bool replace) {
     throw EFailure("the file exists: " + file.string() + " (--force replaces it)");
 }
 
-void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName, std::ostream& out) {
+void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName,
+                    std::ostream& out) {
   // No backup beside the target: the tool writes only the file it is told to write, and
   // the save replaces the target in one rename, so a failure leaves it as it was.
   model.BackupFiles = false;
-  if (!SaveModel(model, fileName, global))
-    throw EFailure("the model was not saved: " + fileName);
+  if (!SaveModel(model, fileName, global)) throw EFailure("the model was not saved: " + fileName);
   out << "Model written to " << fileName << "\n";
 }

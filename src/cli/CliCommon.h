@@ -32,8 +32,8 @@ class EFailure : public EVeltrandError {
 
 // An option a subcommand accepts.
 struct TOptionSpec {
-  const char* Name;        // "--database"
-  const char* Short;       // "-o", or nullptr
+  const char* Name;   // "--database"
+  const char* Short;  // "-o", or nullptr
   bool TakesValue;
   bool Repeatable = false;
 };
@@ -41,7 +41,9 @@ struct TOptionSpec {
 // The options given to one subcommand; a flag is stored with an empty value.
 class TParsedOptions {
  public:
-  void Add(const std::string& name, std::string value) { m_Values[name].push_back(std::move(value)); }
+  void Add(const std::string& name, std::string value) {
+    m_Values[name].push_back(std::move(value));
+  }
   bool Has(const std::string& name) const { return m_Values.count(name) != 0; }
   // The value of a single-valued option, or none.
   std::optional<std::string> Value(const std::string& name) const;

@@ -53,7 +53,8 @@ TModalResult TCliInteraction::ShowMessage(TMessageKind kind, const std::string& 
   TModalResult answer = (buttons & mbNo)       ? TModalResult::No
                         : (buttons & mbCancel) ? TModalResult::Cancel
                                                : DefaultAnswer(buttons);
-  const bool question = (buttons & (mbYes | mbNo | mbCancel | mbAll | mbAbort | mbRetry | mbIgnore)) != 0;
+  const bool question =
+      (buttons & (mbYes | mbNo | mbCancel | mbAll | mbAbort | mbRetry | mbIgnore)) != 0;
   if (question) m_Err << "  answered: " << AnswerWord(answer) << "\n";
   return answer;
 }

@@ -13,7 +13,8 @@ class TCliInteraction final : public IUserInteraction {
  public:
   explicit TCliInteraction(std::ostream& err) : m_Err(err) {}
 
-  TModalResult ShowMessage(TMessageKind kind, const std::string& text, TMsgButtons buttons) override;
+  TModalResult ShowMessage(TMessageKind kind, const std::string& text,
+                           TMsgButtons buttons) override;
   void ProcessPendingInput() override {}
   bool AbortRequested() const override { return false; }
   void SetAbortRequested(bool) override {}

@@ -48,8 +48,9 @@ void ApplyOptionSettings(TGenerationOptions& options, TModel& model,
     }
     if (on && !GenerationOptionEnabled(model, name)) {
       SetGenerationOption(options, name, false);
-      UserInteraction().ShowMessage(
-          TMessageKind::Warning, name + " is not supported by the model's database; left off", mbOK);
+      UserInteraction().ShowMessage(TMessageKind::Warning,
+                                    name + " is not supported by the model's database; left off",
+                                    mbOK);
     }
   }
 }
@@ -81,7 +82,8 @@ void SelectEntities(TGenerationOptions& options, TModel& model, const TParsedOpt
     if (!submodel) throw EFailure("the model has no submodel \"" + *name + "\"");
     std::unordered_set<std::int32_t> shown;
     for (const Tsubmod_item* item : model.SubmodItems)
-      if (item->SubmodelId == submodel->ID && item->ObjectType == otEntity) shown.insert(item->ObjectId);
+      if (item->SubmodelId == submodel->ID && item->ObjectType == otEntity)
+        shown.insert(item->ObjectId);
     std::erase_if(options.CheckedEntities, [&](std::int32_t id) { return shown.count(id) == 0; });
   }
 }

@@ -51,9 +51,12 @@ int RunInfo(TCliContext& ctx) {
   auto model = OpenModelFile(*global, file, false);
   int triggers = 0, views = 0, procedures = 0;
   for (const TTrigger* t : model->Triggers) {
-    if (t->Type == ttView) ++views;
-    else if (t->Type == ttProcedure) ++procedures;
-    else ++triggers;
+    if (t->Type == ttView)
+      ++views;
+    else if (t->Type == ttProcedure)
+      ++procedures;
+    else
+      ++triggers;
   }
   const TRazitko& stamp = model->Stamp;
   std::ostream& out = ctx.Out;
@@ -131,7 +134,8 @@ TTransferOptions TransferOptionsWithout(const std::string& list) {
 int RunConvert(TCliContext& ctx) {
   const std::string target = ctx.Options.Required("--to");
   const std::string output = ctx.Options.Required("--output");
-  const TTransferOptions options = TransferOptionsWithout(ctx.Options.Value("--without").value_or(""));
+  const TTransferOptions options =
+      TransferOptionsWithout(ctx.Options.Value("--without").value_or(""));
   auto global = OpenGlobal(ctx.Common);
   TModelDef& def = FindDatabase(*global, target);
   auto model = OpenModelFile(*global, ctx.Positional[0]);

@@ -30,5 +30,7 @@ class TAlterKey : public TBase {
   std::string GetPhysicalName() const override { return AlterKeyName; }
   const char* XmlTag() const override { return "ALTERKEY"; }
   std::string GetInterfaceName() const override { return "IAlterKey"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -24,5 +24,7 @@ class TAlterKeyItem : public TBase {
   bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "ALTERKEYITEM"; }
   std::string GetInterfaceName() const override { return "IAlterKeyItem"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

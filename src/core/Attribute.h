@@ -144,5 +144,7 @@ class TAttribute : public TBase {
   void RemoveFurtherAt(std::size_t index);
   std::int32_t SourceFieldAt(const char* function, int index, std::int32_t first,
                              const std::vector<std::int32_t>& further) const;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

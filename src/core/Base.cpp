@@ -12,9 +12,13 @@ void TBase::Assign(const TBase& source) {
   UserVariables.Assign(source.UserVariables);
 }
 
-bool TBase::SameAs(const TBase& other) const { return ID == other.ID && Name == other.Name; }
+bool TBase::SameAs(const TBase& other) const {
+  return ID == other.ID && Name == other.Name;
+}
 
-bool TBase::SameName(const TBase& a, const TBase& b) const { return SameText(a.Name, b.Name); }
+bool TBase::SameName(const TBase& a, const TBase& b) const {
+  return SameText(a.Name, b.Name);
+}
 
 bool TBase::SameDisplayName(const TBase& a, const TBase& b) const {
   return SameText(a.GetDisplayName(), b.GetDisplayName());
@@ -24,7 +28,9 @@ HRESULT TBase::InvokeDynamicMember(DISPID, std::uint16_t, DispParams&, Variant*)
   return DISP_E_MEMBERNOTFOUND;
 }
 
-bool TBase::ScriptReadOnly() const { return Model && Model->ScriptReadOnly; }
+bool TBase::ScriptReadOnly() const {
+  return Model && Model->ScriptReadOnly;
+}
 
 void TBase::CheckWritable() const {
   if (ScriptReadOnly()) throw KVAO_Exception("Readonly property");

@@ -48,5 +48,7 @@ class TDataFlow : public TBase2 {
   static const TFieldDescription<TDataFlow>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -34,5 +34,7 @@ class TDataStore : public TBase2 {
   static const TFieldDescription<TDataStore>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

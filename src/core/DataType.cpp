@@ -3,7 +3,9 @@
 #include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 
-bool TDataType::IsValid() const { return !Trim(Name).empty(); }
+bool TDataType::IsValid() const {
+  return !Trim(Name).empty();
+}
 
 const TFieldDescription<TDataType>& TDataType::Fields() {
   static const TFieldDescription<TDataType> fields = [] {

@@ -41,5 +41,7 @@ class TDataType : public TBase {
   static const TFieldDescription<TDataType>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

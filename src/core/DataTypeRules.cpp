@@ -90,8 +90,7 @@ TDataType* FindTypeByTransformCode(const TListOf<TDataType>& types, const std::s
   return nullptr;
 }
 
-TDataType* FindTypeByTransformTargets(const TListOf<TDataType>& types,
-                                      const std::string& targets) {
+TDataType* FindTypeByTransformTargets(const TListOf<TDataType>& types, const std::string& targets) {
   for (const std::string& entry : SplitList(targets)) {
     std::string code = Trim(entry.substr(0, entry.find(',')));
     if (code.empty()) continue;
@@ -100,8 +99,8 @@ TDataType* FindTypeByTransformTargets(const TListOf<TDataType>& types,
   return nullptr;
 }
 
-bool TransformTarget(const TDataType& type, const std::string& targetName,
-                     std::int32_t& length, std::int32_t& scale) {
+bool TransformTarget(const TDataType& type, const std::string& targetName, std::int32_t& length,
+                     std::int32_t& scale) {
   length = -1;
   scale = -1;
   std::string wanted = UpperCase(Trim(targetName));
@@ -175,7 +174,8 @@ void ApplyForeignKeyTransformation(const TModel& model, const TDataType& parentT
 }
 
 std::string DictPhysicalName(const TModel& model, const std::string& name) {
-  std::string text = ReplaceAll(model.RuleDictName, "%dictname%", std::string(Utf8Prefix(name, 255)));
+  std::string text =
+      ReplaceAll(model.RuleDictName, "%dictname%", std::string(Utf8Prefix(name, 255)));
   // A domain is a schema object like a table, so it follows the table name limits.
   return model.Definition ? model.Definition->ConvertName(TNameKind::Table, text) : text;
 }

@@ -32,16 +32,17 @@ bool ValidateType(const TListOf<TDataType>& types, std::int32_t typeId, std::int
                   std::int32_t scale, std::string& message);
 
 // A foreign key of this type gets another type (ExportToId).
-inline bool HasForeignKeyTransformation(const TDataType& type) { return type.ExportToId != 0; }
+inline bool HasForeignKeyTransformation(const TDataType& type) {
+  return type.ExportToId != 0;
+}
 // The first type whose TransformCode equals the code (trimmed, ignoring case), or none.
 TDataType* FindTypeByTransformCode(const TListOf<TDataType>& types, const std::string& code);
 // The first ";"-separated entry (cut at its first ",") that is a type's transform code.
-TDataType* FindTypeByTransformTargets(const TListOf<TDataType>& types,
-                                      const std::string& targets);
+TDataType* FindTypeByTransformTargets(const TListOf<TDataType>& types, const std::string& targets);
 // The length and scale that the TransformTo item named targetName gives: -1 for a number
 // that is missing or does not convert. False (and -1, -1) when no item has that name.
-bool TransformTarget(const TDataType& type, const std::string& targetName,
-                     std::int32_t& length, std::int32_t& scale);
+bool TransformTarget(const TDataType& type, const std::string& targetName, std::int32_t& length,
+                     std::int32_t& scale);
 // Gives a user-defined type another data type: a length (scale) the old type had is
 // clamped to the new type's limits, otherwise it becomes the new type's default.
 void ChangeDataType(TDictType& dictType, const TDataType* oldType, const TDataType& newType);

@@ -3,7 +3,9 @@
 #include "core/fields/FieldDescription.h"
 #include "core/tools.h"
 
-bool TDictType::IsValid() const { return !Trim(Name).empty(); }
+bool TDictType::IsValid() const {
+  return !Trim(Name).empty();
+}
 
 const TFieldDescription<TDictType>& TDictType::Fields() {
   static const TFieldDescription<TDictType> fields = [] {

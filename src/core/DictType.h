@@ -40,5 +40,7 @@ class TDictType : public TBase {
   std::string GetPhysicalName() const override { return DictName; }
   const char* XmlTag() const override { return "DICTTYPE"; }
   std::string GetInterfaceName() const override { return "IDictType"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -63,5 +63,7 @@ class TEntity : public TBase {
   std::string GetInterfaceName() const override { return "IEntity"; }
 
   void ClearCaches();
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -20,6 +20,8 @@ struct TFont {
   unsigned Style = 0;          // TFontStyle bits
 
   bool Has(TFontStyle s) const { return (Style & s) != 0; }
-  void Set(TFontStyle s, bool on) { Style = on ? (Style | s) : (Style & ~static_cast<unsigned>(s)); }
+  void Set(TFontStyle s, bool on) {
+    Style = on ? (Style | s) : (Style & ~static_cast<unsigned>(s));
+  }
   bool operator==(const TFont&) const = default;
 };

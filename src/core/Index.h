@@ -37,5 +37,7 @@ class TIndex : public TBase {
   bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "INDEX"; }
   std::string GetInterfaceName() const override { return "IIndex"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

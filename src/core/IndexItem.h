@@ -24,5 +24,7 @@ class TIndex_Item : public TBase {
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "INDEXITEM"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

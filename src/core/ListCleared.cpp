@@ -21,7 +21,9 @@ std::unique_ptr<TBase> TListCleared::NewItem() {
   return item;
 }
 
-TBase* TListCleared::AddNew() { return Append(NewItem()); }
+TBase* TListCleared::AddNew() {
+  return Append(NewItem());
+}
 
 TBase* TListCleared::Append(std::unique_ptr<TBase> item) {
   TBase* raw = item.get();
@@ -51,7 +53,9 @@ void TListCleared::Clear() {
   m_IdCount.clear();
 }
 
-void TListCleared::Delete(int index) { Extract(index); }
+void TListCleared::Delete(int index) {
+  Extract(index);
+}
 
 int TListCleared::IndexOfId(std::int32_t id) const {
   TBase* item = FindById(id);

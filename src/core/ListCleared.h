@@ -129,7 +129,9 @@ class TListOf : public TListCleared {
     return static_cast<T*>(TListCleared::FindByName(name));
   }
   T* AddNew() { return static_cast<T*>(TListCleared::AddNew()); }
-  T* Append(std::unique_ptr<T> item) { return static_cast<T*>(TListCleared::Append(std::move(item))); }
+  T* Append(std::unique_ptr<T> item) {
+    return static_cast<T*>(TListCleared::Append(std::move(item)));
+  }
 
   class iterator {
    public:

@@ -77,16 +77,14 @@ void DeleteEntity(TModel& model, std::int32_t entityId) {
     RemoveAttributeFromKeys(model, id);
     model.Attributes.RemoveById(id);
   }
-  DeleteWhere(model.UserPermissions, [&](const TUserPermiss& p) {
-    return p.ObjectType == 0 && p.ObjectId == entityId;
-  });
+  DeleteWhere(model.UserPermissions,
+              [&](const TUserPermiss& p) { return p.ObjectType == 0 && p.ObjectId == entityId; });
   std::vector<std::int32_t> indexes;
   for (TIndex* index : model.Indexes)
     if (index->EntityId == entityId) indexes.push_back(index->ID);
   for (std::int32_t id : indexes) DeleteIndex(model, id);
-  DeleteWhere(model.Templates, [&](const TTemplate& t) {
-    return t.Level == tlEntity && t.IdParent == entityId;
-  });
+  DeleteWhere(model.Templates,
+              [&](const TTemplate& t) { return t.Level == tlEntity && t.IdParent == entityId; });
   DeleteWhere(model.Triggers, [&](const TTrigger& t) { return t.EntityId == entityId; });
   std::vector<std::int32_t> keys;
   for (TAlterKey* key : model.AlterKeys)

@@ -36,11 +36,21 @@ int FileVersionNumber(std::string_view text) {
 void ResolvePlacements(TModel& model) {
   for (Tsubmod_item* s : model.SubmodItems) {
     switch (s->ObjectType) {
-      case otEntity: s->Object = model.Entities.FindById(s->ObjectId); break;
-      case otStamp: s->Object = model.Stamps.FindById(s->ObjectId); break;
-      case otFreeText: s->Object = model.FreeTexts.FindById(s->ObjectId); break;
-      case otRelationship: s->Object = model.Relations.FindById(s->ObjectId); break;
-      default: s->Object = nullptr; break;
+      case otEntity:
+        s->Object = model.Entities.FindById(s->ObjectId);
+        break;
+      case otStamp:
+        s->Object = model.Stamps.FindById(s->ObjectId);
+        break;
+      case otFreeText:
+        s->Object = model.FreeTexts.FindById(s->ObjectId);
+        break;
+      case otRelationship:
+        s->Object = model.Relations.FindById(s->ObjectId);
+        break;
+      default:
+        s->Object = nullptr;
+        break;
     }
   }
 }

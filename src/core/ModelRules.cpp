@@ -10,7 +10,9 @@
 namespace {
 
 // A name as it is inserted into a naming pattern.
-std::string Cut(const std::string& name) { return std::string(Utf8Prefix(name, 255)); }
+std::string Cut(const std::string& name) {
+  return std::string(Utf8Prefix(name, 255));
+}
 
 std::string TableNameOf(const TModel& model, std::int32_t entityId) {
   const TEntity* e = model.Entities.FindById(entityId);
@@ -26,20 +28,24 @@ std::string EntityNameOf(const TModel& model, std::int32_t entityId) {
 // order. apply(i) changes object i; prompt(i) is its question.
 template <class List>
 void RunReset(TModel& model, const List& list, const char* warning,
-              const std::function<std::string(int)>& prompt, const std::function<void(int)>& apply) {
+              const std::function<std::string(int)>& prompt,
+              const std::function<void(int)>& apply) {
   IUserInteraction& ui = UserInteraction();
-  if (ui.ShowMessage(TMessageKind::Warning, warning, mbYes | mbNo | mbCancel) != TModalResult::Yes) {
+  if (ui.ShowMessage(TMessageKind::Warning, warning, mbYes | mbNo | mbCancel) !=
+      TModalResult::Yes) {
     model.SetModified(true);
     return;
   }
   bool all = false;
   for (int i = 0; i < list.Count(); ++i) {
     if (!all) {
-      TModalResult answer = ui.ShowMessage(TMessageKind::Confirmation, prompt(i),
-                                           mbYes | mbNo | mbCancel | mbAll);
+      TModalResult answer =
+          ui.ShowMessage(TMessageKind::Confirmation, prompt(i), mbYes | mbNo | mbCancel | mbAll);
       if (answer == TModalResult::Cancel) break;
-      if (answer == TModalResult::All) all = true;
-      else if (answer != TModalResult::Yes) continue;
+      if (answer == TModalResult::All)
+        all = true;
+      else if (answer != TModalResult::Yes)
+        continue;
     }
     apply(i);
   }
@@ -98,7 +104,8 @@ std::string TModel::ExpandEntityText(const TEntity& entity, const std::string& t
   return ReplaceAll(s, "%entname%", Cut(entity.Name));
 }
 
-std::string TModel::ExpandAttributeText(const TAttribute& attribute, const std::string& text) const {
+std::string TModel::ExpandAttributeText(const TAttribute& attribute,
+                                        const std::string& text) const {
   std::string s = ReplaceAll(text, "%tablename%", Cut(TableNameOf(*this, attribute.EntityId)));
   return ReplaceAll(s, "%colname%", Cut(attribute.ColName));
 }

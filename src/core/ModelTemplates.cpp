@@ -12,11 +12,15 @@ const TTemplate* FindIn(const TTemplateList* list, const std::string& name,
   return nullptr;
 }
 
-bool AnyTemplate(const TTemplate&, std::int32_t) { return true; }
+bool AnyTemplate(const TTemplate&, std::int32_t) {
+  return true;
+}
 bool EntityTemplate(const TTemplate& t, std::int32_t entityId) {
   return t.Level == tlEntity && t.IdParent == entityId;
 }
-bool ModelTemplate(const TTemplate& t, std::int32_t) { return t.Level != tlEntity; }
+bool ModelTemplate(const TTemplate& t, std::int32_t) {
+  return t.Level != tlEntity;
+}
 
 const TTemplate* FindAtLevel(const TModel& model, const std::string& name, int level,
                              std::int32_t entityId) {
@@ -29,8 +33,9 @@ const TTemplate* FindAtLevel(const TModel& model, const std::string& name, int l
     case tlUserSystem:
     case tlDatabase:
     case tlUserDatabase:
-      return model.Definition ? FindIn(model.Definition->Templates(level), name, AnyTemplate, entityId)
-                              : nullptr;
+      return model.Definition
+                 ? FindIn(model.Definition->Templates(level), name, AnyTemplate, entityId)
+                 : nullptr;
     default:
       return nullptr;
   }

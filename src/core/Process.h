@@ -40,5 +40,7 @@ class TProcess : public TBase2 {
   static const TFieldDescription<TProcess>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

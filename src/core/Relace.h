@@ -91,5 +91,7 @@ class TRelace : public TBase {
   std::string GetPhysicalName() const override { return FKConstraint; }
   const char* XmlTag() const override { return "RELATION"; }
   std::string GetInterfaceName() const override { return "IRelation"; }
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -26,15 +26,16 @@ bool IsPlaced(const TModel& model, std::int32_t submodelId, std::int32_t entityI
   return false;
 }
 
-std::string CutName(const std::string& name) { return std::string(Utf8Prefix(name, 255)); }
+std::string CutName(const std::string& name) {
+  return std::string(Utf8Prefix(name, 255));
+}
 
 // Depth-first search along identifying relationships. The longest chain below each
 // finished entity is remembered, so that every entity is expanded once while the answer
 // stays that of following every path.
 class TCycleSearch {
  public:
-  TCycleSearch(const TModel& model, std::int32_t ignoredRelationId, bool yield)
-      : m_Yield(yield) {
+  TCycleSearch(const TModel& model, std::int32_t ignoredRelationId, bool yield) : m_Yield(yield) {
     for (const TRelace* r : model.Relations)
       if (r->Type == rtIdentifying && r->ID != ignoredRelationId)
         m_Children[r->ParentEntityId].push_back(r->ChildEntityId);
@@ -161,8 +162,8 @@ void DeleteRelationship(TModel& model, std::int32_t relationId) {
   model.Modified = true;
 }
 
-bool WouldCreateCycle(const TModel& model, std::int32_t startEntityId,
-                      std::int32_t targetEntityId, std::int32_t ignoredRelationId) {
+bool WouldCreateCycle(const TModel& model, std::int32_t startEntityId, std::int32_t targetEntityId,
+                      std::int32_t ignoredRelationId) {
   TCycleSearch search(model, ignoredRelationId, true);
   return search.From(startEntityId, targetEntityId, false);
 }
@@ -183,13 +184,13 @@ std::vector<TRelationMapRow> RelationshipMapRows(const TModel& model, const TRel
       break;
     case ktUniqueAttribute:
       for (const TAttribute* a : model.Attributes)
-        if (a->EntityId == relation.ParentEntityId && a->Unique &&
-            a->ID == relation.AttributeKeyId)
+        if (a->EntityId == relation.ParentEntityId && a->Unique && a->ID == relation.AttributeKeyId)
           keys.push_back(a->ID);
       break;
     case ktAlternateKey:
       for (const TAlterKeyItem* item : model.AlterKeyItems)
-        if (item->AlterKeyId == relation.AttributeKeyId && model.Attributes.FindById(item->AttributeId))
+        if (item->AlterKeyId == relation.AttributeKeyId &&
+            model.Attributes.FindById(item->AttributeId))
           keys.push_back(item->AttributeId);
       break;
     default:

@@ -25,8 +25,8 @@ void DeleteRelationship(TModel& model, std::int32_t relationId);
 
 // True when following identifying relationships from start (ignoring one relationship)
 // reaches target, or passes a chain longer than kMaxIdentifyingChain entities.
-bool WouldCreateCycle(const TModel& model, std::int32_t startEntityId,
-                      std::int32_t targetEntityId, std::int32_t ignoredRelationId);
+bool WouldCreateCycle(const TModel& model, std::int32_t startEntityId, std::int32_t targetEntityId,
+                      std::int32_t ignoredRelationId);
 // True when some chain of identifying relationships returns to an entity already on it,
 // or is longer than kMaxIdentifyingChain entities.
 bool HasIdentifyingCycle(const TModel& model);

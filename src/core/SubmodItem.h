@@ -43,5 +43,7 @@ class Tsubmod_item : public TBase2 {
   static const TFieldDescription<Tsubmod_item>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -18,5 +18,7 @@ class TSubmodel : public TBase2 {
   std::string GetInterfaceName() const override { return "ISubModel"; }
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

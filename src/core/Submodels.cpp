@@ -26,7 +26,9 @@ Tsubmod_item* AddPlacement(TModel& model, std::int32_t submodelId, std::int32_t 
 
 }  // namespace
 
-void CopyDisplayDefaults(const TModel& model, TSubmodel& s) { s.Display = model.Display; }
+void CopyDisplayDefaults(const TModel& model, TSubmodel& s) {
+  s.Display = model.Display;
+}
 
 TSubmodel* EnsureMainSubmodel(TModel& model) {
   if (TSubmodel* main = model.Submodels.FindById(0)) return main;
@@ -45,12 +47,15 @@ TSubmodel* AddSubmodel(TModel& model) {
   return s;
 }
 
-TSubmodel* CurrentSubmodel(const TModel& model) { return model.Submodels.FindById(model.IdSubmod); }
+TSubmodel* CurrentSubmodel(const TModel& model) {
+  return model.Submodels.FindById(model.IdSubmod);
+}
 
 Tsubmod_item* PlaceObject(TModel& model, const TBase& object) {
   Tsubmod_item* p = nullptr;
   if (dynamic_cast<const TEntity*>(&object))
-    p = AddPlacement(model, model.IdSubmod, object.ID, otEntity, model.DefaultIndependentEntityColor);
+    p = AddPlacement(model, model.IdSubmod, object.ID, otEntity,
+                     model.DefaultIndependentEntityColor);
   else if (dynamic_cast<const TRazitko_item*>(&object))
     p = AddPlacement(model, model.IdSubmod, object.ID, otStamp, 0xFFFFFF);
   else if (dynamic_cast<const TFreetext*>(&object))
@@ -147,7 +152,8 @@ void RepairPlacements(TModel& model) {
   // One index rebuild covers every changed identifier.
   if (changed) items.IdChanged(changed, changedFrom);
 
-  DeleteWhere(items, [&](const Tsubmod_item& s) { return !model.Submodels.FindById(s.SubmodelId); });
+  DeleteWhere(items,
+              [&](const Tsubmod_item& s) { return !model.Submodels.FindById(s.SubmodelId); });
 }
 
 void ReplaceEntityPlacementColor(TModel& model, std::int32_t entityId, std::uint32_t oldColor,
@@ -160,7 +166,8 @@ void ReplaceEntityPlacementColor(TModel& model, std::int32_t entityId, std::uint
 void ReplaceRelationshipPlacementColor(TModel& model, std::int32_t relationId,
                                        std::uint32_t oldColor, std::uint32_t newColor) {
   // The main submodel draws the relationship with its own colour.
-  if (TRelace* r = model.Relations.FindById(relationId); r && r->Color == oldColor) r->Color = newColor;
+  if (TRelace* r = model.Relations.FindById(relationId); r && r->Color == oldColor)
+    r->Color = newColor;
   for (Tsubmod_item* s : model.SubmodItems)
     if (s->ObjectType == otRelationship && s->ObjectId == relationId && s->Color == oldColor)
       s->Color = newColor;

@@ -58,8 +58,10 @@ class TSynchronizer {
   void CheckReferencingForeignKeys(TEntity& entity);
   bool CheckAttribute(TAttribute* a);
   bool CheckAttributes();
-  TAttribute* FindByFirstSource(std::int32_t parentId, std::int32_t relationId, std::int32_t childId);
-  TAttribute* FindForeignKeyIn(std::int32_t parentId, std::int32_t relationId, std::int32_t childId);
+  TAttribute* FindByFirstSource(std::int32_t parentId, std::int32_t relationId,
+                                std::int32_t childId);
+  TAttribute* FindForeignKeyIn(std::int32_t parentId, std::int32_t relationId,
+                               std::int32_t childId);
   TAttribute* CreateForeignKey(TEntity& parent, TRelace& r, TAttribute& key);
   void PropagateKey(TEntity& parent, TRelace& r, TAttribute& key, bool byAlterKey);
   void ApplyPartiality(TRelace& r, TAttribute& fk);
@@ -154,10 +156,14 @@ bool TSynchronizer::SourceStays(const TFkSource& s) {
   if (!parent || !r) return false;
   auto qualifies = [&] {
     switch (r->KeyType) {
-      case ktPrimaryKey: return parent->PK;
-      case ktUniqueAttribute: return parent->Unique && r->AttributeKeyId == parent->ID;
-      case ktAlternateKey: return IsAlterKeyItem(r->AttributeKeyId, parent->ID);
-      default: return false;
+      case ktPrimaryKey:
+        return parent->PK;
+      case ktUniqueAttribute:
+        return parent->Unique && r->AttributeKeyId == parent->ID;
+      case ktAlternateKey:
+        return IsAlterKeyItem(r->AttributeKeyId, parent->ID);
+      default:
+        return false;
     }
   };
   if (qualifies()) return true;
@@ -211,8 +217,8 @@ bool TSynchronizer::CheckAttribute(TAttribute* a) {
   TRelace* r = m_Model.Relations.FindById(a->RelationFkId);
   if (!r) {
     const TEntity* owner = m_Model.Entities.FindById(a->EntityId);
-    ShowErrorMessage(Format("Internal error in Attribute check. (Attribute %s, Entity %s)",
-                            a->Name, owner ? owner->Name : std::string()));
+    ShowErrorMessage(Format("Internal error in Attribute check. (Attribute %s, Entity %s)", a->Name,
+                            owner ? owner->Name : std::string()));
     return false;
   }
   std::int32_t firstEntity = a->EntityFkId;
@@ -386,9 +392,8 @@ bool TSynchronizer::Run(TEntity& entity, bool rebuild, bool recompute) {
     const std::size_t count = entity.CacheAttributes.size();
     for (std::size_t i = 0; i < count && i < entity.CacheAttributes.size(); ++i) {
       TAttribute* key = entity.CacheAttributes[i];
-      bool migrates = r->KeyType == ktPrimaryKey
-                          ? key->PK
-                          : key->Unique && key->ID == r->AttributeKeyId;
+      bool migrates =
+          r->KeyType == ktPrimaryKey ? key->PK : key->Unique && key->ID == r->AttributeKeyId;
       if (migrates) PropagateKey(entity, *r, *key, false);
     }
   }
@@ -434,8 +439,8 @@ std::int32_t FindForeignKey(const TModel& model, std::int32_t parentAttributeId,
   return -1;
 }
 
-void CopyKeyToForeignKey(const TModel& model, const TAttribute& parent, TAttribute& fk,
-                         bool isNew, bool copyNotNull) {
+void CopyKeyToForeignKey(const TModel& model, const TAttribute& parent, TAttribute& fk, bool isNew,
+                         bool copyNotNull) {
   fk.Name = parent.RoleOrName();
   if (fk.ColName.empty() || fk.ColName == parent.Snapshot.ColName) fk.ColName = parent.ColName;
 

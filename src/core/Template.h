@@ -75,5 +75,7 @@ class TTemplate : public TBase2 {
   static const TFieldDescription<TTemplate>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

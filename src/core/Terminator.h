@@ -30,5 +30,7 @@ class TTerminator : public TBase2 {
   static const TFieldDescription<TTerminator>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

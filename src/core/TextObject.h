@@ -1,5 +1,6 @@
 #pragma once
-// A database-specific SQL text object of the model (its kind is a text object type of the database definition).
+// A database-specific SQL text object of the model (its kind is a text object type of the database
+// definition).
 
 #include <cstdint>
 #include <string>
@@ -24,5 +25,7 @@ class TTextObject : public TBase2 {
   static const TFieldDescription<TTextObject>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

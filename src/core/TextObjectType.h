@@ -22,5 +22,7 @@ class TTextObjectType : public TBase2 {
   static const TFieldDescription<TTextObjectType>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

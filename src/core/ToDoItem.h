@@ -1,5 +1,6 @@
 #pragma once
-// A to-do item; entities, relationships and user-defined types list theirs by parent object type and ID.
+// A to-do item; entities, relationships and user-defined types list theirs by parent object type
+// and ID.
 
 #include <cstdint>
 #include <string>
@@ -30,5 +31,7 @@ class TToDoItem : public TBase2 {
   static const TFieldDescription<TToDoItem>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

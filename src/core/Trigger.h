@@ -32,5 +32,7 @@ class TTrigger : public TBase {
   static const TFieldDescription<TTrigger>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -24,5 +24,7 @@ class TUser : public TBase2 {
   static const TFieldDescription<TUser>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

@@ -46,5 +46,7 @@ class TUserEdit : public TBase2 {
   static const TFieldDescription<TUserEdit>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

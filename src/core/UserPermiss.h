@@ -1,5 +1,6 @@
 #pragma once
-// One grant of a user or role on a model object (object type 0: an entity; other types are kept as they are).
+// One grant of a user or role on a model object (object type 0: an entity; other types are kept as
+// they are).
 
 #include <cstdint>
 #include <string>
@@ -30,5 +31,7 @@ class TUserPermiss : public TBase2 {
   static const TFieldDescription<TUserPermiss>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

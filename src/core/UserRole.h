@@ -24,5 +24,7 @@ class TUserRole : public TBase2 {
   static const TFieldDescription<TUserRole>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

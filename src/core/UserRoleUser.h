@@ -22,5 +22,7 @@ class TUserRoleUser : public TBase2 {
   static const TFieldDescription<TUserRoleUser>& Fields();
   void Assign(const TBase& source) override;
   bool SameAs(const TBase& other) const override;
- protected: void DefineMembers() override;
+
+ protected:
+  void DefineMembers() override;
 };

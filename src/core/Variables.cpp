@@ -124,11 +124,14 @@ std::optional<long long> TListVars::GetIntegerEx(const std::string& name) {
   TVariable* v = Find(name);
   if (!v) return std::nullopt;
   long long n = 0;
-  if (!TryStrToInt(v->Value, n)) throw EVariableError(Format("Variable %s is not of numeric type.", v->Name));
+  if (!TryStrToInt(v->Value, n))
+    throw EVariableError(Format("Variable %s is not of numeric type.", v->Name));
   return n;
 }
 
-bool TListVars::GetBoolean(const std::string& name) { return GetBooleanEx(name).value_or(false); }
+bool TListVars::GetBoolean(const std::string& name) {
+  return GetBooleanEx(name).value_or(false);
+}
 
 std::optional<bool> TListVars::GetBooleanEx(const std::string& name) {
   TVariable* v = Find(name);

@@ -75,7 +75,8 @@ class TListVars {
   // Reads or writes the variable of a member number (kFirstVariableMember + index).
   // Raises KVAO_Exception "Invalid syntax" for calls that are neither a read with a
   // result place nor a put of an integer, string or boolean.
-  void InvokeVariable(DISPID member, std::uint16_t flags, const DispParams& params, Variant* result);
+  void InvokeVariable(DISPID member, std::uint16_t flags, const DispParams& params,
+                      Variant* result);
 
  private:
   TVariable& Append(const std::string& name, std::uint8_t type, std::string value);

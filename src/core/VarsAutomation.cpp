@@ -1,7 +1,8 @@
 #include "core/VarsAutomation.h"
 
 void TVarsAutomation::CheckIndex(int index, int count) {
-  if (index < 0 || index >= count) throw KVAO_Exception("Index %d out of range %d..%d", index, 0, count - 1);
+  if (index < 0 || index >= count)
+    throw KVAO_Exception("Index %d out of range %d..%d", index, 0, count - 1);
 }
 
 void TVarsAutomation::DeclareUserVariableMembers(TListVars& vars) {
@@ -15,7 +16,8 @@ void TVarsAutomation::DeclareUserVariableMembers(TListVars& vars) {
   DeclareProcedure("SetUserVariable", {KVST_STRING, KVST_INT}, [v](TKvaoCall& call) {
     v->SetInteger(call.GetArgString(1), call.GetArgInt(2));
   });
-  DeclareReadOnlyProperty("CountUserVariables", KVST_INT, [v](Variant& r) { r = Variant::Int(v->Count()); });
+  DeclareReadOnlyProperty("CountUserVariables", KVST_INT,
+                          [v](Variant& r) { r = Variant::Int(v->Count()); });
   DeclareFunction("UserVariableName", {KVST_INT}, [v](TKvaoCall& call, Variant& r) {
     int i = call.GetArgInt(1);
     CheckIndex(i, v->Count());

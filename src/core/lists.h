@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "core/ListCleared.h"
 #include "core/AlterKey.h"
 #include "core/AlterKeyItem.h"
 #include "core/Attribute.h"
@@ -16,6 +15,7 @@
 #include "core/Freetext.h"
 #include "core/Index.h"
 #include "core/IndexItem.h"
+#include "core/ListCleared.h"
 #include "core/Process.h"
 #include "core/RazitkoItem.h"
 #include "core/Relace.h"

@@ -1,10 +1,10 @@
 #include "core/model.h"
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "core/Dates.h"
 
@@ -58,12 +58,11 @@ std::string TModel::EntityNameFormat() const {
 }
 
 std::vector<TListCleared*> TModel::AllLists() {
-  return {&DictTypes,     &Entities,      &Attributes,      &Indexes,     &IndexItems,
-          &Submodels,     &SubmodItems,   &Relations,       &Stamps,      &FreeTexts,
-          &Triggers,      &TextObjects,   &Templates,       &CheckDict,   &DefaultDict,
-          &Poznamky,      &DataStores,    &Terminators,     &Processes,   &DataFlows,
-          &UserEdits,     &AlterKeys,     &AlterKeyItems,   &UserRoles,   &UserPermissions,
-          &Users,         &UserRoleUsers, &ToDoItems};
+  return {&DictTypes,       &Entities,  &Attributes,    &Indexes,   &IndexItems,    &Submodels,
+          &SubmodItems,     &Relations, &Stamps,        &FreeTexts, &Triggers,      &TextObjects,
+          &Templates,       &CheckDict, &DefaultDict,   &Poznamky,  &DataStores,    &Terminators,
+          &Processes,       &DataFlows, &UserEdits,     &AlterKeys, &AlterKeyItems, &UserRoles,
+          &UserPermissions, &Users,     &UserRoleUsers, &ToDoItems};
 }
 
 void TModel::Assign(const TModel& other) {
@@ -71,7 +70,8 @@ void TModel::Assign(const TModel& other) {
   auto theirs = const_cast<TModel&>(other).AllLists();
   for (std::size_t i = 0; i < mine.size(); ++i) {
     TListCleared* list = mine[i];
-    if (list == &Templates || list == &CheckDict || list == &DefaultDict || list == &Poznamky) continue;
+    if (list == &Templates || list == &CheckDict || list == &DefaultDict || list == &Poznamky)
+      continue;
     list->AppendCopiesOf(*theirs[i]);
   }
   Stamp.Assign(other.Stamp);
@@ -154,12 +154,12 @@ void TModel::Assign(const TModel& other) {
 
 void TModel::RecomputeLastIds() {
   // The order in which lists are brought up to date.
-  TListCleared* order[] = {&Entities,    &Attributes,   &Indexes,       &IndexItems, &Relations,
-                           &FreeTexts,   &Stamps,       &DictTypes,     &Submodels,  &SubmodItems,
-                           &Triggers,    &TextObjects,  &Poznamky,      &Templates,  &DefaultDict,
-                           &CheckDict,   &DataStores,   &Terminators,   &Processes,  &DataFlows,
-                           &UserEdits,   &AlterKeys,    &AlterKeyItems, &UserRoles,  &UserPermissions,
-                           &Users,       &UserRoleUsers, &ToDoItems};
+  TListCleared* order[] = {
+      &Entities,        &Attributes, &Indexes,       &IndexItems,  &Relations,     &FreeTexts,
+      &Stamps,          &DictTypes,  &Submodels,     &SubmodItems, &Triggers,      &TextObjects,
+      &Poznamky,        &Templates,  &DefaultDict,   &CheckDict,   &DataStores,    &Terminators,
+      &Processes,       &DataFlows,  &UserEdits,     &AlterKeys,   &AlterKeyItems, &UserRoles,
+      &UserPermissions, &Users,      &UserRoleUsers, &ToDoItems};
   for (TListCleared* list : order) list->RecomputeLastId();
 }
 

@@ -14,12 +14,12 @@
 
 #include "core/DisplaySettings.h"
 #include "core/Font.h"
-#include "core/Razitko.h"
-#include "core/VarsAutomation.h"
-#include "core/lists.h"
 #include "core/ModelDefaults.h"
 #include "core/ModelDefinition.h"
 #include "core/ModelListener.h"
+#include "core/Razitko.h"
+#include "core/VarsAutomation.h"
+#include "core/lists.h"
 #include "platform/Guid.h"
 
 class TEntity;
@@ -37,7 +37,8 @@ class TModel : public TVarsAutomation {
 
   std::string GetInterfaceName() const override { return "IModel"; }
   // Declared members first, then the model's user variables (3003 + position).
-  HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& dispIds) override;
+  HRESULT GetIDsOfNames(const std::vector<std::string>& names,
+                        std::vector<DISPID>& dispIds) override;
 
   // The owning lists, in the order of creation.
   TList_dict DictTypes{this};
@@ -195,9 +196,7 @@ class TModel : public TVarsAutomation {
   // --- Listeners (the designer, the windows showing the model) ---
   // Subscribes a listener to the model's events until the subscription ends. Destroying
   // the model tells its listeners Destroying first.
-  TModelSubscription Subscribe(IModelListener& listener) {
-    return m_Listeners.Subscribe(listener);
-  }
+  TModelSubscription Subscribe(IModelListener& listener) { return m_Listeners.Subscribe(listener); }
   // Tells every listener of an event: model.Notify(&IModelListener::BeforeSave).
   void Notify(TModelEvent event) { m_Listeners.Notify(event, *this); }
 
@@ -285,7 +284,8 @@ class TModel : public TVarsAutomation {
 
  protected:
   void DefineMembers() override;
-  HRESULT InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result) override;
+  HRESULT InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params,
+                       Variant* result) override;
 
  private:
   std::vector<TModel*>* m_OpenModels = nullptr;

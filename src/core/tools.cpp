@@ -80,7 +80,9 @@ std::string MapCase(std::string_view s, Map map) {
   return out;
 }
 
-bool IsTrimmed(unsigned char c) { return c <= ' '; }
+bool IsTrimmed(unsigned char c) {
+  return c <= ' ';
+}
 
 }  // namespace
 
@@ -133,14 +135,18 @@ bool SameText(std::string_view a, std::string_view b) {
     return s;
   };
   const auto ascii = [](std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   };
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+  };
   const std::string_view ta = trimmed(a), tb = trimmed(b);
   // ASCII texts compare without building upper-case copies.
   if (ascii(ta) && ascii(tb))
     return ta.size() == tb.size() &&
-           std::equal(ta.begin(), ta.end(), tb.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+           std::equal(ta.begin(), ta.end(), tb.begin(),
+                      [&](char x, char y) { return upper(x) == upper(y); });
   return UpperCase(ta) == UpperCase(tb);
 }
 
@@ -148,7 +154,9 @@ int CompareText(std::string_view a, std::string_view b) {
   return UpperCase(a).compare(UpperCase(b));
 }
 
-bool SameLines(const TStrings& a, const TStrings& b) { return a == b; }
+bool SameLines(const TStrings& a, const TStrings& b) {
+  return a == b;
+}
 
 TStrings SplitList(std::string_view text) {
   TStrings items;
@@ -300,7 +308,9 @@ std::vector<std::size_t> Utf8CharOffsets(std::string_view s) {
   return offsets;
 }
 
-std::size_t Utf8CharCount(std::string_view s) { return Utf8CharOffsets(s).size() - 1; }
+std::size_t Utf8CharCount(std::string_view s) {
+  return Utf8CharOffsets(s).size() - 1;
+}
 
 bool TryStrToInt(std::string_view s, long long& value) {
   std::string t = Trim(s);

@@ -56,10 +56,18 @@ std::size_t Utf8CharCount(std::string_view s);
 // Integer conversion of a trimmed decimal text; false when it is not an integer.
 bool TryStrToInt(std::string_view s, long long& value);
 
-inline int MaxInt(int a, int b) { return a > b ? a : b; }
-inline int MinInt(int a, int b) { return a < b ? a : b; }
+inline int MaxInt(int a, int b) {
+  return a > b ? a : b;
+}
+inline int MinInt(int a, int b) {
+  return a < b ? a : b;
+}
 // True when a <= x <= b.
-inline bool Between(int x, int a, int b) { return x >= a && x <= b; }
+inline bool Between(int x, int a, int b) {
+  return x >= a && x <= b;
+}
 // A point with both coordinates from 20 to 219.
 TPoint RandomPosition();
-inline const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
+inline const char* YesNo(bool flag) {
+  return flag ? "Yes" : "No";
+}

@@ -25,7 +25,9 @@ class TConversionSetup {
   TListPrevodSady Maps{nullptr};
 
   // The working map of a pair, or none.
-  TPrevodSadyMap* Map(std::int32_t idFrom, std::int32_t idTo) const { return Maps.FindMap(idFrom, idTo); }
+  TPrevodSadyMap* Map(std::int32_t idFrom, std::int32_t idTo) const {
+    return Maps.FindMap(idFrom, idTo);
+  }
 
   // A new target type (a type of the map's target database; false and no change when it
   // is not one). Length and scale other than -1 are clamped into the new type's limits.

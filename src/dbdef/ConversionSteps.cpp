@@ -29,12 +29,14 @@ void ConvertDictTypeTypes(TConversionContext& c) {
 void ConvertAttributeTypes(TConversionContext& c) {
   TNewDataTypeRule rule(c.To, c.DefaultTypeId, c.Map);
   for (TAttribute* attribute : c.Model.Attributes)
-    if (!DictTypeOf(c.Model, *attribute)) ApplyNewType(c, rule, *attribute, TConvertedItem::Attribute);
+    if (!DictTypeOf(c.Model, *attribute))
+      ApplyNewType(c, rule, *attribute, TConvertedItem::Attribute);
   c.Report.push_back(kReportAttributes);
 }
 
 void ConvertTableNames(TConversionContext& c) {
-  for (TEntity* entity : c.Model.Entities) entity->TableName = c.To.ConvertTableName(entity->TableName);
+  for (TEntity* entity : c.Model.Entities)
+    entity->TableName = c.To.ConvertTableName(entity->TableName);
   c.Report.push_back(kReportEntities);
 }
 
@@ -85,9 +87,10 @@ void ConvertRelationships(TConversionContext& c) {
   const bool dri = c.To.DefinitionSwitch("lDRISupp");
   for (TRelace* r : c.Model.Relations) {
     for (std::uint8_t* choice :
-         {&r->DriParUpdRestrict, &r->DriParUpdCascade, &r->DriParUpdSetNull, &r->DriParUpdSetDefault,
-          &r->DriParDelRestrict, &r->DriParDelCascade, &r->DriParDelSetNull, &r->DriParDelSetDefault,
-          &r->DriChildInsRestrict, &r->DriChildUpdRestrict})
+         {&r->DriParUpdRestrict, &r->DriParUpdCascade, &r->DriParUpdSetNull,
+          &r->DriParUpdSetDefault, &r->DriParDelRestrict, &r->DriParDelCascade,
+          &r->DriParDelSetNull, &r->DriParDelSetDefault, &r->DriChildInsRestrict,
+          &r->DriChildUpdRestrict})
       *choice = 0;
     if (!cardinality) r->CardinalityN = -1;
     if (!dri) {
@@ -102,7 +105,8 @@ void ConvertRelationships(TConversionContext& c) {
 }
 
 void RemoveUnconvertibleIndexes(TConversionContext& c) {
-  if (c.From.DefinitionSwitch("lIndexStandSupp") && c.To.DefinitionSwitch("lIndexStandSupp")) return;
+  if (c.From.DefinitionSwitch("lIndexStandSupp") && c.To.DefinitionSwitch("lIndexStandSupp"))
+    return;
   c.Model.IndexItems.Clear();
   c.Model.Indexes.Clear();
   c.Report.push_back(kReportNoIndexes);

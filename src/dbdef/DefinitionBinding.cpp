@@ -7,11 +7,17 @@
 #include "dbdef/ModelDef.h"
 #include "dbdef/Switches.h"
 
-std::int32_t TDefinitionBinding::DefinitionId() const { return m_Definition.ID; }
+std::int32_t TDefinitionBinding::DefinitionId() const {
+  return m_Definition.ID;
+}
 
-std::string TDefinitionBinding::Name() const { return m_Definition.Name; }
+std::string TDefinitionBinding::Name() const {
+  return m_Definition.Name;
+}
 
-TListOf<TDataType>& TDefinitionBinding::DataTypes() { return m_Definition.DataTypes; }
+TListOf<TDataType>& TDefinitionBinding::DataTypes() {
+  return m_Definition.DataTypes;
+}
 
 const TCustomModelDef* TDefinitionBinding::UserDefinition() const {
   return m_Users ? m_Users->FindById(m_Definition.ID) : nullptr;
@@ -56,7 +62,9 @@ bool TDefinitionBinding::DefinitionSwitch(const std::string& name) {
   return m_Definition.DefinitionSwitch(name);
 }
 
-TListVars& TDefinitionBinding::Variables() { return m_Definition.Variables; }
+TListVars& TDefinitionBinding::Variables() {
+  return m_Definition.Variables;
+}
 
 // User definitions are shared read-only data; only their variable lists' lazy parse writes.
 TListVars* TDefinitionBinding::UserDefinitionVariables() {
@@ -104,4 +112,6 @@ std::unique_ptr<TModel> NewBoundModel(const TModelDefaults& defaults, tlist_sady
   return model;
 }
 
-const TListCleared* TDefinitionBinding::TextObjectTypes() const { return &m_Definition.TextObjectTypes; }
+const TListCleared* TDefinitionBinding::TextObjectTypes() const {
+  return &m_Definition.TextObjectTypes;
+}

@@ -46,7 +46,6 @@ class TDefinitionBinding final : public IModelDefinition {
   const class TCustomModelDef* UserDefinition() const;
 
  private:
-
   TModelDef& m_Definition;
   const TCustomList_Sady* m_Users = nullptr;
   const tlist_sady* m_Definitions = nullptr;

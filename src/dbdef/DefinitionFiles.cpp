@@ -73,7 +73,8 @@ std::vector<std::string> AdditionalFiles(const fs::path& folder) {
 
 void ReadUserFileInto(const std::string& path, TCustomList_Sady& users) {
   if (!IsFile(path)) return;
-  ReadServersFile(path, [&](const TXmlElement& servers) { ReadUserDefinitionServers(servers, users); });
+  ReadServersFile(path,
+                  [&](const TXmlElement& servers) { ReadUserDefinitionServers(servers, users); });
   for (TCustomModelDef* user : users) user->Variables.ParseLines();
 }
 
@@ -107,13 +108,15 @@ void LoadAllDefinitions(const TDefinitionLoadOptions& options, tlist_sady& defin
       ReadServersFile(file, [&](const TXmlElement& servers) {
         ReadDefinitionServers(servers, newDefinitions, true, file);
       });
-      for (int i = first; i < newDefinitions.Count(); ++i) newDefinitions[i]->Variables.ParseLines();
+      for (int i = first; i < newDefinitions.Count(); ++i)
+        newDefinitions[i]->Variables.ParseLines();
     }
   }
 
   TCustomList_Sady newUsers;
-  ReadUserFileInto(ResolveUserDefinitionFile(options.UserDefinitionFile, options.UserDefinitionFolder),
-                   newUsers);
+  ReadUserFileInto(
+      ResolveUserDefinitionFile(options.UserDefinitionFile, options.UserDefinitionFolder),
+      newUsers);
 
   for (TModelDef* def : newDefinitions)
     for (TTemplate* t : def->Templates) t->Level = tlDatabase;

@@ -14,7 +14,9 @@ namespace {
 
 // ---- reading
 
-std::string Str(const TXmlElement& e) { return EnsureUtf8(e.AsString()); }
+std::string Str(const TXmlElement& e) {
+  return EnsureUtf8(e.AsString());
+}
 
 TStrings Lines(const TXmlElement& e) {
   TStrings lines = ReadXmlStrings(e);
@@ -33,12 +35,14 @@ std::int32_t Int(const TXmlElement& e) {
 long long IntRange(const TXmlElement& e, long long low, long long high) {
   const long long value = Int(e);
   if (value < low || value > high)
-    throw EDefinitionError(
-        Format("element %s: %d is out of the range %d to %d", std::string(e.Name()), value, low, high));
+    throw EDefinitionError(Format("element %s: %d is out of the range %d to %d",
+                                  std::string(e.Name()), value, low, high));
   return value;
 }
 
-std::uint8_t Byte(const TXmlElement& e) { return static_cast<std::uint8_t>(IntRange(e, 0, 255)); }
+std::uint8_t Byte(const TXmlElement& e) {
+  return static_cast<std::uint8_t>(IntRange(e, 0, 255));
+}
 std::uint16_t Word(const TXmlElement& e) {
   return static_cast<std::uint16_t>(IntRange(e, 0, 65535));
 }
@@ -76,25 +80,41 @@ void ReadTemplate(const TXmlElement& element, TTemplate& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
     const std::string_view n = e.Name();
-    if (n == "CAPTION") t.Caption = Str(e);
-    else if (n == "PACKAGEGUID") t.PackageGUID = Str(e);
-    else if (n == "ENABLED") t.Enabled = Bool(e);
-    else if (n == "LEVEL") t.Level = Byte(e);
-    else if (n == "IDPARENT") t.IdParent = Int(e);
-    else if (n == "VALUE") t.Value = Lines(e);
-    else if (n == "LANGUAGE") t.Language = Int(e);
+    if (n == "CAPTION")
+      t.Caption = Str(e);
+    else if (n == "PACKAGEGUID")
+      t.PackageGUID = Str(e);
+    else if (n == "ENABLED")
+      t.Enabled = Bool(e);
+    else if (n == "LEVEL")
+      t.Level = Byte(e);
+    else if (n == "IDPARENT")
+      t.IdParent = Int(e);
+    else if (n == "VALUE")
+      t.Value = Lines(e);
+    else if (n == "LANGUAGE")
+      t.Language = Int(e);
     else if (n == "LANGUAGEWIN") {
       t.LanguageWin = Str(e);
       if (t.LanguageWin.empty()) t.LanguageWin = kAnyLanguageWin;
-    } else if (n == "CATEGORY") t.Category = Byte(e);
-    else if (n == "MAINSCRIPT") t.MainScript = Bool(e);
-    else if (n == "EVENTSCRIPTTYPE") t.EventScriptType = Byte(e);
-    else if (n == "DESCRIPTION") t.Description = Str(e);
-    else if (n == "AUTHOR") t.Author = Str(e);
-    else if (n == "COMPANY") t.Company = Str(e);
-    else if (n == "VERSION") t.Version = Str(e);
-    else if (n == "CREATED") t.Created = ReadXmlDateTime(e);
-    else if (n == "MODIFIED") t.Modified = ReadXmlDateTime(e);
+    } else if (n == "CATEGORY")
+      t.Category = Byte(e);
+    else if (n == "MAINSCRIPT")
+      t.MainScript = Bool(e);
+    else if (n == "EVENTSCRIPTTYPE")
+      t.EventScriptType = Byte(e);
+    else if (n == "DESCRIPTION")
+      t.Description = Str(e);
+    else if (n == "AUTHOR")
+      t.Author = Str(e);
+    else if (n == "COMPANY")
+      t.Company = Str(e);
+    else if (n == "VERSION")
+      t.Version = Str(e);
+    else if (n == "CREATED")
+      t.Created = ReadXmlDateTime(e);
+    else if (n == "MODIFIED")
+      t.Modified = ReadXmlDateTime(e);
   });
 }
 
@@ -102,15 +122,24 @@ void ReadUserEdit(const TXmlElement& element, TUserEdit& u) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, u)) return;
     const std::string_view n = e.Name();
-    if (n == "CAPTION") u.Caption = Str(e);
-    else if (n == "PACKAGEGUID") u.PackageGUID = Str(e);
-    else if (n == "TYPE") u.Type = Byte(e);
-    else if (n == "LEVEL") u.Level = Byte(e);
-    else if (n == "DEFAULT") u.Default = Str(e);
-    else if (n == "ORD") u.Ord = Int(e);
-    else if (n == "LENGTH") u.Length = Int(e);
-    else if (n == "ENABLED") u.Enabled = Bool(e);
-    else if (n == "ITEMS") u.Items = Str(e);
+    if (n == "CAPTION")
+      u.Caption = Str(e);
+    else if (n == "PACKAGEGUID")
+      u.PackageGUID = Str(e);
+    else if (n == "TYPE")
+      u.Type = Byte(e);
+    else if (n == "LEVEL")
+      u.Level = Byte(e);
+    else if (n == "DEFAULT")
+      u.Default = Str(e);
+    else if (n == "ORD")
+      u.Ord = Int(e);
+    else if (n == "LENGTH")
+      u.Length = Int(e);
+    else if (n == "ENABLED")
+      u.Enabled = Bool(e);
+    else if (n == "ITEMS")
+      u.Items = Str(e);
   });
 }
 
@@ -118,28 +147,44 @@ void ReadDataType(const TXmlElement& element, TDataType& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
     const std::string_view n = e.Name();
-    if (n == "PHNAME") t.PhysicalName = Str(e);
-    else if (n == "LLENGTH") t.IsLength = Bool(e);
-    else if (n == "LDECIMAL") t.IsDecimal = Bool(e);
-    else if (n == "MAXLENGTH") t.MaxLength = Int(e);
-    else if (n == "MINLENGTH") t.MinLength = Int(e);
-    else if (n == "MAXDECIMAL") t.MaxDecimal = Int(e);
-    else if (n == "MINDECIMAL") t.MinDecimal = Int(e);
-    else if (n == "DEFAULTLENGTH") t.DefaultLength = Int(e);
-    else if (n == "DEFAULTDECIMAL") t.DefaultDecimal = Int(e);
-    else if (n == "TRANSFORMCODE") t.TransformCode = Str(e);
-    else if (n == "TRANSFORMTO") t.TransformTo = Str(e);
-    else if (n == "EXPORTTO") t.ExportToId = Int(e);
-    else if (n == "EXPORTTOLENGTH") t.ExportToLength = Int(e);
-    else if (n == "EXPORTTODECIMAL") t.ExportToDecimal = Int(e);
+    if (n == "PHNAME")
+      t.PhysicalName = Str(e);
+    else if (n == "LLENGTH")
+      t.IsLength = Bool(e);
+    else if (n == "LDECIMAL")
+      t.IsDecimal = Bool(e);
+    else if (n == "MAXLENGTH")
+      t.MaxLength = Int(e);
+    else if (n == "MINLENGTH")
+      t.MinLength = Int(e);
+    else if (n == "MAXDECIMAL")
+      t.MaxDecimal = Int(e);
+    else if (n == "MINDECIMAL")
+      t.MinDecimal = Int(e);
+    else if (n == "DEFAULTLENGTH")
+      t.DefaultLength = Int(e);
+    else if (n == "DEFAULTDECIMAL")
+      t.DefaultDecimal = Int(e);
+    else if (n == "TRANSFORMCODE")
+      t.TransformCode = Str(e);
+    else if (n == "TRANSFORMTO")
+      t.TransformTo = Str(e);
+    else if (n == "EXPORTTO")
+      t.ExportToId = Int(e);
+    else if (n == "EXPORTTOLENGTH")
+      t.ExportToLength = Int(e);
+    else if (n == "EXPORTTODECIMAL")
+      t.ExportToDecimal = Int(e);
   });
 }
 
 void ReadTextObjectType(const TXmlElement& element, TTextObjectType& t) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, t)) return;
-    if (e.Name() == "TEXTOBJECTTYPE") t.TextObjectType = Int(e);
-    else if (e.Name() == "DEFAULTNAME") t.DefaultName = Str(e);
+    if (e.Name() == "TEXTOBJECTTYPE")
+      t.TextObjectType = Int(e);
+    else if (e.Name() == "DEFAULTNAME")
+      t.DefaultName = Str(e);
   });
 }
 
@@ -147,13 +192,20 @@ void ReadPackage(const TXmlElement& element, TPackage& p) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, p)) return;
     const std::string_view n = e.Name();
-    if (n == "DATABASEID") p.DatabaseId = Int(e);
-    else if (n == "ENABLED") p.Enabled = Bool(e);
-    else if (n == "AUTHOR") p.Author = Str(e);
-    else if (n == "COMPANY") p.Company = Str(e);
-    else if (n == "VERSION") p.Version = Str(e);
-    else if (n == "FILENAME") p.FileName = Str(e);
-    else if (n == "DESCRIPTION") p.Description = Str(e);
+    if (n == "DATABASEID")
+      p.DatabaseId = Int(e);
+    else if (n == "ENABLED")
+      p.Enabled = Bool(e);
+    else if (n == "AUTHOR")
+      p.Author = Str(e);
+    else if (n == "COMPANY")
+      p.Company = Str(e);
+    else if (n == "VERSION")
+      p.Version = Str(e);
+    else if (n == "FILENAME")
+      p.FileName = Str(e);
+    else if (n == "DESCRIPTION")
+      p.Description = Str(e);
   });
 }
 
@@ -172,10 +224,14 @@ void ReadList(const TXmlElement& element, const char* itemTag, TList& list, F&& 
 // The fields every definition has; false for any other element.
 bool ReadAbsField(const TXmlElement& e, TModelDefAbs& def) {
   if (ReadBaseField(e, def)) return true;
-  if (e.Name() == "TEMPLATES") ReadList(e, "TEMPLATE", def.Templates, ReadTemplate);
-  else if (e.Name() == "VARIABLES") def.Variables.Lines = Lines(e);
-  else if (e.Name() == "USEREDITS") ReadList(e, "USEREDIT", def.UserEdits, ReadUserEdit);
-  else return false;
+  if (e.Name() == "TEMPLATES")
+    ReadList(e, "TEMPLATE", def.Templates, ReadTemplate);
+  else if (e.Name() == "VARIABLES")
+    def.Variables.Lines = Lines(e);
+  else if (e.Name() == "USEREDITS")
+    ReadList(e, "USEREDIT", def.UserEdits, ReadUserEdit);
+  else
+    return false;
   return true;
 }
 
@@ -183,13 +239,18 @@ void ReadModelDef(const TXmlElement& element, TModelDef& d) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadAbsField(e, d)) return;
     const std::string_view n = e.Name();
-    if (n == "TYPELIST") ReadList(e, "TYPE", d.DataTypes, ReadDataType);
+    if (n == "TYPELIST")
+      ReadList(e, "TYPE", d.DataTypes, ReadDataType);
     else if (n == "TEXTOBJECTTYPES")
       ReadList(e, "TEXTOBJECTTYPE", d.TextObjectTypes, ReadTextObjectType);
-    else if (n == "DISABLED") d.Disabled = Bool(e);
-    else if (n == "MAXLENGTHTABLENAME") d.MaxLengthTableName = Word(e);
-    else if (n == "MAXLENGTHCOLNAME") d.MaxLengthColName = Word(e);
-    else if (n == "MAXLENGTHINDEXNAME") d.MaxLengthIndexName = Word(e);
+    else if (n == "DISABLED")
+      d.Disabled = Bool(e);
+    else if (n == "MAXLENGTHTABLENAME")
+      d.MaxLengthTableName = Word(e);
+    else if (n == "MAXLENGTHCOLNAME")
+      d.MaxLengthColName = Word(e);
+    else if (n == "MAXLENGTHINDEXNAME")
+      d.MaxLengthIndexName = Word(e);
     else if (n == "DEFAULTCHAR") {
       // The first character; an empty text keeps the underscore.
       const std::string text = Str(e);
@@ -198,13 +259,20 @@ void ReadModelDef(const TXmlElement& element, TModelDef& d) {
         while (len < text.size() && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) ++len;
         d.DefaultChar = text.substr(0, len);
       }
-    } else if (n == "INVALIDCHARACTERS") d.InvalidCharacters = Str(e);
-    else if (n == "DELIMCHARACTERSPARSER") d.DelimCharactersParser = Str(e);
-    else if (n == "DELIMCHARACTERSSCRIPT") d.DelimCharactersScript = Str(e);
-    else if (n == "DEFAULTFOREIGNKEYNAME") d.DefaultForeignKeyName = Str(e);
-    else if (n == "DEFAULTTYPEID") d.DefaultTypeId = Int(e);
-    else if (n == "DESCRIPTION") d.Description = Lines(e);
-    else if (n == "KEYWORDS") d.KeyWords = Lines(e);
+    } else if (n == "INVALIDCHARACTERS")
+      d.InvalidCharacters = Str(e);
+    else if (n == "DELIMCHARACTERSPARSER")
+      d.DelimCharactersParser = Str(e);
+    else if (n == "DELIMCHARACTERSSCRIPT")
+      d.DelimCharactersScript = Str(e);
+    else if (n == "DEFAULTFOREIGNKEYNAME")
+      d.DefaultForeignKeyName = Str(e);
+    else if (n == "DEFAULTTYPEID")
+      d.DefaultTypeId = Int(e);
+    else if (n == "DESCRIPTION")
+      d.Description = Lines(e);
+    else if (n == "KEYWORDS")
+      d.KeyWords = Lines(e);
   });
   d.RepairDefaultType();
 }
@@ -213,11 +281,16 @@ void ReadCustomModelDef(const TXmlElement& element, TCustomModelDef& d) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadAbsField(e, d)) return;
     const std::string_view n = e.Name();
-    if (n == "DISABLED") d.EnabledState = Int(e);
-    else if (n == "DEFAULTTRIGGER") d.DefaultTrigger = Lines(e);
-    else if (n == "DEFAULTSTOREDPROCEDURE") d.DefaultProcedure = Lines(e);
-    else if (n == "DEFAULTVIEW") d.DefaultView = Lines(e);
-    else if (n == "DEFAULTTYPEID") d.DefaultTypeId = Int(e);
+    if (n == "DISABLED")
+      d.EnabledState = Int(e);
+    else if (n == "DEFAULTTRIGGER")
+      d.DefaultTrigger = Lines(e);
+    else if (n == "DEFAULTSTOREDPROCEDURE")
+      d.DefaultProcedure = Lines(e);
+    else if (n == "DEFAULTVIEW")
+      d.DefaultView = Lines(e);
+    else if (n == "DEFAULTTYPEID")
+      d.DefaultTypeId = Int(e);
   });
 }
 
@@ -275,10 +348,14 @@ void ReadMapRow(const TXmlElement& element, TPrevodSadyMapDataType& row) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, row)) return;
     const std::string_view n = e.Name();
-    if (n == "IDFROMDATATYPE") row.IdFromDataType = Int(e);
-    else if (n == "IDTODATATYPE") row.IdToDataType = Int(e);
-    else if (n == "LENGTH") row.Length = Int(e);
-    else if (n == "DECIMAL") row.Decimal = Int(e);
+    if (n == "IDFROMDATATYPE")
+      row.IdFromDataType = Int(e);
+    else if (n == "IDTODATATYPE")
+      row.IdToDataType = Int(e);
+    else if (n == "LENGTH")
+      row.Length = Int(e);
+    else if (n == "DECIMAL")
+      row.Decimal = Int(e);
   });
   // A stored row is the user's choice.
   row.Changed = true;
@@ -288,9 +365,12 @@ void ReadMap(const TXmlElement& element, TPrevodSadyMap& map) {
   ForEachElement(element, [&](const TXmlElement& e) {
     if (ReadBaseField(e, map)) return;
     const std::string_view n = e.Name();
-    if (n == "IDFROM") map.IdFrom = Int(e);
-    else if (n == "IDTO") map.IdTo = Int(e);
-    else if (n == "DATATYPES") ReadNumberedList(e, "DATATYPE", map.DataTypes, ReadMapRow);
+    if (n == "IDFROM")
+      map.IdFrom = Int(e);
+    else if (n == "IDTO")
+      map.IdTo = Int(e);
+    else if (n == "DATATYPES")
+      ReadNumberedList(e, "DATATYPE", map.DataTypes, ReadMapRow);
   });
 }
 
@@ -469,7 +549,8 @@ void ReadDefinitionServers(const TXmlElement& servers, tlist_sady& into, bool ad
 void ReadUserDefinitionServers(const TXmlElement& servers, TCustomList_Sady& into) {
   ReadServers(servers, into, ReadCustomModelDef);
   ReadSystemAndPackages(servers, into);
-  if (const TXmlElement* maps = servers.FindChild("DTMU")) ReadConversionMaps(*maps, into.ConversionMaps);
+  if (const TXmlElement* maps = servers.FindChild("DTMU"))
+    ReadConversionMaps(*maps, into.ConversionMaps);
 }
 
 std::string DefinitionFileText(const tlist_sady& definitions) {

@@ -27,4 +27,3 @@ void ReadUserDefinitionServers(const TXmlElement& servers, TCustomList_Sady& int
 std::string DefinitionFileText(const tlist_sady& definitions);
 // The whole text of a user definition file.
 std::string UserDefinitionFileText(const TCustomList_Sady& users);
-

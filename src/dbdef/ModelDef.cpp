@@ -79,15 +79,13 @@ bool TModelDef::SameAs(const TBase& other) const {
     if (!DataTypes[i]->SameAs(*o->DataTypes[i])) return false;
   for (int i = 0; i < TextObjectTypes.Count(); ++i)
     if (!TextObjectTypes[i]->SameAs(*o->TextObjectTypes[i])) return false;
-  return MaxLengthTableName == o->MaxLengthTableName &&
-         MaxLengthColName == o->MaxLengthColName &&
+  return MaxLengthTableName == o->MaxLengthTableName && MaxLengthColName == o->MaxLengthColName &&
          MaxLengthIndexName == o->MaxLengthIndexName && DefaultChar == o->DefaultChar &&
          InvalidCharacters == o->InvalidCharacters &&
          DelimCharactersParser == o->DelimCharactersParser &&
          DelimCharactersScript == o->DelimCharactersScript &&
-         DefaultForeignKeyName == o->DefaultForeignKeyName &&
-         DefaultTypeId == o->DefaultTypeId && Disabled == o->Disabled &&
-         KeyWords == o->KeyWords && Description == o->Description;
+         DefaultForeignKeyName == o->DefaultForeignKeyName && DefaultTypeId == o->DefaultTypeId &&
+         Disabled == o->Disabled && KeyWords == o->KeyWords && Description == o->Description;
 }
 
 bool TModelDef::DefinitionSwitch(const std::string& name) {

@@ -58,8 +58,8 @@ bool MatchConversionList(const TDataType& source, const TListOf<TDataType>& type
 }
 
 TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int32_t decimal,
-                         const TModelDef& to, std::int32_t defaultTypeId,
-                         const TPrevodSadyMap* map, TConvertedItem item) {
+                         const TModelDef& to, std::int32_t defaultTypeId, const TPrevodSadyMap* map,
+                         TConvertedItem item) {
   return TNewDataTypeRule(to, defaultTypeId, map).Apply(source, length, decimal, item);
 }
 
@@ -81,14 +81,16 @@ TNewDataType TNewDataTypeRule::Apply(const TDataType* source, std::int32_t lengt
     // A row whose target the database no longer has cannot apply.
     if (const TDataType* target = to.DataTypes.FindById(row->IdToDataType)) {
       result.DataTypeId = target->ID;
-      result.Length = target->IsLength
-                          ? ClampInto(row->Length == TPrevodSadyMapDataType::kKeep ? length : row->Length,
-                                      target->MinLength, target->MaxLength)
-                          : target->DefaultLength;
-      result.Decimal = target->IsDecimal
-                           ? ClampInto(row->Decimal == TPrevodSadyMapDataType::kKeep ? decimal : row->Decimal,
-                                       target->MinDecimal, target->MaxDecimal)
-                           : target->DefaultDecimal;
+      result.Length =
+          target->IsLength
+              ? ClampInto(row->Length == TPrevodSadyMapDataType::kKeep ? length : row->Length,
+                          target->MinLength, target->MaxLength)
+              : target->DefaultLength;
+      result.Decimal =
+          target->IsDecimal
+              ? ClampInto(row->Decimal == TPrevodSadyMapDataType::kKeep ? decimal : row->Decimal,
+                          target->MinDecimal, target->MaxDecimal)
+              : target->DefaultDecimal;
       result.Rule = TNewTypeRule::MapRow;
       return result;
     }
@@ -103,7 +105,8 @@ TNewDataType TNewDataTypeRule::Apply(const TDataType* source, std::int32_t lengt
                                      : target->DefaultLength;
     result.Decimal = source->IsDecimal ? ClampInto(decimal, target->MinDecimal, target->MaxDecimal)
                                        : target->DefaultDecimal;
-    if (entry.Length != -1) result.Length = ClampInto(entry.Length, target->MinLength, target->MaxLength);
+    if (entry.Length != -1)
+      result.Length = ClampInto(entry.Length, target->MinLength, target->MaxLength);
     if (entry.Decimal != -1)
       result.Decimal = item == TConvertedItem::Attribute
                            ? ClampInto(entry.Decimal, target->MinDecimal, target->MaxDecimal)
@@ -119,10 +122,12 @@ TNewDataType ProposedMapRow(const TDataType& source, const TModelDef& to,
                             std::int32_t defaultTypeId) {
   TConversionEntry entry;
   TDataType* target = nullptr;
-  if (!MatchConversionList(source, to.DataTypes, entry, target)) return DefaultType(to, defaultTypeId);
+  if (!MatchConversionList(source, to.DataTypes, entry, target))
+    return DefaultType(to, defaultTypeId);
   TNewDataType result;
   result.DataTypeId = target->ID;
-  result.Length = entry.Length == -1 ? -1 : ClampInto(entry.Length, target->MinLength, target->MaxLength);
+  result.Length =
+      entry.Length == -1 ? -1 : ClampInto(entry.Length, target->MinLength, target->MaxLength);
   result.Decimal =
       entry.Decimal == -1 ? -1 : ClampInto(entry.Decimal, target->MinDecimal, target->MaxDecimal);
   result.Rule = TNewTypeRule::ConversionList;

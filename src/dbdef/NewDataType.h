@@ -55,8 +55,8 @@ struct TNewDataType {
 //    type takes the entry's scale unclamped;
 // 3. the type `defaultTypeId` of `to` with its default length and scale.
 TNewDataType NewDataType(const TDataType* source, std::int32_t length, std::int32_t decimal,
-                         const TModelDef& to, std::int32_t defaultTypeId,
-                         const TPrevodSadyMap* map, TConvertedItem item);
+                         const TModelDef& to, std::int32_t defaultTypeId, const TPrevodSadyMap* map,
+                         TConvertedItem item);
 
 // NewDataType for many items: the conversion list of each source type is matched against
 // the target's types once.

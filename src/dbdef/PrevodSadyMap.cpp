@@ -16,8 +16,7 @@ void TPrevodSadyMap::Assign(const TBase& source) {
 bool TPrevodSadyMap::SameAs(const TBase& other) const {
   auto o = dynamic_cast<const TPrevodSadyMap*>(&other);
   // A map's own ID and name are not stored; its pair and rows are what counts.
-  if (!o || IdFrom != o->IdFrom || IdTo != o->IdTo ||
-      DataTypes.Count() != o->DataTypes.Count())
+  if (!o || IdFrom != o->IdFrom || IdTo != o->IdTo || DataTypes.Count() != o->DataTypes.Count())
     return false;
   for (int i = 0; i < DataTypes.Count(); ++i)
     if (!DataTypes[i]->SameAs(*o->DataTypes[i])) return false;

@@ -61,8 +61,12 @@ std::unique_ptr<TModel> TransferModel(const TModel& source, tlist_sady& definiti
   BindModelToDefinition(*copy, definitions, &users, from.ID);
 
   TStrings lines;
-  TConversionContext context{*copy, from, to, users.ConversionMaps.FindMap(from.ID, to.ID),
-                             DefaultTypeIdOf(users.FindById(to.ID), to), lines};
+  TConversionContext context{*copy,
+                             from,
+                             to,
+                             users.ConversionMaps.FindMap(from.ID, to.ID),
+                             DefaultTypeIdOf(users.FindById(to.ID), to),
+                             lines};
   ConvertModel(context);
   copy->SetModified(true);
 

@@ -103,8 +103,7 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       110, +[](TModel& m) -> TListCleared& { return m.DictTypes; },
       DescribedFormat<TDictType>("TDictType")));
   k.push_back(Kind(
-      113, +[](TModel& m) -> TListCleared& { return m.Submodels; },
-      SubmodelFormat()));
+      113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
   k.push_back(Kind(
       115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
       DescribedFormat<Tsubmod_item>("Tsubmod_item")));

@@ -214,7 +214,8 @@ class TRecordFormat {
               if constexpr (std::is_same_v<M, TPoint>) return void(Point(tag, member));
               break;
             case TBinaryAs::Points:
-              if constexpr (std::is_same_v<M, std::vector<TPoint>>) return void(Points(tag, member));
+              if constexpr (std::is_same_v<M, std::vector<TPoint>>)
+                return void(Points(tag, member));
               break;
             case TBinaryAs::Font:
               if constexpr (std::is_same_v<M, TFont>) return void(Font(tag, member));

@@ -35,8 +35,7 @@ class EXmlModelError : public EVeltrandError {
 };
 
 // The file's text: the header line, then the MODEL element; every line ends with CR LF.
-std::string WriteXmlModel(const TModel& model,
-                          std::string_view header = kDefaultXmlModelHeader);
+std::string WriteXmlModel(const TModel& model, std::string_view header = kDefaultXmlModelHeader);
 // The same text written to a stream.
 void WriteXmlModel(const TModel& model, std::ostream& out,
                    std::string_view header = kDefaultXmlModelHeader);

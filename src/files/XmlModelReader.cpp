@@ -25,17 +25,27 @@ namespace {
 using TElement = TXmlElement;
 
 // Texts of files written by older versions may be Windows-1252.
-std::string Str(const TElement& e) { return EnsureUtf8(e.AsString()); }
+std::string Str(const TElement& e) {
+  return EnsureUtf8(e.AsString());
+}
 TStrings StrLines(const TElement& e) {
   TStrings lines = ReadXmlStrings(e);
   for (std::string& line : lines)
     if (!IsValidUtf8(line)) line = Cp1252ToUtf8(line);
   return lines;
 }
-int Int(const TElement& e) { return e.AsInteger(); }
-std::uint8_t Byte(const TElement& e) { return static_cast<std::uint8_t>(e.AsInteger()); }
-std::uint32_t Colour(const TElement& e) { return static_cast<std::uint32_t>(e.AsInteger()); }
-bool Bool(const TElement& e) { return e.AsBoolean(); }
+int Int(const TElement& e) {
+  return e.AsInteger();
+}
+std::uint8_t Byte(const TElement& e) {
+  return static_cast<std::uint8_t>(e.AsInteger());
+}
+std::uint32_t Colour(const TElement& e) {
+  return static_cast<std::uint32_t>(e.AsInteger());
+}
+bool Bool(const TElement& e) {
+  return e.AsBoolean();
+}
 TPoint Point(const TElement& e) {
   TPoint p;
   ReadXmlPoint(e, p);
@@ -53,7 +63,9 @@ std::vector<std::int32_t> Ids(const TElement& e, std::string_view item) {
     if (c.Kind() == TXmlKind::Element && c.Name() == item) ids.push_back(c.AsInteger());
   return ids;
 }
-void Variables(TListVars& vars, const TElement& e) { vars.Lines = StrLines(e); }
+void Variables(TListVars& vars, const TElement& e) {
+  vars.Lines = StrLines(e);
+}
 
 // Element name -> what it sets on an object of kind T.
 template <class T>
@@ -89,15 +101,24 @@ void ReadDescribed(const TFieldInfo& f, TFieldRef field, const TElement& e, bool
   std::visit(
       [&](auto* p) {
         using V = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<V, bool>) *p = Bool(e) != inverted;
-        else if constexpr (std::is_integral_v<V>) *p = static_cast<V>(e.AsInteger());
-        else if constexpr (std::is_same_v<V, TDateTime>) *p = ReadXmlDateTime(e);
-        else if constexpr (std::is_same_v<V, std::string>) *p = Str(e);
-        else if constexpr (std::is_same_v<V, TStrings>) *p = StrLines(e);
-        else if constexpr (std::is_same_v<V, TPoint>) *p = Point(e);
-        else if constexpr (std::is_same_v<V, std::vector<TPoint>>) *p = Points(e);
-        else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) *p = Ids(e, f.XmlItemTag);
-        else if constexpr (std::is_same_v<V, TListVars>) Variables(*p, e);
+        if constexpr (std::is_same_v<V, bool>)
+          *p = Bool(e) != inverted;
+        else if constexpr (std::is_integral_v<V>)
+          *p = static_cast<V>(e.AsInteger());
+        else if constexpr (std::is_same_v<V, TDateTime>)
+          *p = ReadXmlDateTime(e);
+        else if constexpr (std::is_same_v<V, std::string>)
+          *p = Str(e);
+        else if constexpr (std::is_same_v<V, TStrings>)
+          *p = StrLines(e);
+        else if constexpr (std::is_same_v<V, TPoint>)
+          *p = Point(e);
+        else if constexpr (std::is_same_v<V, std::vector<TPoint>>)
+          *p = Points(e);
+        else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
+          *p = Ids(e, f.XmlItemTag);
+        else if constexpr (std::is_same_v<V, TListVars>)
+          Variables(*p, e);
         else if constexpr (std::is_same_v<V, TFont>) {
           ReadXmlFont(e, *p);
           p->Name = EnsureUtf8(p->Name);
@@ -315,17 +336,28 @@ void ReadErd(TModel& model, const TElement& erd) {
   for (const TElement& c : erd.Children()) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
-    if (name == "SUBMODELS") ReadSubmodels(model, c);
-    else if (name == "DICTTYPES") ReadBlock(model, model.DictTypes, c, "DICTTYPE", DescribedFields<TDictType>());
-    else if (name == "ENTITIES") ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
-    else if (name == "TRIGGERS") ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
-    else if (name == "TEXTOBJECTS") ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", DescribedFields<TTextObject>());
-    else if (name == "USERS") ReadBlock(model, model.Users, c, "USER", DescribedFields<TUser>());
-    else if (name == "USERROLES") ReadBlock(model, model.UserRoles, c, "USERROLE", DescribedFields<TUserRole>());
-    else if (name == "USERROLEUSERS") ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", DescribedFields<TUserRoleUser>());
-    else if (name == "USERPERMISSIONS") ReadBlock(model, model.UserPermissions, c, "USERPERMISS", DescribedFields<TUserPermiss>());
-    else if (name == "TEXTES") ReadBlock(model, model.FreeTexts, c, "FREETEXT", DescribedFields<TFreetext>());
-    else if (name == "STAMPS") ReadBlock(model, model.Stamps, c, "STAMP", DescribedFields<TRazitko_item>());
+    if (name == "SUBMODELS")
+      ReadSubmodels(model, c);
+    else if (name == "DICTTYPES")
+      ReadBlock(model, model.DictTypes, c, "DICTTYPE", DescribedFields<TDictType>());
+    else if (name == "ENTITIES")
+      ForEachNamed(c, "ENTITY", [&](const TElement& e) { ReadEntity(model, e); });
+    else if (name == "TRIGGERS")
+      ReadBlock(model, model.Triggers, c, "TRIGGER", DescribedFields<TTrigger>());
+    else if (name == "TEXTOBJECTS")
+      ReadBlock(model, model.TextObjects, c, "TEXTOBJECT", DescribedFields<TTextObject>());
+    else if (name == "USERS")
+      ReadBlock(model, model.Users, c, "USER", DescribedFields<TUser>());
+    else if (name == "USERROLES")
+      ReadBlock(model, model.UserRoles, c, "USERROLE", DescribedFields<TUserRole>());
+    else if (name == "USERROLEUSERS")
+      ReadBlock(model, model.UserRoleUsers, c, "USERROLEUSER", DescribedFields<TUserRoleUser>());
+    else if (name == "USERPERMISSIONS")
+      ReadBlock(model, model.UserPermissions, c, "USERPERMISS", DescribedFields<TUserPermiss>());
+    else if (name == "TEXTES")
+      ReadBlock(model, model.FreeTexts, c, "FREETEXT", DescribedFields<TFreetext>());
+    else if (name == "STAMPS")
+      ReadBlock(model, model.Stamps, c, "STAMP", DescribedFields<TRazitko_item>());
     // LISTTRIGGERS repeats every trigger and is skipped.
   }
 }
@@ -366,9 +398,12 @@ void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
   for (const TElement& c : modelElement.Children()) {
     if (c.Kind() != TXmlKind::Element) continue;
     std::string_view name = c.Name();
-    if (name == "PROPERTIES") ReadFields(model, c, ModelProperties());
-    else if (name == "ERD") ReadErd(model, c);
-    else if (name == "DFD") ReadDfd(model, c);
+    if (name == "PROPERTIES")
+      ReadFields(model, c, ModelProperties());
+    else if (name == "ERD")
+      ReadErd(model, c);
+    else if (name == "DFD")
+      ReadDfd(model, c);
   }
 }
 

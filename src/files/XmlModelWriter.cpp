@@ -93,10 +93,17 @@ class TXmlModelWriter {
   void AppendEscaped(std::string_view text) {
     for (char c : text) {
       switch (c) {
-        case '&': m_Out += "&amp;"; break;
-        case '<': m_Out += "&lt;"; break;
-        case '>': m_Out += "&gt;"; break;
-        default: m_Out += c;
+        case '&':
+          m_Out += "&amp;";
+          break;
+        case '<':
+          m_Out += "&lt;";
+          break;
+        case '>':
+          m_Out += "&gt;";
+          break;
+        default:
+          m_Out += c;
       }
     }
   }

@@ -28,7 +28,9 @@ std::string LinesText(const TStrings& lines) {
   return out;
 }
 
-bool NotBlank(const std::string& text) { return !Trim(text).empty(); }
+bool NotBlank(const std::string& text) {
+  return !Trim(text).empty();
+}
 
 // A rule of a relationship is declared when the relationship says so (1) or leaves it to
 // the model (0) while the model declares the rule; by trigger when it says 2, or 0 while
@@ -66,8 +68,8 @@ TRelationRules RulesOf(const TRelace* r, const TIntegrityChoices& m) {
   // One parent rule: declared or by trigger by the relationship's choice for that rule.
   const auto parent = [](std::uint8_t code, std::uint8_t rest, std::uint8_t casc,
                          std::uint8_t setNull, std::uint8_t setDefault, bool mRest, bool mCasc,
-                         bool mSetNull, bool mSetDefault, bool& dRest, bool& dCasc,
-                         bool& dSetNull, bool& dSetDefault, bool& trig) {
+                         bool mSetNull, bool mSetDefault, bool& dRest, bool& dCasc, bool& dSetNull,
+                         bool& dSetDefault, bool& trig) {
     switch (code) {
       case irRestrict:
         dRest = Declared(rest, mRest);
@@ -89,14 +91,14 @@ TRelationRules RulesOf(const TRelace* r, const TIntegrityChoices& m) {
         break;
     }
   };
-  parent(r->ParentUpdateIntegrity, r->DriParUpdRestrict, r->DriParUpdCascade,
-         r->DriParUpdSetNull, r->DriParUpdSetDefault, m.ParUpdRest, m.ParUpdCasc,
-         m.ParUpdSetNull, m.ParUpdSetDefault, x.ParUpdRestDekl, x.ParUpdCascDekl,
-         x.ParUpdSetNullDekl, x.ParUpdSetDefaultDekl, x.UpdTrig);
-  parent(r->ParentDeleteIntegrity, r->DriParDelRestrict, r->DriParDelCascade,
-         r->DriParDelSetNull, r->DriParDelSetDefault, m.ParDelRest, m.ParDelCasc,
-         m.ParDelSetNull, m.ParDelSetDefault, x.ParDelRestDekl, x.ParDelCascDekl,
-         x.ParDelSetNullDekl, x.ParDelSetDefaultDekl, x.DelTrig);
+  parent(r->ParentUpdateIntegrity, r->DriParUpdRestrict, r->DriParUpdCascade, r->DriParUpdSetNull,
+         r->DriParUpdSetDefault, m.ParUpdRest, m.ParUpdCasc, m.ParUpdSetNull, m.ParUpdSetDefault,
+         x.ParUpdRestDekl, x.ParUpdCascDekl, x.ParUpdSetNullDekl, x.ParUpdSetDefaultDekl,
+         x.UpdTrig);
+  parent(r->ParentDeleteIntegrity, r->DriParDelRestrict, r->DriParDelCascade, r->DriParDelSetNull,
+         r->DriParDelSetDefault, m.ParDelRest, m.ParDelCasc, m.ParDelSetNull, m.ParDelSetDefault,
+         x.ParDelRestDekl, x.ParDelCascDekl, x.ParDelSetNullDekl, x.ParDelSetDefaultDekl,
+         x.DelTrig);
   if (r->ChildInsertIntegrity == irRestrict) {
     x.ChildInsRestDekl = Declared(r->DriChildInsRestrict, m.ChildInsRest);
     x.InsTrig = ByTrigger(r->DriChildInsRestrict, m.ChildInsRest);
@@ -270,8 +272,8 @@ std::string TContextVariables::ConvertConstraint(const std::string& name) const 
 
 std::string TContextVariables::TableText(const std::string& text) const {
   const TEntity* t = m_Gen.Context().Table;
-  return ReplaceAll(ReplaceAll(text, "%tablename%", t ? t->TableName : std::string()),
-                    "%entname%", t ? t->Name : std::string());
+  return ReplaceAll(ReplaceAll(text, "%tablename%", t ? t->TableName : std::string()), "%entname%",
+                    t ? t->Name : std::string());
 }
 
 std::string TContextVariables::ColumnText(const std::string& text) const {
@@ -380,8 +382,7 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     n["LINDEXEXIST"] = [](S& s, Z& z) { z.PushBoolean(s.m_Model.Indexes.Count() > 0); };
 
     // Generation switches.
-#define VELTRAND_SWITCH(NAME, FIELD) \
-  n[NAME] = [](S& s, Z& z) { z.PushBoolean(s.Switches.FIELD); }
+#define VELTRAND_SWITCH(NAME, FIELD) n[NAME] = [](S& s, Z& z) { z.PushBoolean(s.Switches.FIELD); }
     VELTRAND_SWITCH("LTABLEGENER", TableGener);
     VELTRAND_SWITCH("LDROPTABLEGENER", DropTableGener);
     VELTRAND_SWITCH("LPKGENER", PKGener);
@@ -753,10 +754,10 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     n["CHILDKEYS"] = [](S& s, Z& z) { z.PushString(s.RelationKeys(false)); };
     n["ISPARENT"] = [](S& s, Z& z) { z.PushBoolean(s.m_Gen.Context().IsParent); };
     n["ISCHILD"] = [](S& s, Z& z) { z.PushBoolean(s.m_Gen.Context().IsChild); };
-#define VELTRAND_RULE(NAME, FIELD, CODE)                         \
-  n[NAME] = [](S& s, Z& z) {                                     \
-    const TRelace* r = s.m_Gen.Context().Relation;               \
-    z.PushBoolean(r && r->FIELD == (CODE));                      \
+#define VELTRAND_RULE(NAME, FIELD, CODE)           \
+  n[NAME] = [](S& s, Z& z) {                       \
+    const TRelace* r = s.m_Gen.Context().Relation; \
+    z.PushBoolean(r && r->FIELD == (CODE));        \
   }
     VELTRAND_RULE("PARUPDNONE", ParentUpdateIntegrity, irNone);
     VELTRAND_RULE("PARUPDRESTRICT", ParentUpdateIntegrity, irRestrict);
@@ -779,13 +780,12 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
 #undef VELTRAND_RULE
     n["LRELPARNONE"] = [](S& s, Z& z) {
       const TRelace* r = s.m_Gen.Context().Relation;
-      z.PushBoolean(r && r->ParentUpdateIntegrity == irNone &&
-                    r->ParentDeleteIntegrity == irNone);
+      z.PushBoolean(r && r->ParentUpdateIntegrity == irNone && r->ParentDeleteIntegrity == irNone);
     };
-#define VELTRAND_DERIVED(NAME, EXPR)                                          \
-  n[NAME] = [](S& s, Z& z) {                                                  \
+#define VELTRAND_DERIVED(NAME, EXPR)                                                         \
+  n[NAME] = [](S& s, Z& z) {                                                                 \
     const TRelationRules x = RulesOf(s.m_Gen.Context().Relation, s.m_Gen.IntegrityDeclared); \
-    z.PushBoolean(EXPR);                                                      \
+    z.PushBoolean(EXPR);                                                                     \
   }
     VELTRAND_DERIVED("LRELPARUPDRESTDEKL", x.ParUpdRestDekl);
     VELTRAND_DERIVED("LRELPARUPDCASCDEKL", x.ParUpdCascDekl);
@@ -876,10 +876,10 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
       const TUser* u = s.m_Gen.Context().User;
       z.PushBoolean(u && u->Generate);
     };
-#define VELTRAND_PERMISS(NAME, FIELD)                            \
-  n[NAME] = [](S& s, Z& z) {                                     \
-    const TUserPermiss* p = s.m_Gen.Context().Permission;        \
-    z.PushBoolean(p && p->FIELD);                                \
+#define VELTRAND_PERMISS(NAME, FIELD)                     \
+  n[NAME] = [](S& s, Z& z) {                              \
+    const TUserPermiss* p = s.m_Gen.Context().Permission; \
+    z.PushBoolean(p && p->FIELD);                         \
   }
     VELTRAND_PERMISS("LPERMISSSELECT", Select);
     VELTRAND_PERMISS("LPERMISSINSERT", Insert);

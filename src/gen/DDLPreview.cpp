@@ -33,13 +33,30 @@ std::unique_ptr<TModel> TemporaryModel(const TModel& model) {
 // which follow the real model's generation defaults.
 TGenerationSwitches PreviewSwitches(const TModel& model) {
   TGenerationSwitches s;
-  for (bool* b : {&s.TableGener, &s.DropTableGener, &s.PKGener, &s.IndexGener,
-                  &s.DropIndexGener, &s.RefIntegGener, &s.TriggersGener, &s.DropTriggerGener,
-                  &s.TriggersUserGener, &s.DropTriggersListGener, &s.DomainGener,
-                  &s.DropDomainGener, &s.AlterKeysGener, &s.ProceduresGener,
-                  &s.DropProceduresGener, &s.ViewsGener, &s.DropViewsGener, &s.RoleGener,
-                  &s.RolePermissGener, &s.UserPermissGener, &s.UserToRoleGener,
-                  &s.BeforeScript, &s.AfterScript, &s.EntityOthers}) {
+  for (bool* b : {&s.TableGener,
+                  &s.DropTableGener,
+                  &s.PKGener,
+                  &s.IndexGener,
+                  &s.DropIndexGener,
+                  &s.RefIntegGener,
+                  &s.TriggersGener,
+                  &s.DropTriggerGener,
+                  &s.TriggersUserGener,
+                  &s.DropTriggersListGener,
+                  &s.DomainGener,
+                  &s.DropDomainGener,
+                  &s.AlterKeysGener,
+                  &s.ProceduresGener,
+                  &s.DropProceduresGener,
+                  &s.ViewsGener,
+                  &s.DropViewsGener,
+                  &s.RoleGener,
+                  &s.RolePermissGener,
+                  &s.UserPermissGener,
+                  &s.UserToRoleGener,
+                  &s.BeforeScript,
+                  &s.AfterScript,
+                  &s.EntityOthers}) {
     *b = true;
   }
   s.PKAsConstraint = model.PKAsConstraintGener;

@@ -1,13 +1,13 @@
 // The file macros and the script macros of the template engine.
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
-
-#include <unistd.h>
 
 #include "core/tools.h"
 #include "gen/gener2.h"
@@ -59,11 +59,22 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 std::string VariantText(const Variant& value) {
   const Variant& v = value.Deref();
   switch (v.BaseType()) {
-    case VT_BSTR: return v.AsString();
-    case VT_I1: case VT_UI1: case VT_I2: case VT_I4: return std::to_string(v.AsInt());
-    case VT_R4: case VT_R8: case VT_DATE: case VT_DECIMAL: return Format("%g", v.AsReal());
-    case VT_BOOL: return v.AsBool() ? "True" : "False";
-    default: return {};
+    case VT_BSTR:
+      return v.AsString();
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_I4:
+      return std::to_string(v.AsInt());
+    case VT_R4:
+    case VT_R8:
+    case VT_DATE:
+    case VT_DECIMAL:
+      return Format("%g", v.AsReal());
+    case VT_BOOL:
+      return v.AsBool() ? "True" : "False";
+    default:
+      return {};
   }
 }
 
@@ -79,9 +90,12 @@ Variant ScriptArgument(const tpromenna& value) {
       }
       return Variant::Int(static_cast<std::int32_t>(cut));
     }
-    case TValueKind::String: return Variant::String(value.String);
-    case TValueKind::Boolean: return Variant::Bool(value.Boolean);
-    case TValueKind::Object: return Variant::Dispatch(value.Object);
+    case TValueKind::String:
+      return Variant::String(value.String);
+    case TValueKind::Boolean:
+      return Variant::Bool(value.Boolean);
+    case TValueKind::Object:
+      return Variant::Dispatch(value.Object);
   }
   return {};
 }
@@ -94,8 +108,8 @@ std::string TGenerator::ResolveFileName(const std::string& name) const {
   const std::filesystem::path path(Trim(name));
   if (path.is_absolute()) return path.string();
   if (m_Folder.empty()) {
-    throw ECalcError(Format("File \"%s\" has no folder: the generator has no output folder",
-                            path.string()));
+    throw ECalcError(
+        Format("File \"%s\" has no folder: the generator has no output folder", path.string()));
   }
   return (std::filesystem::path(m_Folder) / path).string();
 }
@@ -126,7 +140,7 @@ std::string TGenerator::MacroTemplateToFile(const std::vector<std::string>& a) {
 
 const TTemplate* TGenerator::LookupScriptTemplate(const std::string& name) {
   // Script templates search the user system templates before the database definition's.
-  static constexpr int kOrder[] = {tlEntity, tlModel,    tlUserDatabase,
+  static constexpr int kOrder[] = {tlEntity,     tlModel,    tlUserDatabase,
                                    tlUserSystem, tlDatabase, tlSystem};
   TEntity* table = m_Context.Table;
   for (const std::string& languageWin : {m_LanguageWin, std::string(kAnyLanguageWin)}) {

@@ -114,7 +114,8 @@ TEntityIntegrityFlags IntegrityFlags(const TEntity& table, const std::vector<TRe
           f.ParUpdSetDefault = true;
           f.ParUpdTrig |= ByTrigger(r->DriParUpdSetDefault, model.ParUpdSetDefault);
           break;
-        default: break;
+        default:
+          break;
       }
       switch (r->ParentDeleteIntegrity) {
         case irRestrict:
@@ -133,7 +134,8 @@ TEntityIntegrityFlags IntegrityFlags(const TEntity& table, const std::vector<TRe
           f.ParDelSetDefault = true;
           f.ParDelTrig |= ByTrigger(r->DriParDelSetDefault, model.ParDelSetDefault);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (r->ChildEntityId == table.ID) {
@@ -207,9 +209,9 @@ std::string TGenerator::MacroForPKCol(const std::vector<std::string>& a) {
     m_Context.Column = c;
     m_Context.DictType = c->DictTypeId ? m_Model.DictTypes.FindById(c->DictTypeId) : nullptr;
   };
-  const std::string out = Loop(
-      Filtered(AttributesOf(m_Context.Table->ID), [](const TAttribute& c) { return c.PK; }), a, 0,
-      set);
+  const std::string out =
+      Loop(Filtered(AttributesOf(m_Context.Table->ID), [](const TAttribute& c) { return c.PK; }), a,
+           0, set);
   m_Context.Column = nullptr;
   m_Context.DictType = nullptr;
   return out;
@@ -336,8 +338,7 @@ std::string TGenerator::MacroForChild(const std::vector<std::string>& a) {
 // The parent key is the primary key (key type 0), the relationship's unique attribute
 // (key type 1) or the items of its alternate key (key type 2). The column context stays
 // on the last pair.
-std::vector<std::pair<TAttribute*, TAttribute*>> TGenerator::RelationKeyPairs(
-    const TRelace& r) {
+std::vector<std::pair<TAttribute*, TAttribute*>> TGenerator::RelationKeyPairs(const TRelace& r) {
   std::vector<TAttribute*> keys;
   const std::vector<TAttribute*>& parentColumns = AttributesOf(r.ParentEntityId);
   if (r.KeyType == ktPrimaryKey) {
@@ -406,8 +407,7 @@ std::string TGenerator::MacroForTextObject(const std::vector<std::string>& a) {
   for (TTextObject* t : m_Model.TextObjects) {
     if (t->Enabled && (type == 0 || t->Type == type)) items.push_back(t);
   }
-  const std::string out =
-      Loop(items, a, 1, [this](TTextObject* t) { m_Context.TextObject = t; });
+  const std::string out = Loop(items, a, 1, [this](TTextObject* t) { m_Context.TextObject = t; });
   m_Context.TextObject = nullptr;
   return out;
 }
@@ -461,15 +461,15 @@ std::string TGenerator::MacroForTableTrigger(const std::vector<std::string>& a) 
 }
 
 std::string TGenerator::MacroForProcedure(const std::vector<std::string>& a) {
-  const std::string out = Loop(TextsOfKind(ttProcedure, false), a, 0,
-                               [this](TTrigger* t) { m_Context.Procedure = t; });
+  const std::string out =
+      Loop(TextsOfKind(ttProcedure, false), a, 0, [this](TTrigger* t) { m_Context.Procedure = t; });
   m_Context.Procedure = nullptr;
   return out;
 }
 
 std::string TGenerator::MacroForProcedureR(const std::vector<std::string>& a) {
-  const std::string out = Loop(TextsOfKind(ttProcedure, true), a, 0,
-                               [this](TTrigger* t) { m_Context.Procedure = t; });
+  const std::string out =
+      Loop(TextsOfKind(ttProcedure, true), a, 0, [this](TTrigger* t) { m_Context.Procedure = t; });
   m_Context.Procedure = nullptr;
   return out;
 }

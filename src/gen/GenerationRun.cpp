@@ -238,9 +238,12 @@ TStrings CutBlankLines(const TStrings& lines, std::size_t untouched, std::size_t
 
 std::string ConvertCase(const std::string& text, TCaseConversion conversion) {
   switch (conversion) {
-    case TCaseConversion::Upper: return UpperCase(text);
-    case TCaseConversion::Lower: return LowerCase(text);
-    case TCaseConversion::Preserve: break;
+    case TCaseConversion::Upper:
+      return UpperCase(text);
+    case TCaseConversion::Lower:
+      return LowerCase(text);
+    case TCaseConversion::Preserve:
+      break;
   }
   return text;
 }
@@ -287,7 +290,9 @@ TGenerationRun::TGenerationRun(TModel& model, IMessagePane* pane)
   m_Gen.OnMessage = [this](const std::string& text) { m_Log.ShowMessage(text); };
 }
 
-void TGenerationRun::Stop() { UserInteraction().SetAbortRequested(true); }
+void TGenerationRun::Stop() {
+  UserInteraction().SetAbortRequested(true);
+}
 
 // A relative output name resolves against the model file's folder when the model has a
 // file; without one it stays relative to the process's folder.

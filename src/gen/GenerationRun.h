@@ -112,11 +112,11 @@ std::string ConvertCase(const std::string& text, TCaseConversion conversion);
 void SaveScriptLines(const std::string& fileName, const TStrings& lines);
 
 enum class TGenerationOutcome {
-  Saved,      // the script was written
-  Declined,   // verification found errors and the user chose not to generate
-  Stopped,    // the user aborted, or a silent stop of the template engine
-  Failed,     // a template error; nothing written
-  NotSaved,   // saving failed and no other file name was chosen
+  Saved,     // the script was written
+  Declined,  // verification found errors and the user chose not to generate
+  Stopped,   // the user aborted, or a silent stop of the template engine
+  Failed,    // a template error; nothing written
+  NotSaved,  // saving failed and no other file name was chosen
 };
 
 struct TGenerationResult {
@@ -150,8 +150,7 @@ class TGenerationRun {
   std::function<bool(TModel& model, std::vector<std::string>& messages)> Verify;
   // Offered after a failed save: shows the save error, then the save dialog; the name
   // chosen, or none when cancelled. Unset: cancelled.
-  std::function<std::optional<std::string>(const std::string& failedName,
-                                           const std::string& error)>
+  std::function<std::optional<std::string>(const std::string& failedName, const std::string& error)>
       AskFileName;
   // Receives the lines in place of the output file (the command-line tool's standard
   // output). Unset: the lines are written to the file.

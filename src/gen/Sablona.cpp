@@ -96,8 +96,8 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
     if (c == '%') {
       const std::size_t close = line.find('%', pos + 1);
       if (close == std::string_view::npos) {
-        throw ECalcError(Format("Variable \"%s\" is missing %s",
-                                std::string(line.substr(pos + 1)), "%"));
+        throw ECalcError(
+            Format("Variable \"%s\" is missing %s", std::string(line.substr(pos + 1)), "%"));
       }
       out += Expand(std::string(line.substr(pos + 1, close - pos - 1)));
       pos = close + 1;
@@ -109,8 +109,8 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
       // which is reported rather than guessed.
       const std::size_t close = line.find('}', pos + 1);
       if (close == std::string_view::npos) {
-        throw ECalcError(Format("Condition \"%s\" is missing %s",
-                                std::string(line.substr(pos + 1)), "}"));
+        throw ECalcError(
+            Format("Condition \"%s\" is missing %s", std::string(line.substr(pos + 1)), "}"));
       }
       Condition(std::string(line.substr(pos + 1, close - pos - 1)));
       pos = close + 1;

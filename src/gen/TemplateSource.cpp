@@ -12,8 +12,8 @@ void TTemplateLevels::SetModelTemplates(const TTemplateList* list) {
   m_Slots[tlEntity] = {list, true};
 }
 
-const TTemplate* TTemplateLevels::Find(
-    int level, const std::function<bool(const TTemplate&)>& accept) const {
+const TTemplate* TTemplateLevels::Find(int level,
+                                       const std::function<bool(const TTemplate&)>& accept) const {
   if (level < 0 || level >= kLevels) return nullptr;
   const TSlot& slot = m_Slots[static_cast<std::size_t>(level)];
   if (!slot.List) return nullptr;

@@ -28,7 +28,6 @@ struct tpromenna {
   static tpromenna MakeObject(IDispatch* value);
 };
 
-
 // Newest value on top. Every pop of the wrong kind or from an empty stack raises
 // ECalcError with the calculator's messages ("chybny typ, mel byt ...",
 // "prazdny zasobnik").

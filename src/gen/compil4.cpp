@@ -1,6 +1,5 @@
 #include "gen/compil4.h"
 
-
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -928,8 +927,9 @@ void TCalc::CallFunction(int code) {
       const std::string text = st.PopString();
       const std::string sub = st.PopString();
       const std::size_t found = sub.empty() ? std::string::npos : text.find(sub);
-      real(found == std::string::npos ? 0.0
-                                      : static_cast<double>(Utf8CharCount(text.substr(0, found)) + 1));
+      real(found == std::string::npos
+               ? 0.0
+               : static_cast<double>(Utf8CharCount(text.substr(0, found)) + 1));
       break;
     }
     case fnIntToStr:

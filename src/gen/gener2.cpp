@@ -64,9 +64,13 @@ void TGenerator::SetCurrentTemplate(int level, std::string name) {
 
 // --- Expansion
 
-std::string TGenerator::Expand(const std::string& text) { return m_Sablona.Expand(text); }
+std::string TGenerator::Expand(const std::string& text) {
+  return m_Sablona.Expand(text);
+}
 
-std::string TGenerator::ExpandLine(const std::string& text) { return m_Sablona.ExpandLine(text); }
+std::string TGenerator::ExpandLine(const std::string& text) {
+  return m_Sablona.ExpandLine(text);
+}
 
 std::optional<std::string> TGenerator::Run(const std::string& text) {
   try {
@@ -245,7 +249,9 @@ std::string TGenerator::MacroMacro(const std::vector<std::string>& a) {
   }
 }
 
-std::string TGenerator::MacroMacro2(const std::vector<std::string>& a) { return Expand(a[0]); }
+std::string TGenerator::MacroMacro2(const std::vector<std::string>& a) {
+  return Expand(a[0]);
+}
 
 std::string TGenerator::MacroVariable(const std::vector<std::string>& a) {
   return ExpandLine(Expand(a[0]));

@@ -142,7 +142,7 @@ class TGenerator {
  private:
   using THandler = std::string (TGenerator::*)(const std::vector<std::string>& args);
   struct TMacroEntry {
-    int Args;  // required count; -1: the handler checks it itself
+    int Args;          // required count; -1: the handler checks it itself
     THandler Handler;  // none: the macro cannot run yet (see MacroTable)
   };
   struct TFound {
@@ -157,8 +157,8 @@ class TGenerator {
   // Template lookup from a plain name or INHERITED; sets the current template.
   TFound LookupTemplate(const std::string& name, TEntity* table);
   const TTemplate* LookupScriptTemplate(const std::string& name);
-  std::string RunScript(const std::string& name, std::string language,
-                        const std::string& procedure, const std::vector<std::string>* extra);
+  std::string RunScript(const std::string& name, std::string language, const std::string& procedure,
+                        const std::vector<std::string>* extra);
   std::string ResolveFileName(const std::string& name) const;
   void RebuildIndexes();
 
@@ -219,7 +219,6 @@ class TGenerator {
   std::string MacroJScript(const std::vector<std::string>& a);
   std::string MacroScriptLang(const std::vector<std::string>& a);
   std::string MacroScriptProc(const std::vector<std::string>& a);
-
 
   TModel& m_Model;
   TGenWorkingLists m_Lists;

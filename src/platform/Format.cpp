@@ -23,8 +23,9 @@ std::string Printf(const std::string& spec, const TFormatArg& arg, char conv) {
         n = std::snprintf(buffer, sizeof buffer, s.c_str(), v);
       } else {
         // Hexadecimal and unsigned forms show the 32-bit pattern of negative numbers.
-        unsigned long long u = v < 0 ? static_cast<unsigned long long>(static_cast<std::uint32_t>(v))
-                                     : static_cast<unsigned long long>(v);
+        unsigned long long u = v < 0
+                                   ? static_cast<unsigned long long>(static_cast<std::uint32_t>(v))
+                                   : static_cast<unsigned long long>(v);
         n = std::snprintf(buffer, sizeof buffer, s.c_str(), u);
       }
       break;
@@ -56,17 +57,20 @@ std::string PadText(const std::string& spec, const std::string& text) {
   // spec is "%[-][width][.prec]s"
   bool left = false;
   std::size_t i = 1;
-  while (i < spec.size() && (spec[i] == '-' || spec[i] == '0' || spec[i] == ' ' || spec[i] == '+' || spec[i] == '#')) {
+  while (i < spec.size() &&
+         (spec[i] == '-' || spec[i] == '0' || spec[i] == ' ' || spec[i] == '+' || spec[i] == '#')) {
     left = left || spec[i] == '-';
     ++i;
   }
   std::size_t width = 0;
-  while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') width = width * 10 + static_cast<std::size_t>(spec[i++] - '0');
+  while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9')
+    width = width * 10 + static_cast<std::size_t>(spec[i++] - '0');
   std::string value = text;
   if (i < spec.size() && spec[i] == '.') {
     ++i;
     std::size_t prec = 0;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') prec = prec * 10 + static_cast<std::size_t>(spec[i++] - '0');
+    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9')
+      prec = prec * 10 + static_cast<std::size_t>(spec[i++] - '0');
     if (value.size() > prec) value.resize(prec);
   }
   if (value.size() < width) {
@@ -94,19 +98,23 @@ std::string FormatArgs(std::string_view format, const std::vector<TFormatArg>& a
       continue;
     }
     std::size_t start = i++;
-    while (i < format.size() && std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos) ++i;
+    while (i < format.size() &&
+           std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos)
+      ++i;
     if (i >= format.size()) throw EFormatError("Format '" + std::string(format) + "' invalid");
     char conv = format[i];
     std::string spec(format.substr(start, i - start + 1));
     if (next >= args.size())
-      throw EFormatError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+      throw EFormatError("Format '" + std::string(format) +
+                         "' invalid or incompatible with argument");
     const TFormatArg& arg = args[next++];
     if (conv == 's' || conv == 'S') {
       std::string text;
       if (auto s = std::get_if<std::string>(&arg)) {
         text = *s;
       } else {
-        throw EFormatError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+        throw EFormatError("Format '" + std::string(format) +
+                           "' invalid or incompatible with argument");
       }
       out += PadText(spec, text);
     } else {

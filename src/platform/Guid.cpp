@@ -64,4 +64,6 @@ std::optional<TGuid> StringToGuid(const std::string& text) {
   return g;
 }
 
-bool SameGuid(const TGuid& a, const TGuid& b) { return GuidToString(a) == GuidToString(b); }
+bool SameGuid(const TGuid& a, const TGuid& b) {
+  return GuidToString(a) == GuidToString(b);
+}

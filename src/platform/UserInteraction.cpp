@@ -20,7 +20,9 @@ IUserInteraction* g_Current = &g_Silent;
 
 }  // namespace
 
-IUserInteraction& UserInteraction() { return *g_Current; }
+IUserInteraction& UserInteraction() {
+  return *g_Current;
+}
 
 void SetUserInteraction(IUserInteraction* interaction) {
   g_Current = interaction ? interaction : &g_Silent;

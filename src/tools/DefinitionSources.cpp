@@ -54,8 +54,8 @@ std::vector<std::string> Fields(const std::string& line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = line.find('|', start);
-    out.push_back(Trim(line.substr(start, bar == std::string::npos ? std::string::npos
-                                                                   : bar - start)));
+    out.push_back(
+        Trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
     if (bar == std::string::npos) return out;
     start = bar + 1;
   }
@@ -162,7 +162,8 @@ class TDatabaseReader {
     m_Def.DefaultTypeId = type->ID;
     m_Def.Disabled = Flag(Take(s, "disabled", false), file, m_Line, "disabled");
     if (!s.Values.empty())
-      Fail(file, s.Values.begin()->second.second, "unknown key \"" + s.Values.begin()->first + "\"");
+      Fail(file, s.Values.begin()->second.second,
+           "unknown key \"" + s.Values.begin()->first + "\"");
   }
 
   const TDataType* TypeByName(const std::string& name) const {
@@ -182,7 +183,8 @@ class TDatabaseReader {
       if (f.size() != 16) Fail(file, ln, "a type has 16 fields, found " + std::to_string(f.size()));
       auto t = std::make_unique<TDataType>(nullptr);
       t->ID = Number(f[0], file, ln, "id");
-      if (t->ID <= 0 || m_Def.DataTypes.FindById(t->ID)) Fail(file, ln, "type id missing or repeated");
+      if (t->ID <= 0 || m_Def.DataTypes.FindById(t->ID))
+        Fail(file, ln, "type id missing or repeated");
       t->Name = f[1];
       if (t->Name.empty() || TypeByName(t->Name)) Fail(file, ln, "type name missing or repeated");
       t->GUID = GuidOf(StableGuid(m_Folder.filename().string() + "/type/" + t->Name), file, ln);
@@ -213,7 +215,8 @@ class TDatabaseReader {
     if (m_Def.DataTypes.Empty()) Fail(file, 0, "no data types");
     for (auto& [type, ref] : exports) {
       const TDataType* target = TypeByName(ref.first);
-      if (!target) Fail(file, ref.second, "export type \"" + ref.first + "\" is no type of this file");
+      if (!target)
+        Fail(file, ref.second, "export type \"" + ref.first + "\" is no type of this file");
       type->ExportToId = target->ID;
     }
   }
@@ -309,7 +312,8 @@ class TDatabaseReader {
     int id = 0;
     for (const fs::path& file : files) {
       auto lines = ReadLines(file);
-      auto* t = static_cast<TTemplate*>(m_Def.Templates.Append(std::make_unique<TTemplate>(nullptr)));
+      auto* t =
+          static_cast<TTemplate*>(m_Def.Templates.Append(std::make_unique<TTemplate>(nullptr)));
       t->ID = ++id;
       t->Name = file.stem().string();
       t->GUID = GuidOf(StableGuid(m_Folder.filename().string() + "/template/" + t->Name), file, 0);
@@ -386,7 +390,8 @@ void ReadDefinitionSources(const std::string& folder, tlist_sady& into) {
       into.Version = Trim(line.substr(8));
       continue;
     }
-    if (!fs::is_directory(root / line)) Fail(list, static_cast<int>(i + 1), "no folder \"" + line + "\"");
+    if (!fs::is_directory(root / line))
+      Fail(list, static_cast<int>(i + 1), "no folder \"" + line + "\"");
     auto* def = static_cast<TModelDef*>(into.Append(std::make_unique<TModelDef>(nullptr)));
     TDatabaseReader(root / line, *def).Read();
     for (const TModelDef* other : into)

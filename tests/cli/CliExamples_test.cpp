@@ -50,9 +50,12 @@ struct TExampleCase {
   const char* Indexes;
 };
 
-void PrintTo(const TExampleCase& c, std::ostream* os) { *os << c.File; }
+void PrintTo(const TExampleCase& c, std::ostream* os) {
+  *os << c.File;
+}
 
-class CliEachExampleTest : public CliExampleTest, public ::testing::WithParamInterface<TExampleCase> {};
+class CliEachExampleTest : public CliExampleTest,
+                           public ::testing::WithParamInterface<TExampleCase> {};
 
 TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
   const std::string file = GetParam().File;
@@ -62,9 +65,10 @@ TEST_P(CliEachExampleTest, InfoGenerateAndStandardOutput) {
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   for (const std::string& line :
        {"Database: " + std::string(GetParam().DatabaseLine), std::string("Model: Shop"),
-        std::string("Entities: 13"), std::string("Attributes: 70"), std::string("Relationships: 17"),
-        "Indexes: " + std::string(GetParam().Indexes), std::string("Alternate keys: 2"),
-        std::string("Created: 2025-12-09 00:00"), std::string("Script file: shop.sql")})
+        std::string("Entities: 13"), std::string("Attributes: 70"),
+        std::string("Relationships: 17"), "Indexes: " + std::string(GetParam().Indexes),
+        std::string("Alternate keys: 2"), std::string("Created: 2025-12-09 00:00"),
+        std::string("Script file: shop.sql")})
     EXPECT_TRUE(Contains(r.Out, "\n" + line + "\n")) << line << "\n" << r.Out;
 
   r = CliIn("generate " + file + " -o out.sql");
@@ -104,7 +108,9 @@ struct TOptionCase {
   const char* Absent;
 };
 
-void PrintTo(const TOptionCase& c, std::ostream* os) { *os << c.Args; }
+void PrintTo(const TOptionCase& c, std::ostream* os) {
+  *os << c.Args;
+}
 
 class CliGenerateOptionTest : public CliExampleTest,
                               public ::testing::WithParamInterface<TOptionCase> {};
@@ -121,14 +127,18 @@ TEST_P(CliGenerateOptionTest, ChangesTheScript) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CliGenerateOptionTest,
     ::testing::Values(
-        TOptionCase{"--option LDROPTABLEGENER=0", "CREATE TABLE customer (", "DROP TABLE IF EXISTS customer"},
-        TOptionCase{"--option ldroptablegener=0", "CREATE TABLE customer (", "DROP TABLE IF EXISTS customer"},
+        TOptionCase{"--option LDROPTABLEGENER=0", "CREATE TABLE customer (",
+                    "DROP TABLE IF EXISTS customer"},
+        TOptionCase{"--option ldroptablegener=0", "CREATE TABLE customer (",
+                    "DROP TABLE IF EXISTS customer"},
         TOptionCase{"--all-options --option LDROPTABLEGENER=0", "CREATE TABLE customer (",
                     "DROP TABLE IF EXISTS customer"},
-        TOptionCase{"--option LPARDELCASCDEKL=0", "REFERENCES customer (customer_id)", "ON DELETE CASCADE"},
+        TOptionCase{"--option LPARDELCASCDEKL=0", "REFERENCES customer (customer_id)",
+                    "ON DELETE CASCADE"},
         TOptionCase{"--option LTABLEGENER=0 --option LTABLEGENER=1 --option LVIEWSGENER=0",
                     "CREATE TABLE customer (", "CREATE OR REPLACE VIEW v_order_summary"},
-        TOptionCase{"--entities customer,ORDER", "CREATE TABLE \"order\" (", "CREATE TABLE product ("},
+        TOptionCase{"--entities customer,ORDER", "CREATE TABLE \"order\" (",
+                    "CREATE TABLE product ("},
         TOptionCase{"--entities customer --submodel ' main MODEL'", "CREATE TABLE customer (",
                     "CREATE TABLE address ("},
         TOptionCase{"--case upper", "CREATE TABLE CUSTOMER (", "CREATE TABLE customer ("},
@@ -142,7 +152,8 @@ TEST_F(CliExampleTest, AWholeSubmodelGeneratesItsEntities) {
 TEST_F(CliExampleTest, OptionTheDatabaseCannotServeIsLeftOffAndReported) {
   auto r = CliIn("generate shop-sqlite.qex -o - --option LDOMAINGENER=1");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_TRUE(Contains(r.Err, "warning: LDOMAINGENER is not supported by the model's database; left off"))
+  EXPECT_TRUE(
+      Contains(r.Err, "warning: LDOMAINGENER is not supported by the model's database; left off"))
       << r.Err;
   EXPECT_TRUE(Contains(r.Out, "CREATE TABLE customer ("));
   EXPECT_FALSE(Contains(r.Out, "DOMAIN"));
@@ -153,8 +164,9 @@ TEST_F(CliExampleTest, ModelWithoutOptionsGeneratesWithAllSupported) {
   ASSERT_EQ(0, CliIn("new --database 101 -o empty.qex").ExitCode);
   auto r = CliIn("generate empty.qex -o empty.sql");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_TRUE(Contains(r.Err, "the model has no generation option switched on; generating with all "
-                              "supported options"))
+  EXPECT_TRUE(Contains(r.Err,
+                       "the model has no generation option switched on; generating with all "
+                       "supported options"))
       << r.Err;
   // A named option is the user's choice: no note then.
   r = CliIn("generate empty.qex -o empty.sql --option LTABLEGENER=1");
@@ -174,7 +186,8 @@ TEST_F(CliExampleTest, OutputNames) {
 
   r = CliIn("generate models/shop.qex");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_EQ("Script written to " + fs::absolute(Work() / "models" / "shop.sql").string() + "\n", r.Out);
+  EXPECT_EQ("Script written to " + fs::absolute(Work() / "models" / "shop.sql").string() + "\n",
+            r.Out);
   EXPECT_TRUE(Contains(Slurp(Work() / "models" / "shop.sql"), "CREATE TABLE customer ("));
   EXPECT_FALSE(fs::exists(Work() / "shop.sql"));
 }
@@ -206,7 +219,8 @@ TEST_F(CliGenerateFailureTest, LeavesTheTargetAsItWas) {
       {"broken-template.qel -o out.sql", "error: Variable \"NOSUCHVARIABLE\" not found"},
       {"shop.qex -o out.sql --option LNOSUCHOPTION=1",
        "error: unknown generation option \"LNOSUCHOPTION\"; the options are LDOMAINGENER, "},
-      {"shop.qex -o out.sql --entities customer,nobody", "error: the model has no entity \"nobody\""},
+      {"shop.qex -o out.sql --entities customer,nobody",
+       "error: the model has no entity \"nobody\""},
       {"shop.qex -o out.sql --submodel Sales", "error: the model has no submodel \"Sales\""},
       {"shop.qex -o no/such/folder/out.sql", "error: the output folder does not exist: "},
       {"shop.qex -o .", "error: the output is a folder: "},
@@ -238,7 +252,8 @@ TEST_F(CliGenerateFailureTest, ReadOnlyScriptIsNotReplaced) {
   fs::permissions(Work() / "out.sql", fs::perms::owner_read);
   auto r = CliIn("generate shop.qex -o out.sql");
   EXPECT_EQ(1, r.ExitCode);
-  EXPECT_TRUE(Contains(r.Err, "error: the output file is read only: " + (Work() / "out.sql").string()))
+  EXPECT_TRUE(
+      Contains(r.Err, "error: the output file is read only: " + (Work() / "out.sql").string()))
       << r.Err;
   EXPECT_EQ("previous script", Slurp(Work() / "out.sql"));
 }
@@ -261,7 +276,8 @@ TEST_F(CliExampleTest, SaveAsRoundTripGeneratesTheSameScript) {
   auto info = [&](const std::string& file) {
     std::string kept;
     for (const std::string& line : SplitLines(CliIn("info " + file).Out))
-      if (line.rfind("File:", 0) != 0 && line.rfind("Format:", 0) != 0 && line.rfind("Modified:", 0) != 0)
+      if (line.rfind("File:", 0) != 0 && line.rfind("Format:", 0) != 0 &&
+          line.rfind("Modified:", 0) != 0)
         kept += line + "\n";
     return kept;
   };
@@ -318,7 +334,8 @@ TEST_F(CliExampleTest, ConvertWithoutDropsTheNamedPart) {
                {" user-triggers ", "Triggers: 0"}};
   for (const auto& c : cases) {
     fs::remove(Work() / "maria.qex");
-    auto r = CliIn("convert shop.qex --to 102 -o maria.qex --without '" + std::string(c.Part) + "'");
+    auto r =
+        CliIn("convert shop.qex --to 102 -o maria.qex --without '" + std::string(c.Part) + "'");
     ASSERT_EQ(0, r.ExitCode) << c.Part << "\n" << r.Err;
     const std::string info = CliIn("info maria.qex").Out;
     EXPECT_TRUE(Contains(info, "\nDatabase: 102 MariaDB 10.11 / MySQL 8\n")) << info;

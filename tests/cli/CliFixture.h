@@ -3,14 +3,13 @@
 // folder lies in it, so anything written outside the named outputs shows.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "support/RunProcess.h"
 
@@ -35,13 +34,15 @@ class CliTest : public ::testing::Test {
 
   // Runs veltrand-cli with the arguments (already quoted) in the work folder.
   TProcessResult Cli(const std::string& args) {
-    return RunProcess("cd " + ShellQuote(Work().string()) + " && env HOME=" +
-                      ShellQuote((m_Dir / "home").string()) +
+    return RunProcess("cd " + ShellQuote(Work().string()) +
+                      " && env HOME=" + ShellQuote((m_Dir / "home").string()) +
                       " XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_DOCUMENTS_DIR= VELTRAND_CONFIG_HOME= " +
                       ShellQuote(VELTRAND_CLI_PATH) + " " + args);
   }
   // The same with the private settings folder.
-  TProcessResult CliIn(const std::string& args) { return Cli(args + " --config-home " + ConfigHome()); }
+  TProcessResult CliIn(const std::string& args) {
+    return Cli(args + " --config-home " + ConfigHome());
+  }
 
   std::string ConfigHome() const { return ShellQuote((m_Dir / "config").string()); }
   std::filesystem::path Work() const { return m_Dir / "work"; }

@@ -13,14 +13,17 @@ struct TAnswerCase {
   const char* Printed;
 };
 
-void PrintTo(const TAnswerCase& c, std::ostream* os) { *os << c.Printed; }
+void PrintTo(const TAnswerCase& c, std::ostream* os) {
+  *os << c.Printed;
+}
 
 class CliInteractionTest : public ::testing::TestWithParam<TAnswerCase> {};
 
 TEST_P(CliInteractionTest, AnswersSafelyAndSaysSo) {
   std::ostringstream err;
   TCliInteraction ui(err);
-  EXPECT_EQ(GetParam().Answer, ui.ShowMessage(GetParam().Kind, "Line one\r\nLine two", GetParam().Buttons));
+  EXPECT_EQ(GetParam().Answer,
+            ui.ShowMessage(GetParam().Kind, "Line one\r\nLine two", GetParam().Buttons));
   EXPECT_EQ(GetParam().Printed, err.str());
 }
 

@@ -50,7 +50,9 @@ bool Is(const EVeltrandError& e) {
     return dynamic_cast<const E*>(&e) != nullptr;
 }
 
-void PrintTo(const TErrorCase& c, std::ostream* os) { *os << c.Kind; }
+void PrintTo(const TErrorCase& c, std::ostream* os) {
+  *os << c.Kind;
+}
 
 const std::vector<TErrorCase>& Cases() {
   static const std::vector<TErrorCase> cases = {

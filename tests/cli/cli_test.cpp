@@ -36,7 +36,9 @@ struct TUsageCase {
   const char* Message;
 };
 
-void PrintTo(const TUsageCase& c, std::ostream* os) { *os << "\"" << c.Args << "\""; }
+void PrintTo(const TUsageCase& c, std::ostream* os) {
+  *os << "\"" << c.Args << "\"";
+}
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<TUsageCase> {};
 
@@ -54,8 +56,7 @@ TEST_P(CliUsageTest, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageTest,
     ::testing::Values(
-        TUsageCase{"", "missing command"},
-        TUsageCase{"frobnicate", "unknown command frobnicate"},
+        TUsageCase{"", "missing command"}, TUsageCase{"frobnicate", "unknown command frobnicate"},
         TUsageCase{"--bogus databases", "unknown option --bogus"},
         TUsageCase{"databases --bogus", "unknown option --bogus"},
         TUsageCase{"databases --definitions", "--definitions needs a value"},
@@ -66,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"new --database 101 -o m.qex --force=yes", "--force takes no value"},
         TUsageCase{"info", "missing argument"},
         TUsageCase{"info a.qex b.qex", "unexpected argument b.qex"},
-        TUsageCase{"save-as a.qex", "missing argument"},
-        TUsageCase{"generate", "missing argument"},
+        TUsageCase{"save-as a.qex", "missing argument"}, TUsageCase{"generate", "missing argument"},
         TUsageCase{"generate m.qex --case sideways", "--case takes preserve, upper or lower"},
         TUsageCase{"generate m.qex --option LDROPTABLEGENER", "--option takes NAME=0 or NAME=1"},
         TUsageCase{"generate m.qex --option LDROPTABLEGENER=2", "--option takes NAME=0 or NAME=1"},
@@ -100,14 +100,17 @@ TEST_F(CliTest, DatabasesFromAGivenDefinitionFile) {
 
   // The user definitions decide which databases are offered: Alpha is switched off there
   // and no longer accepted for new models, Beta switched on.
-  const std::string users = ShellQuote((fs::path(VELTRAND_TEST_DATA_DIR) / "dbdef" / "user.qut").string());
-  r = CliIn("databases --definitions " + ShellQuote(defs.string()) + " --user-definitions " + users);
+  const std::string users =
+      ShellQuote((fs::path(VELTRAND_TEST_DATA_DIR) / "dbdef" / "user.qut").string());
+  r = CliIn("databases --definitions " + ShellQuote(defs.string()) + " --user-definitions " +
+            users);
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_EQ("2\tBeta hidden\n5000\tGamma\n5001\tDelta empty\n", r.Out);
   r = CliIn("new --database 'alpha sql' -o a.qex --definitions " + ShellQuote(defs.string()) +
             " --user-definitions " + users);
   EXPECT_EQ(1, r.ExitCode);
-  EXPECT_TRUE(Contains(r.Err, "unknown database \"alpha sql\"; the databases are 2 (Beta hidden), "))
+  EXPECT_TRUE(
+      Contains(r.Err, "unknown database \"alpha sql\"; the databases are 2 (Beta hidden), "))
       << r.Err;
   EXPECT_TRUE(WorkListing().empty());
 }
@@ -168,14 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliNewTest,
     ::testing::Values(TNewCase{"101", "pg.qex", "101 PostgreSQL 15", "XML"},
                       TNewCase{"PostgreSQL 15", "pg.qel", "101 PostgreSQL 15", "binary"},
-                      TNewCase{" mariadb 10.11 / mysql 8 ", "maria.qex", "102 MariaDB 10.11 / MySQL 8", "XML"},
+                      TNewCase{" mariadb 10.11 / mysql 8 ", "maria.qex",
+                               "102 MariaDB 10.11 / MySQL 8", "XML"},
                       TNewCase{"103", "lite.QEX", "103 SQLite 3", "XML"},
                       TNewCase{"sqlite 3", "lite.model", "103 SQLite 3", "binary"}));
 
 TEST_F(CliTest, NewSaysWhenAnOtherExtensionMeansBinary) {
   auto r = CliIn("new --database 103 -o lite.xml");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_TRUE(Contains(r.Err, "lite.xml is written in the binary form (only .qex is XML)")) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "lite.xml is written in the binary form (only .qex is XML)"))
+      << r.Err;
   r = CliIn("new --database 103 -o lite.qel");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_TRUE(r.Err.empty()) << r.Err;
@@ -186,7 +191,8 @@ TEST_F(CliTest, NewRejectsAnUnknownDatabase) {
     auto r = CliIn("new --database " + ShellQuote(database) + " -o m.qex");
     EXPECT_EQ(1, r.ExitCode) << database;
     EXPECT_TRUE(Contains(r.Err, "unknown database \"" + std::string(database) + "\"")) << r.Err;
-    EXPECT_TRUE(Contains(r.Err, "101 (PostgreSQL 15), 102 (MariaDB 10.11 / MySQL 8), 103 (SQLite 3)"))
+    EXPECT_TRUE(
+        Contains(r.Err, "101 (PostgreSQL 15), 102 (MariaDB 10.11 / MySQL 8), 103 (SQLite 3)"))
         << r.Err;
     EXPECT_TRUE(r.Out.empty());
     EXPECT_TRUE(WorkListing().empty());
@@ -261,14 +267,15 @@ TEST_P(CliBrokenModelTest, EachReadingCommandFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBrokenModelTest,
-    ::testing::Values(TUsageCase{"missing.qex", "model file not found: missing.qex"},
-                      TUsageCase{"folder.qex", "not a model file but a folder: folder.qex"},
-                      TUsageCase{"unreadable.qex", "cannot read the model file: unreadable.qex"},
-                      TUsageCase{"truncated.qex",
-                                 "cannot read the model file truncated.qex: Abnormally terminated"},
-                      TUsageCase{"garbage.qel", "cannot read the model file garbage.qel: In TModel"},
-                      TUsageCase{"empty.qel",
-                                 "cannot read the model file empty.qel: The model file is incomplete"}));
+    ::testing::Values(
+        TUsageCase{"missing.qex", "model file not found: missing.qex"},
+        TUsageCase{"folder.qex", "not a model file but a folder: folder.qex"},
+        TUsageCase{"unreadable.qex", "cannot read the model file: unreadable.qex"},
+        TUsageCase{"truncated.qex",
+                   "cannot read the model file truncated.qex: Abnormally terminated"},
+        TUsageCase{"garbage.qel", "cannot read the model file garbage.qel: In TModel"},
+        TUsageCase{"empty.qel",
+                   "cannot read the model file empty.qel: The model file is incomplete"}));
 
 // A model of a database without a definition here: info describes it, the commands that
 // need the definition name what is missing.
@@ -278,15 +285,17 @@ TEST_F(CliTest, ModelOfAnUninstalledDatabase) {
        "<PROJECTNAME>Elsewhere</PROJECTNAME></PROPERTIES></MODEL>");
   auto r = CliIn("info nodb.qex");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  EXPECT_TRUE(Contains(r.Out, "\nDatabase: 4711 (no definition of this database is installed)\n")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "\nDatabase: 4711 (no definition of this database is installed)\n"))
+      << r.Out;
   EXPECT_TRUE(Contains(r.Out, "\nProject: Elsewhere\n")) << r.Out;
   for (const char* command : {"generate nodb.qex -o out.sql", "save-as nodb.qex out.qel",
                               "convert nodb.qex --to 101 -o out.qex"}) {
     r = CliIn(command);
     EXPECT_EQ(1, r.ExitCode) << command;
-    EXPECT_EQ("veltrand-cli: error: cannot read the model file nodb.qex: Templates for database with "
-              "ID 4711 doesn't exist.\n",
-              r.Err);
+    EXPECT_EQ(
+        "veltrand-cli: error: cannot read the model file nodb.qex: Templates for database with "
+        "ID 4711 doesn't exist.\n",
+        r.Err);
     EXPECT_TRUE(r.Out.empty());
   }
   EXPECT_EQ(std::set<std::string>{"nodb.qex"}, WorkListing());
@@ -304,7 +313,8 @@ TEST_P(CliOddFileTest, EndsCleanly) {
        {"info " + file, "generate " + file + " -o -", "generate " + file + " -o out.sql",
         "save-as " + file + " out.qex", "convert " + file + " --to 103 -o lite.qel"}) {
     auto r = CliIn(command);
-    ASSERT_TRUE(r.ExitCode == 0 || r.ExitCode == 1) << command << ": " << r.ExitCode << "\n" << r.Err;
+    ASSERT_TRUE(r.ExitCode == 0 || r.ExitCode == 1) << command << ": " << r.ExitCode << "\n"
+                                                    << r.Err;
     if (r.ExitCode == 1) {
       EXPECT_TRUE(Contains(r.Err, "veltrand-cli: error: ")) << command << "\n" << r.Err;
       EXPECT_TRUE(r.Out.empty()) << command;
@@ -325,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CliOddFileTest,
 TEST_F(CliTest, ModelWithoutScriptNameGeneratesScriptSqlBesideIt) {
   fs::create_directories(Work() / "models");
   Spit(Work() / "models" / "bare.qex",
-       "<?xml version=\"1.0\"?>\n<MODEL><PROPERTIES><DATABASEID>103</DATABASEID></PROPERTIES></MODEL>");
+       "<?xml "
+       "version=\"1.0\"?>\n<MODEL><PROPERTIES><DATABASEID>103</DATABASEID></PROPERTIES></MODEL>");
   auto r = CliIn("info models/bare.qex");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   ASSERT_TRUE(Contains(r.Out, "\nScript file: \n")) << r.Out;

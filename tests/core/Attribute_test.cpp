@@ -109,9 +109,12 @@ TEST(SourceByIndex, PastTheFurtherSourcesRaisesTheOutOfRangeMessage) {
   a.AddSource({4, 8, 2});
   a.AddSource({5, 9, 2});
   const char* expected[] = {
-      "Parameter of function AttrFkId is out of range, \rcurrent value is 3, maximal possible value is 2",
-      "Parameter of function EntityFkId is out of range, \rcurrent value is 3, maximal possible value is 2",
-      "Parameter of function RelationFkId is out of range, \rcurrent value is 3, maximal possible value is 2"};
+      "Parameter of function AttrFkId is out of range, \rcurrent value is 3, maximal possible "
+      "value is 2",
+      "Parameter of function EntityFkId is out of range, \rcurrent value is 3, maximal possible "
+      "value is 2",
+      "Parameter of function RelationFkId is out of range, \rcurrent value is 3, maximal possible "
+      "value is 2"};
   std::function<void()> calls[] = {[&] { a.AttrFkIdAt(3); }, [&] { a.EntityFkIdAt(3); },
                                    [&] { a.RelationFkIdAt(3); }};
   for (int i = 0; i < 3; ++i) {
@@ -190,10 +193,10 @@ TEST(AttributeSnapshot, TakesTheComparedFields) {
   a.IdDefault = 5;
   a.TakeSnapshot();
   const TAttributeSnapshot& s = a.Snapshot;
-  EXPECT_EQ((std::vector<std::string>{"c", "d", "k", "kc", "dc", "uc", "1", "2", "3"}),
-            (std::vector<std::string>{s.ColName, s.Default, s.Check, s.CheckConstraint,
-                                      s.DefaultConstraint, s.UniqueConstraint, s.Def, s.Def2,
-                                      s.Def3}));
+  EXPECT_EQ(
+      (std::vector<std::string>{"c", "d", "k", "kc", "dc", "uc", "1", "2", "3"}),
+      (std::vector<std::string>{s.ColName, s.Default, s.Check, s.CheckConstraint,
+                                s.DefaultConstraint, s.UniqueConstraint, s.Def, s.Def2, s.Def3}));
   EXPECT_EQ(4, s.IdCheck);
   EXPECT_EQ(5, s.IdDefault);
 }

@@ -5,7 +5,6 @@
 #include "core/model.h"
 #include "support/AutomationCall.h"
 
-
 TEST(ModelObjectScripting, BaseMembersComeAfterInterfaceNameAndMembers) {
   TModel model;
   TEntity* e = model.Entities.AddNew();
@@ -17,8 +16,9 @@ TEST(ModelObjectScripting, BaseMembersComeAfterInterfaceNameAndMembers) {
   e->GetIDsOfNames({"Name"}, ids);
   EXPECT_EQ(1003, ids[0]);
   EXPECT_EQ("IEntity", CallMember(*e, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
-  EXPECT_EQ("TIndex_Item", CallMember(*model.IndexItems.AddNew(), "InterfaceName", DISPATCH_PROPERTYGET, {})
-                               .Value.AsString());
+  EXPECT_EQ("TIndex_Item",
+            CallMember(*model.IndexItems.AddNew(), "InterfaceName", DISPATCH_PROPERTYGET, {})
+                .Value.AsString());
 }
 
 TEST(ModelObjectScripting, NameIsProtectedByTheReadOnlySwitch) {
@@ -30,8 +30,10 @@ TEST(ModelObjectScripting, NameIsProtectedByTheReadOnlySwitch) {
   EXPECT_EQ("NAME", r.Excep.Source);
   EXPECT_EQ("Entity1", e->Name);
 
-  EXPECT_EQ(S_OK, CallMember(model, "ReadOnly", DISPATCH_PROPERTYPUT, {Variant::Bool(false)}, false).Hr);
-  EXPECT_EQ(S_OK, CallMember(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false).Hr);
+  EXPECT_EQ(S_OK,
+            CallMember(model, "ReadOnly", DISPATCH_PROPERTYPUT, {Variant::Bool(false)}, false).Hr);
+  EXPECT_EQ(S_OK,
+            CallMember(*e, "Name", DISPATCH_PROPERTYPUT, {Variant::String("Renamed")}, false).Hr);
   EXPECT_EQ("Renamed", e->Name);
   EXPECT_EQ(1, CallMember(*e, "ID", DISPATCH_PROPERTYGET, {}).Value.AsInt());
   EXPECT_EQ("Readonly property",
@@ -42,11 +44,16 @@ TEST(ModelObjectScripting, UserVariableMembers) {
   TModel model;
   TEntity* e = model.Entities.AddNew();
   EXPECT_EQ(S_OK, CallMember(*e, "SetUserVariable", DISPATCH_METHOD,
-                         {Variant::String("Owner"), Variant::String("dba")}, false).Hr);
-  CallMember(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Audit"), Variant::Bool(true)}, false);
-  CallMember(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Size"), Variant::Int(12)}, false);
+                             {Variant::String("Owner"), Variant::String("dba")}, false)
+                      .Hr);
+  CallMember(*e, "SetUserVariable", DISPATCH_METHOD,
+             {Variant::String("Audit"), Variant::Bool(true)}, false);
+  CallMember(*e, "SetUserVariable", DISPATCH_METHOD, {Variant::String("Size"), Variant::Int(12)},
+             false);
   EXPECT_EQ(3, CallMember(*e, "CountUserVariables", DISPATCH_PROPERTYGET, {}).Value.AsInt());
-  EXPECT_EQ("Audit", CallMember(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(1)}).Value.AsString());
+  EXPECT_EQ(
+      "Audit",
+      CallMember(*e, "UserVariableName", DISPATCH_METHOD, {Variant::Int(1)}).Value.AsString());
   auto type = CallMember(*e, "UserVariableType", DISPATCH_METHOD, {Variant::Int(2)}).Value;
   EXPECT_EQ(VT_UI1, type.Type());
   EXPECT_EQ(vtInteger, type.AsInt());
@@ -100,7 +107,7 @@ TEST(ModelObjects, AssignAndCompare) {
   EXPECT_EQ(a.GUID, b.GUID);
   EXPECT_EQ(2, b.Order);
   b.Name = "customer";
-  EXPECT_FALSE(a.SameAs(b));     // names compared exactly
+  EXPECT_FALSE(a.SameAs(b));      // names compared exactly
   EXPECT_TRUE(a.SameName(a, b));  // but SameName ignores case and blanks
   EXPECT_EQ(38u, a.GuidText().size());
 }

@@ -41,8 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Change<TProcess>("ProcessProcessId", [](TProcess& p) { p.ProcessId = 4; }),
         Change<TProcess>("ProcessParentId", [](TProcess& p) { p.ParentId = 4; }),
-        Change<TProcess>("ProcessPosition", [](TProcess& p) { p.Position = {1, 2}; }),
-        Change<TProcess>("ProcessCorrection", [](TProcess& p) { p.Correction = {80, 50}; }),
+        Change<TProcess>("ProcessPosition",
+                         [](TProcess& p) {
+                           p.Position = {1, 2};
+                         }),
+        Change<TProcess>("ProcessCorrection",
+                         [](TProcess& p) {
+                           p.Correction = {80, 50};
+                         }),
         Change<TProcess>("ProcessLowestLevel", [](TProcess& p) { p.LowestLevel = true; }),
         Change<TProcess>("ProcessDescription", [](TProcess& p) { p.Description = {"d"}; }),
         Change<TProcess>("ProcessNotes", [](TProcess& p) { p.Notes = {"n"}; }),
@@ -54,16 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
         Change<TDataStore>("StoreEntityId", [](TDataStore& s) { s.EntityId = 2; }),
         Change<TDataStore>("StoreDescription", [](TDataStore& s) { s.Description = "d"; }),
         Change<TDataStore>("StoreNotes", [](TDataStore& s) { s.Notes = "n"; }),
-        Change<TDataStore>("StorePosition", [](TDataStore& s) { s.Position = {3, 4}; }),
-        Change<TDataStore>("StoreCorrection", [](TDataStore& s) { s.Correction = {3, 4}; }),
+        Change<TDataStore>("StorePosition",
+                           [](TDataStore& s) {
+                             s.Position = {3, 4};
+                           }),
+        Change<TDataStore>("StoreCorrection",
+                           [](TDataStore& s) {
+                             s.Correction = {3, 4};
+                           }),
         Change<TDataStore>("StoreColor", [](TDataStore& s) { s.Color = 1; }),
         Change<TDataStore>("StoreDisplayFlag", [](TDataStore& s) { s.DisplayFlag = true; }),
         Change<TTerminator>("TerminatorProcessId", [](TTerminator& term) { term.ProcessId = 5; }),
         Change<TTerminator>("TerminatorParentId", [](TTerminator& term) { term.ParentId = 5; }),
-        Change<TTerminator>("TerminatorDescription", [](TTerminator& term) { term.Description = "d"; }),
+        Change<TTerminator>("TerminatorDescription",
+                            [](TTerminator& term) { term.Description = "d"; }),
         Change<TTerminator>("TerminatorNotes", [](TTerminator& term) { term.Notes = "n"; }),
-        Change<TTerminator>("TerminatorPosition", [](TTerminator& term) { term.Position = {5, 6}; }),
-        Change<TTerminator>("TerminatorCorrection", [](TTerminator& term) { term.Correction = {5, 6}; }),
+        Change<TTerminator>("TerminatorPosition",
+                            [](TTerminator& term) {
+                              term.Position = {5, 6};
+                            }),
+        Change<TTerminator>("TerminatorCorrection",
+                            [](TTerminator& term) {
+                              term.Correction = {5, 6};
+                            }),
         Change<TTerminator>("TerminatorColor", [](TTerminator& term) { term.Color = 2; }),
         Change<TDataFlow>("FlowProcessId", [](TDataFlow& f) { f.ProcessId = 1; }),
         Change<TDataFlow>("FlowParentId", [](TDataFlow& f) { f.ParentId = 1; }),
@@ -74,11 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
         Change<TDataFlow>("FlowType", [](TDataFlow& f) { f.Type = 1; }),
         Change<TDataFlow>("FlowDescription", [](TDataFlow& f) { f.Description = "d"; }),
         Change<TDataFlow>("FlowNotes", [](TDataFlow& f) { f.Notes = "n"; }),
-        Change<TDataFlow>("FlowFromPosition", [](TDataFlow& f) { f.FromPosition = {7, 8}; }),
-        Change<TDataFlow>("FlowToPosition", [](TDataFlow& f) { f.ToPosition = {7, 8}; }),
-        Change<TDataFlow>("FlowCorrection", [](TDataFlow& f) { f.Correction = {7, 8}; }),
+        Change<TDataFlow>("FlowFromPosition",
+                          [](TDataFlow& f) {
+                            f.FromPosition = {7, 8};
+                          }),
+        Change<TDataFlow>("FlowToPosition",
+                          [](TDataFlow& f) {
+                            f.ToPosition = {7, 8};
+                          }),
+        Change<TDataFlow>("FlowCorrection",
+                          [](TDataFlow& f) {
+                            f.Correction = {7, 8};
+                          }),
         Change<TDataFlow>("FlowColor", [](TDataFlow& f) { f.Color = 0xFF; }),
-        Change<TDataFlow>("FlowPoints", [](TDataFlow& f) { f.Points = {{1, 1}, {2, 2}}; })),
+        Change<TDataFlow>("FlowPoints",
+                          [](TDataFlow& f) {
+                            f.Points = {{1, 1}, {2, 2}};
+                          })),
     [](const testing::TestParamInfo<TFieldChange>& p) { return p.param.Label; });
 
 TEST(DataFlowObjects, KindsAreNeverTheSameAsEachOther) {

@@ -91,7 +91,8 @@ TEST_P(ValidateParametersOf, NamesEveryViolatedLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidateParametersOf,
-    ::testing::Values(TValidateCase{true, true, 300, -1, false, "Maximum length 255\rMinimum scale 0"},
+    ::testing::Values(TValidateCase{true, true, 300, -1, false,
+                                    "Maximum length 255\rMinimum scale 0"},
                       TValidateCase{true, true, 0, 5, false, "Minimum length 1\rMaximum scale 4"},
                       TValidateCase{true, true, 10, 2, true, ""},
                       TValidateCase{false, false, 300, -1, true, ""},

@@ -90,7 +90,7 @@ TEST(ListCleared, StaleIdIsFoundAfterSilentChange) {
   TModel model;
   TEntity* a = model.Entities.AddNew();
   model.Entities.AddNew();
-  a->ID = 2;  // changed without telling the list
+  a->ID = 2;                                       // changed without telling the list
   EXPECT_EQ(nullptr, model.Entities.FindById(1));  // the stale entry is noticed
   EXPECT_EQ(a, model.Entities.FindById(2));        // and the first item of ID 2 wins
 }

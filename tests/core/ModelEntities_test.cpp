@@ -209,7 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Names, ForeignKeyColumnNames,
                          ::testing::Values(TColumnCase{"Buyer", "Buyer"},
                                            TColumnCase{"Customer Id", "Customer_Id"},
                                            TColumnCase{"  Customer    Id  ", "Customer_Id"},
-                                           TColumnCase{"a b c", "a_b_c"},
-                                           TColumnCase{"   ", ""}));
+                                           TColumnCase{"a b c", "a_b_c"}, TColumnCase{"   ", ""}));
 
 }  // namespace

@@ -23,7 +23,9 @@ struct TEventCase {
   std::function<void(std::unique_ptr<TModel>&)> Raise;
 };
 
-void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Event; }
+void PrintTo(const TEventCase& c, std::ostream* os) {
+  *os << c.Event;
+}
 
 class ModelListenerEvents : public ::testing::TestWithParam<TEventCase> {};
 

@@ -11,7 +11,7 @@ TEST(ModelRepairs, FileVersionNumbers) {
     const char* Text;
     int Expected;
   } cases[] = {{"2.09", 2009000}, {"2.15", 2015000}, {"4", 4000000}, {"1.2.3", 1002003},
-               {"", 0},          {"x.1", 0},         {"1.2.3.4", 0}, {" 3.1 ", 3001000}};
+               {"", 0},           {"x.1", 0},        {"1.2.3.4", 0}, {" 3.1 ", 3001000}};
   for (const auto& c : cases) EXPECT_EQ(c.Expected, FileVersionNumber(c.Text)) << c.Text;
 }
 
@@ -49,7 +49,8 @@ class RepairAfterReadTest : public ::testing::Test {
   }
   const Tsubmod_item* SidePlacementOf(const TRelace& r) const {
     for (const Tsubmod_item* s : model.SubmodItems)
-      if (s->SubmodelId == side->ID && s->ObjectType == otRelationship && s->ObjectId == r.ID) return s;
+      if (s->SubmodelId == side->ID && s->ObjectType == otRelationship && s->ObjectId == r.ID)
+        return s;
     return nullptr;
   }
 
@@ -107,7 +108,8 @@ TEST_F(RepairAfterReadTest, SubmodelsAreCheckedAndUserVariablesParsed) {
   model.FileVersion = "4.0";
   // The relationship's placement in the side submodel is missing in the file.
   for (int i = model.SubmodItems.Count() - 1; i >= 0; --i)
-    if (model.SubmodItems[i]->ObjectType == otRelationship && model.SubmodItems[i]->ObjectId == relation->ID)
+    if (model.SubmodItems[i]->ObjectType == otRelationship &&
+        model.SubmodItems[i]->ObjectId == relation->ID)
       model.SubmodItems.Delete(i);
   model.SubmodItems.LastId = 0;  // as read: not yet brought up to date
   RepairAfterRead(model);

@@ -1,11 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/ModelTemplates.h"
 #include "core/model.h"
@@ -76,7 +75,7 @@ TEST(ModelDatabase, TakeDatabaseDefaultsReadsTheDefinitionAlone) {
   def.UserSwitches.SetString("lDriParUpdCascade", "1");  // not the definition's
   TModel model;
   model.UserVariables.SetString("lDriParDelSetDefault", "1");  // not either
-  model.TakeDatabaseDefaults();  // unbound: nothing changes
+  model.TakeDatabaseDefaults();                                // unbound: nothing changes
   EXPECT_EQ("", model.DefaultPhRelName);
   model.BindDatabase(7, &def);
   EXPECT_EQ(7, model.DatabaseId);
@@ -135,8 +134,9 @@ TEST_F(ResetTest, AllAtTheFirstPromptRenamesEveryRelationshipWithoutAsking) {
   ui.Answer(TModalResult::Yes);
   ui.Answer(TModalResult::All);
   model.ResetRelationshipNames("%parententityname%_%childentityname%(%relname%)");
-  EXPECT_EQ((std::vector<std::string>{"Customer_Order(r1)", "Customer_Invoice(r2)", "Order_Line(r3)"}),
-            RelationNames());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Customer_Order(r1)", "Customer_Invoice(r2)", "Order_Line(r3)"}),
+      RelationNames());
   ASSERT_EQ(2u, ui.Messages.size());
   EXPECT_EQ("Are you sure you want to reset all relationship name\rto default values ?",
             ui.Messages[0].Text);
@@ -157,8 +157,9 @@ TEST_F(ResetTest, CancelAtTheSecondObjectLeavesTheFirstChangedAndTheRestAlone) {
   EXPECT_NE("fk_new", model.Relations[1]->FKConstraint);
   EXPECT_NE("fk_new", model.Relations[2]->FKConstraint);
   EXPECT_EQ(3u, ui.Messages.size());
-  EXPECT_EQ("Are you sure you want to reset the foreign key constraint name in r2 to the default value?",
-            ui.Messages[2].Text);
+  EXPECT_EQ(
+      "Are you sure you want to reset the foreign key constraint name in r2 to the default value?",
+      ui.Messages[2].Text);
   EXPECT_TRUE(model.Modified);
 }
 
@@ -175,9 +176,10 @@ TEST_F(ResetTest, NoSkipsOneObjectOnly) {
   EXPECT_EQ("pk_x", pks[1]);
   EXPECT_NE("pk_x", pks[2]);
   EXPECT_EQ("pk_x", pks[3]);
-  EXPECT_EQ("Do you really want to set constraint primary key of entity \"Customer\"\r\nto the default "
-            "value \"pk_x\"?",
-            ui.Messages[1].Text);
+  EXPECT_EQ(
+      "Do you really want to set constraint primary key of entity \"Customer\"\r\nto the default "
+      "value \"pk_x\"?",
+      ui.Messages[1].Text);
 }
 
 TEST_F(ResetTest, AnythingButYesAtTheWarningChangesNothingButTheFlag) {
@@ -232,7 +234,8 @@ bool OthersCanLock(const fs::path& file) {
 }  // namespace
 
 TEST(ModelLock, TakenAndReleasedOnlyWithTheSwitchOn) {
-  const fs::path file = fs::temp_directory_path() / ("veltrand_lock_" + std::to_string(::getpid()) + ".qel");
+  const fs::path file =
+      fs::temp_directory_path() / ("veltrand_lock_" + std::to_string(::getpid()) + ".qel");
   std::ofstream(file) << "x";
   TModel model;
   model.FileName = file.string();
@@ -257,7 +260,7 @@ TEST(ModelLock, TakenAndReleasedOnlyWithTheSwitchOn) {
     ASSERT_TRUE(second.Lock());
     model.LockFiles = true;
     EXPECT_FALSE(model.Lock());  // held by another model
-  }  // destroying the holder releases it
+  }                              // destroying the holder releases it
   EXPECT_TRUE(OthersCanLock(file));
 
   model.FileName = (file.string() + ".missing");
@@ -301,8 +304,9 @@ TEST_F(ModelTemplateLookupTest, EachLevelAndTheSearchThatReportsWhereItFound) {
   const struct {
     int Level;
     const char* Expected;
-  } cases[] = {{tlSystem, "system"},          {tlUserSystem, "user system"}, {tlDatabase, "database"},
-               {tlUserDatabase, "user database"}, {tlModel, "model"},         {tlEntity, "entity 3"}};
+  } cases[] = {{tlSystem, "system"},     {tlUserSystem, "user system"},
+               {tlDatabase, "database"}, {tlUserDatabase, "user database"},
+               {tlModel, "model"},       {tlEntity, "entity 3"}};
   for (const auto& c : cases) {
     int found = -1;
     EXPECT_EQ(c.Expected, Text(FindTemplate(model, "body", c.Level, 3, &found))) << c.Level;
@@ -312,7 +316,8 @@ TEST_F(ModelTemplateLookupTest, EachLevelAndTheSearchThatReportsWhereItFound) {
   int found = -1;
   EXPECT_EQ("entity 3", Text(FindTemplate(model, "Body", tlError, 3, &found)));
   EXPECT_EQ(tlEntity, found);
-  EXPECT_EQ("model", Text(FindTemplate(model, "Body", tlError, 9, &found)));  // no entity 9 template
+  EXPECT_EQ("model",
+            Text(FindTemplate(model, "Body", tlError, 9, &found)));  // no entity 9 template
   EXPECT_EQ(tlModel, found);
   EXPECT_EQ(nullptr, FindTemplate(model, "Other", tlError, 3, &found));
 }

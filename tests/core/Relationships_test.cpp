@@ -328,8 +328,8 @@ TEST(IdentifyingCycles, ALongPathThroughAnAlreadySearchedEntityStillCounts) {
     r->ChildEntityId = c->ID;
     r->Type = rtIdentifying;
   };
-  link(root, tail[0]);          // short route: root -> tail
-  link(root, head[0]);          // long route: root -> head ... -> tail
+  link(root, tail[0]);  // short route: root -> tail
+  link(root, head[0]);  // long route: root -> head ... -> tail
   link(head.back(), tail[0]);
   EXPECT_TRUE(WouldCreateCycle(model, root->ID, -5, 0));
   EXPECT_TRUE(HasIdentifyingCycle(model));

@@ -222,7 +222,8 @@ TEST_F(SubmodelsTest, ColourHelpersReplaceOnlyTheOldColour) {
   PlaceInSide(*customer);
   PlaceInSide(*order);
   CheckSubmodel(model, *side);
-  Tsubmod_item* mainPlacement = const_cast<Tsubmod_item*>(PlacementOf(model, 0, otEntity, customer->ID));
+  Tsubmod_item* mainPlacement =
+      const_cast<Tsubmod_item*>(PlacementOf(model, 0, otEntity, customer->ID));
   Tsubmod_item* sidePlacement =
       const_cast<Tsubmod_item*>(PlacementOf(model, side->ID, otEntity, customer->ID));
   mainPlacement->Color = 0x111111;

@@ -136,11 +136,13 @@ TEST_P(RenameParentKey, RenamesTheForeignKeyAndKeepsEditedColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RenameParentKey,
-    ::testing::Values(TRenameCase{0, false, "a1x", "1", "0"}, TRenameCase{0, true, "b_a1", "1", "0"},
-                      TRenameCase{1, false, "a1x", "1", "0"}, TRenameCase{1, true, "b_a1", "7", "0"},
-                      TRenameCase{2, false, "a1x", "", ""}, TRenameCase{2, true, "b_a1", "7", ""}));
+INSTANTIATE_TEST_SUITE_P(Modes, RenameParentKey,
+                         ::testing::Values(TRenameCase{0, false, "a1x", "1", "0"},
+                                           TRenameCase{0, true, "b_a1", "1", "0"},
+                                           TRenameCase{1, false, "a1x", "1", "0"},
+                                           TRenameCase{1, true, "b_a1", "7", "0"},
+                                           TRenameCase{2, false, "a1x", "", ""},
+                                           TRenameCase{2, true, "b_a1", "7", ""}));
 
 // The fields a new foreign key takes from its parent key in each synchronisation mode.
 class CopiedFieldsByMode : public SynchronizeTest,
@@ -360,8 +362,9 @@ TEST_F(SynchronizeTest, AttributeWithAVanishedRelationshipIsAnInternalError) {
   TAttribute* broken = MakeAttribute(model, *b, "broken");
   broken->SetFirstSource({a1->ID, 77, a->ID});
   EXPECT_FALSE(SynchronizeEntity(model, b->ID, true, true));
-  EXPECT_EQ((std::vector<std::string>{"Internal error in Attribute check. (Attribute broken, Entity B)"}),
-            ui.Texts());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Internal error in Attribute check. (Attribute broken, Entity B)"}),
+      ui.Texts());
   EXPECT_EQ(TMessageKind::Error, ui.Messages.at(0).Kind);
   // Synchronising the parent drops the source, as its relationship no longer exists.
   EXPECT_TRUE(SynchronizeEntity(model, a->ID, true, true));
@@ -408,10 +411,12 @@ TEST_F(SynchronizeTest, SynchronizeAllLeavesASynchronisedModelUnchanged) {
   CreateRelationship(model, a->ID, c->ID, rtNonIdentifying);
   ASSERT_TRUE(SynchronizeAll(model));
   std::vector<std::string> before;
-  for (TAttribute* x : model.Attributes) before.push_back(x->Name + "/" + std::to_string(x->EntityId));
+  for (TAttribute* x : model.Attributes)
+    before.push_back(x->Name + "/" + std::to_string(x->EntityId));
   ASSERT_TRUE(SynchronizeAll(model));
   std::vector<std::string> after;
-  for (TAttribute* x : model.Attributes) after.push_back(x->Name + "/" + std::to_string(x->EntityId));
+  for (TAttribute* x : model.Attributes)
+    after.push_back(x->Name + "/" + std::to_string(x->EntityId));
   EXPECT_EQ(before, after);
   EXPECT_EQ((std::vector<std::string>{"b1", "a1", "a1"}), NamesOf(AttributesOf(model, c->ID)));
 }
@@ -458,7 +463,8 @@ std::unique_ptr<TModel> BuildRandomModel(std::uint32_t seed) {
     if (i % 5 != 0) relate(i - 1, i, rtIdentifying);
   for (int n = 0; n < 50; ++n) {
     int p = next(40), c = next(40);
-    TRelace* r = relate(p, c == p ? (c + 1) % 40 : c, next(6) == 0 ? rtInformative : rtNonIdentifying);
+    TRelace* r =
+        relate(p, c == p ? (c + 1) % 40 : c, next(6) == 0 ? rtInformative : rtNonIdentifying);
     if (next(4) == 0) {
       r->KeyType = ktUniqueAttribute;
       r->AttributeKeyId = AttributesOf(*model, r->ParentEntityId).back()->ID;

@@ -17,8 +17,10 @@ TEST_P(SameTextTable, ComparesTrimmedWithoutCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SameTextTable,
-    ::testing::Values(SameTextCase{"  Customer ", "CUSTOMER", true}, SameTextCase{"\tA\r\n", "a", true},
-                      SameTextCase{"Straße", "STRASSE", false},  // simple case mapping, no expansion
+    ::testing::Values(SameTextCase{"  Customer ", "CUSTOMER", true},
+                      SameTextCase{"\tA\r\n", "a", true},
+                      SameTextCase{"Straße", "STRASSE",
+                                   false},  // simple case mapping, no expansion
                       SameTextCase{"Čtenář", "ČTENÁŘ", true}, SameTextCase{"Ωmega", "ωMEGA", true},
                       SameTextCase{"Order", "Orders", false}, SameTextCase{"", "  ", true},
                       SameTextCase{"a b", "ab", false},
@@ -31,7 +33,10 @@ TEST(Tools, UpperAndLowerCaseBeyondAscii) {
   EXPECT_EQ("éàü", LowerCase("ÉÀÜ"));
   EXPECT_EQ("ABC_1", UpperCase("abc_1"));
   // An invalid byte passes through unchanged.
-  EXPECT_EQ(std::string("A\xff" "B"), UpperCase(std::string("a\xff" "b")));
+  EXPECT_EQ(std::string("A\xff"
+                        "B"),
+            UpperCase(std::string("a\xff"
+                                  "b")));
 }
 
 TEST(Tools, SplitListTrimsUppercasesAndDropsEmpty) {
@@ -62,9 +67,9 @@ TEST(Tools, LinesSplitAndJoinWithCrLf) {
 TEST(Tools, Utf8AndWindows1252) {
   EXPECT_TRUE(IsValidUtf8("plain"));
   EXPECT_TRUE(IsValidUtf8("Kč €"));
-  EXPECT_FALSE(IsValidUtf8("Z\xe1kazn\xedk"));   // Windows-1252 bytes
-  EXPECT_FALSE(IsValidUtf8("\xc3"));             // truncated sequence
-  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));         // overlong form
+  EXPECT_FALSE(IsValidUtf8("Z\xe1kazn\xedk"));  // Windows-1252 bytes
+  EXPECT_FALSE(IsValidUtf8("\xc3"));            // truncated sequence
+  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));        // overlong form
   EXPECT_EQ("Zákazník", EnsureUtf8("Z\xe1kazn\xedk"));
   EXPECT_EQ("€ „x“", Cp1252ToUtf8("\x80 \x84x\x93"));
   EXPECT_EQ("Zákazník", EnsureUtf8("Zákazník"));

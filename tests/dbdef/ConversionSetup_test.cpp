@@ -92,12 +92,13 @@ TEST_F(ConversionSetup, LengthAndScaleEntries) {
     std::int32_t Expected;
   } entries[] = {
       {"abc", true, false, -1},  // rejected, the proposal's -1 stays
-      {"", true, false, -1},     {"500", true, true, 100}, {" 0 ", true, true, 1},
-      {"-1", true, true, -1},    {"40", true, true, 40},   {"1.5", true, false, 40},
-      {"5", false, true, 0},     {"-1", false, true, -1},
+      {"", true, false, -1},    {"500", true, true, 100}, {" 0 ", true, true, 1},
+      {"-1", true, true, -1},   {"40", true, true, 40},   {"1.5", true, false, 40},
+      {"5", false, true, 0},    {"-1", false, true, -1},
   };
   for (const auto& e : entries) {
-    const bool accepted = e.Length ? setup.SetLengthText(row, e.Text) : setup.SetDecimalText(row, e.Text);
+    const bool accepted =
+        e.Length ? setup.SetLengthText(row, e.Text) : setup.SetDecimalText(row, e.Text);
     EXPECT_EQ(e.Accepted, accepted) << e.Text;
     EXPECT_EQ(e.Expected, e.Length ? row.Length : row.Decimal) << e.Text;
   }

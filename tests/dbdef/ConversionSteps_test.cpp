@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const kAllSwitches[] = {
-    "lAtrDefaultSupp",   "lAtrCheckSupp",      "lAtrNotNullSupp",     "lPkNotNull",
-    "lindexdescendsupp", "lIndexCaseSensitive", "lIndexUniqueSupp",    "lIndexClusterSupp",
-    "lIndexItDescendSupp", "lCardinalitySupp",  "lDRISupp",            "lIndexStandSupp"};
+const char* const kAllSwitches[] = {"lAtrDefaultSupp",  "lAtrCheckSupp",     "lAtrNotNullSupp",
+                                    "lPkNotNull",       "lindexdescendsupp", "lIndexCaseSensitive",
+                                    "lIndexUniqueSupp", "lIndexClusterSupp", "lIndexItDescendSupp",
+                                    "lCardinalitySupp", "lDRISupp",          "lIndexStandSupp"};
 
 class ConversionSteps : public ::testing::Test {
  protected:
@@ -36,7 +36,9 @@ class ConversionSteps : public ::testing::Test {
         def.Variables.SetBoolean(name, true);
   }
 
-  TConversionContext Context() { return TConversionContext{m_Model, *m_D.Alpha, *m_D.Beta, m_Map, 23, m_Report}; }
+  TConversionContext Context() {
+    return TConversionContext{m_Model, *m_D.Alpha, *m_D.Beta, m_Map, 23, m_Report};
+  }
 
   TTransferDefinitions m_D;
   TModel m_Model;
@@ -168,7 +170,8 @@ struct TIndexSwitchCase {
   bool Descending, CaseSensitive, Unique, Clustered, ItemDescending;
 };
 
-class IndexSwitches : public ConversionSteps, public ::testing::WithParamInterface<TIndexSwitchCase> {};
+class IndexSwitches : public ConversionSteps,
+                      public ::testing::WithParamInterface<TIndexSwitchCase> {};
 
 TEST_P(IndexSwitches, EachFlagClearedOnlyWithoutItsSwitch) {
   const TIndexSwitchCase& p = GetParam();
@@ -198,9 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
         TIndexSwitchCase{"Unique", {"lIndexUniqueSupp"}, true, true, false, true, true},
         TIndexSwitchCase{"Clustered", {"lIndexClusterSupp"}, true, true, true, false, true},
         TIndexSwitchCase{"ItemDescending", {"lIndexItDescendSupp"}, true, true, true, true, false},
-        TIndexSwitchCase{"None", {"lindexdescendsupp", "lIndexCaseSensitive", "lIndexUniqueSupp",
-                                  "lIndexClusterSupp", "lIndexItDescendSupp"},
-                         false, false, false, false, false}),
+        TIndexSwitchCase{"None",
+                         {"lindexdescendsupp", "lIndexCaseSensitive", "lIndexUniqueSupp",
+                          "lIndexClusterSupp", "lIndexItDescendSupp"},
+                         false,
+                         false,
+                         false,
+                         false,
+                         false}),
     [](const ::testing::TestParamInfo<TIndexSwitchCase>& p) { return std::string(p.param.Title); });
 
 TEST_F(ConversionSteps, CaseSensitivityAlsoKeptByTheSwitchNamedWithSupp) {
@@ -221,17 +229,17 @@ TRelace* RelationWithEverySetting(TModel& model) {
   r->ChildDeleteIntegrity = irSetDefault;
   r->ChildUpdateIntegrity = irRestrict;
   r->ChildInsertIntegrity = irRestrict;
-  for (std::uint8_t* choice : {&r->DriParUpdRestrict, &r->DriParUpdCascade, &r->DriParUpdSetNull,
-                               &r->DriParUpdSetDefault, &r->DriParDelRestrict, &r->DriParDelCascade,
-                               &r->DriParDelSetNull, &r->DriParDelSetDefault, &r->DriChildInsRestrict,
-                               &r->DriChildUpdRestrict})
+  for (std::uint8_t* choice :
+       {&r->DriParUpdRestrict, &r->DriParUpdCascade, &r->DriParUpdSetNull, &r->DriParUpdSetDefault,
+        &r->DriParDelRestrict, &r->DriParDelCascade, &r->DriParDelSetNull, &r->DriParDelSetDefault,
+        &r->DriChildInsRestrict, &r->DriChildUpdRestrict})
     *choice = 2;
   return r;
 }
 
 std::vector<int> GenerationChoices(const TRelace& r) {
-  return {r.DriParUpdRestrict, r.DriParUpdCascade, r.DriParUpdSetNull,  r.DriParUpdSetDefault,
-          r.DriParDelRestrict, r.DriParDelCascade, r.DriParDelSetNull,  r.DriParDelSetDefault,
+  return {r.DriParUpdRestrict,   r.DriParUpdCascade,   r.DriParUpdSetNull, r.DriParUpdSetDefault,
+          r.DriParDelRestrict,   r.DriParDelCascade,   r.DriParDelSetNull, r.DriParDelSetDefault,
           r.DriChildInsRestrict, r.DriChildUpdRestrict};
 }
 
@@ -247,8 +255,9 @@ TEST_F(ConversionSteps, RelationshipsWithSupport) {
   ConvertRelationships(c);
   EXPECT_EQ(std::vector<int>(10, 0), GenerationChoices(*r));  // always back to the default
   EXPECT_EQ(5, r->CardinalityN);
-  EXPECT_EQ((std::vector<int>{irCascade, irRestrict, irSetNull, irSetDefault, irRestrict, irRestrict}),
-            IntegrityRules(*r));
+  EXPECT_EQ(
+      (std::vector<int>{irCascade, irRestrict, irSetNull, irSetDefault, irRestrict, irRestrict}),
+      IntegrityRules(*r));
 }
 
 TEST_F(ConversionSteps, RelationshipsWithoutSupport) {
@@ -264,7 +273,8 @@ TEST_F(ConversionSteps, RelationshipsWithoutSupport) {
 TEST_F(ConversionSteps, PlainIndexesNeededOnBothSides) {
   struct {
     bool Alpha, Beta, Kept;
-  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+  } cases[] = {
+      {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
   for (const auto& k : cases) {
     TTransferDefinitions d;
     if (k.Alpha) d.Alpha->Variables.SetBoolean("lIndexStandSupp", true);
@@ -335,7 +345,8 @@ TEST_F(ConversionSteps, ConversionWithEverythingSupportedEndsWithoutTheIndexLine
   m_Model.Indexes.AddNew();
   TConversionContext c = Context();
   ConvertModel(c);
-  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}), m_Report);
+  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}),
+            m_Report);
   EXPECT_EQ(1, m_Model.Indexes.Count());
 }
 

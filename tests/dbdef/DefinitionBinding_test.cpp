@@ -5,9 +5,9 @@
 #include "core/ModelTemplates.h"
 #include "core/UserEdit.h"
 #include "core/model.h"
+#include "dbdef/CustomListSady.h"
 #include "dbdef/DefinitionError.h"
 #include "dbdef/ListSady.h"
-#include "dbdef/CustomListSady.h"
 #include "dbdef/ModelDef.h"
 
 namespace {

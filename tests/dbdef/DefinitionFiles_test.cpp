@@ -106,7 +106,7 @@ TEST_F(DefinitionFiles, ReadsEveryFieldOfTheDefinitionFile) {
 
   ASSERT_EQ(1, alpha->Templates.Count());
   TTemplate* t = alpha->Templates[0];
-  EXPECT_EQ(tlDatabase, t->Level);  // every database template gets level 2
+  EXPECT_EQ(tlDatabase, t->Level);   // every database template gets level 2
   EXPECT_EQ("---", t->LanguageWin);  // empty reads as any language
   EXPECT_EQ(3, t->Category);
   EXPECT_EQ("Create & run", t->Caption);
@@ -248,9 +248,10 @@ TEST_F(DefinitionFiles, UserFileWrittenReadAndWrittenAgainIsIdentical) {
     EXPECT_TRUE(reread[i]->SameAs(*m_Users[i])) << "user definition " << reread[i]->ID;
   // The conversion maps come back equal, written in their file order.
   EXPECT_TRUE(reread.ConversionMaps.SameAs(m_Users.ConversionMaps));
-  EXPECT_NE(std::string::npos,
-            first.find("<DTMU>\r\n<LIST>\r\n<DTMUI>\r\n<IDFROM>1</IDFROM>\r\n<IDTO>5000</IDTO>\r\n"
-                       "<DATATYPES>\r\n<DATATYPE>\r\n<NAME>Counter to number</NAME>\r\n<ID>4</ID>\r\n"));
+  EXPECT_NE(
+      std::string::npos,
+      first.find("<DTMU>\r\n<LIST>\r\n<DTMUI>\r\n<IDFROM>1</IDFROM>\r\n<IDTO>5000</IDTO>\r\n"
+                 "<DATATYPES>\r\n<DATATYPE>\r\n<NAME>Counter to number</NAME>\r\n<ID>4</ID>\r\n"));
   EXPECT_NE(std::string::npos,
             first.find("<IDFROMDATATYPE>2</IDFROMDATATYPE>\r\n<IDTODATATYPE>8</IDTODATATYPE>\r\n"
                        "<LENGTH>12</LENGTH>\r\n<DECIMAL>-1</DECIMAL>\r\n</DATATYPE>"));
@@ -314,10 +315,11 @@ TEST_F(DefinitionFiles, UserFileElementsAreWrittenInFileOrder) {
   std::vector<std::string> templateFields;
   for (const auto& e : servers->Children()[0].FindChild("TEMPLATES")->Children()[0].Children())
     templateFields.emplace_back(e.Name());
-  EXPECT_EQ((std::vector<std::string>{"NAME", "ID", "GUID", "CAPTION", "PACKAGEGUID", "ENABLED",
-                                      "LEVEL", "IDPARENT", "VALUE", "LANGUAGE", "LANGUAGEWIN",
-                                      "CATEGORY", "MAINSCRIPT", "EVENTSCRIPTTYPE", "DESCRIPTION",
-                                      "AUTHOR", "COMPANY", "VERSION", "CREATED", "MODIFIED"}),
+  EXPECT_EQ((std::vector<std::string>{
+                "NAME",        "ID",       "GUID",       "CAPTION",         "PACKAGEGUID",
+                "ENABLED",     "LEVEL",    "IDPARENT",   "VALUE",           "LANGUAGE",
+                "LANGUAGEWIN", "CATEGORY", "MAINSCRIPT", "EVENTSCRIPTTYPE", "DESCRIPTION",
+                "AUTHOR",      "COMPANY",  "VERSION",    "CREATED",         "MODIFIED"}),
             templateFields);
 }
 
@@ -402,24 +404,51 @@ TEST_P(DefinitionLoadFailure, GivesAClearMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefinitionLoadFailure,
     ::testing::Values(
-        TFailureCase{"MissingDefinitionFile", "qdf", "", nullptr, false,
-                     {"Veltrand.QDF", "does not exist"}},
-        TFailureCase{"MalformedInteger", "qdf", "<MAXLENGTHCOLNAME>31<",
-                     "<MAXLENGTHCOLNAME>3x1<", false,
+        TFailureCase{
+            "MissingDefinitionFile", "qdf", "", nullptr, false, {"Veltrand.QDF", "does not exist"}},
+        TFailureCase{"MalformedInteger",
+                     "qdf",
+                     "<MAXLENGTHCOLNAME>31<",
+                     "<MAXLENGTHCOLNAME>3x1<",
+                     false,
                      {"Veltrand.QDF", "MAXLENGTHCOLNAME", "3x1", "SERVER element 1"}},
-        TFailureCase{"OutOfRange", "qdf", "<MAXLENGTHTABLENAME>30<",
-                     "<MAXLENGTHTABLENAME>70000<", false, {"MAXLENGTHTABLENAME", "70000"}},
-        TFailureCase{"MalformedTypeInteger", "qdf", "<MAXLENGTH>4000<", "<MAXLENGTH>four<", false,
+        TFailureCase{"OutOfRange",
+                     "qdf",
+                     "<MAXLENGTHTABLENAME>30<",
+                     "<MAXLENGTHTABLENAME>70000<",
+                     false,
+                     {"MAXLENGTHTABLENAME", "70000"}},
+        TFailureCase{"MalformedTypeInteger",
+                     "qdf",
+                     "<MAXLENGTH>4000<",
+                     "<MAXLENGTH>four<",
+                     false,
                      {"MAXLENGTH", "four"}},
-        TFailureCase{"TruncatedXml", "qdf", "<TYPELIST>", "<TYPELIST>", true,
+        TFailureCase{"TruncatedXml",
+                     "qdf",
+                     "<TYPELIST>",
+                     "<TYPELIST>",
+                     true,
                      {"Veltrand.QDF", "Abnormally terminated"}},
-        TFailureCase{"UnclosedTag", "qdf", "<SYSTEM>", "<SYSTEM><TEMPL", false,
+        TFailureCase{"UnclosedTag",
+                     "qdf",
+                     "<SYSTEM>",
+                     "<SYSTEM><TEMPL",
+                     false,
                      {"Veltrand.QDF", "line 110", "Missing >"}},
-        TFailureCase{"NoServersElement", "qdf", "<SERVERS>", "<SERVERLIST>", false,
-                     {"Veltrand.QDF"}},
-        TFailureCase{"MalformedAdditionalFile", "qad", "<ID>6000<", "<ID>60x0<", false,
+        TFailureCase{
+            "NoServersElement", "qdf", "<SERVERS>", "<SERVERLIST>", false, {"Veltrand.QDF"}},
+        TFailureCase{"MalformedAdditionalFile",
+                     "qad",
+                     "<ID>6000<",
+                     "<ID>60x0<",
+                     false,
                      {"extra.qad", "60x0"}},
-        TFailureCase{"MalformedUserFile", "qut", "<DEFAULTTYPEID>2<", "<DEFAULTTYPEID>2.5<", false,
+        TFailureCase{"MalformedUserFile",
+                     "qut",
+                     "<DEFAULTTYPEID>2<",
+                     "<DEFAULTTYPEID>2.5<",
+                     false,
                      {"Veltrand.QUT", "DEFAULTTYPEID"}}),
     [](const auto& param) { return std::string(param.param.Name); });
 
@@ -427,8 +456,7 @@ TEST_F(DefinitionFiles, FailedUserFileLoadKeepsTheUserDefinitions) {
   WriteFile(User("Veltrand.QUT"), Fixture("user.qut"));
   LoadAllDefinitions(Options(), m_Defs, m_Users);
   WriteFile(User("bad.qut"), "<SERVERS><SERVER><ID>1");
-  EXPECT_THROW(LoadUserDefinitionFile(User("bad.qut").string(), m_Defs, m_Users),
-               EDefinitionError);
+  EXPECT_THROW(LoadUserDefinitionFile(User("bad.qut").string(), m_Defs, m_Users), EDefinitionError);
   EXPECT_EQ(udHidden, m_Users.FindById(1)->EnabledState);
   EXPECT_EQ(4, m_Users.Count());
 }

@@ -1,9 +1,9 @@
 // Name conversion and validation, lookup by identifier, the shown definitions and the
 // copying of definitions.
 
-#include "dbdef/ModelDefs.h"
-
 #include <gtest/gtest.h>
+
+#include "dbdef/ModelDefs.h"
 
 namespace {
 
@@ -27,20 +27,20 @@ TEST_P(NameConversion, ConvertsByTheDatabaseRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameConversion,
-    ::testing::Values(
-        TConvertCase{"", "_", "  ab  c", 0, "ab_c"},        // blanks always belong to the set
-        TConvertCase{".", "_", "a..b", 0, "a_b"},           // one replacement per run
-        TConvertCase{".-", "_", " .-. ", 0, ""},            // only characters of the set
-        TConvertCase{".", "_", "..a.b..", 0, "a_b_"},       // dropped at the start only
-        TConvertCase{".", "_", "abcdef", 3, "abc"},         // cut to the limit
-        TConvertCase{".", "_", "ab cd", 3, "ab_"},          // cut after the end is trimmed
-        TConvertCase{".", "_", "ab.", 10, "ab_"},           // a trailing run is replaced too
-        TConvertCase{".", ".", "a b ", 0, "a.b"},           // default character inside the set
-        TConvertCase{"", "_", "abc", 0, "abc"},             // 0 means no limit
-        TConvertCase{"§", "_", "a§§b", 0, "a_b"},           // non-ASCII invalid character
-        TConvertCase{".", "_", "čaj.kávy", 0, "čaj_kávy"},  // characters, not bytes
-        TConvertCase{"", "_", "žžžž", 2, "žž"},             // limit counts characters
-        TConvertCase{"", "", "a b", 0, "ab"}));             // no default character: run removed
+    ::testing::Values(TConvertCase{"", "_", "  ab  c", 0,
+                                   "ab_c"},                      // blanks always belong to the set
+                      TConvertCase{".", "_", "a..b", 0, "a_b"},  // one replacement per run
+                      TConvertCase{".-", "_", " .-. ", 0, ""},   // only characters of the set
+                      TConvertCase{".", "_", "..a.b..", 0, "a_b_"},  // dropped at the start only
+                      TConvertCase{".", "_", "abcdef", 3, "abc"},    // cut to the limit
+                      TConvertCase{".", "_", "ab cd", 3, "ab_"},     // cut after the end is trimmed
+                      TConvertCase{".", "_", "ab.", 10, "ab_"},  // a trailing run is replaced too
+                      TConvertCase{".", ".", "a b ", 0, "a.b"},  // default character inside the set
+                      TConvertCase{"", "_", "abc", 0, "abc"},    // 0 means no limit
+                      TConvertCase{"§", "_", "a§§b", 0, "a_b"},  // non-ASCII invalid character
+                      TConvertCase{".", "_", "čaj.kávy", 0, "čaj_kávy"},  // characters, not bytes
+                      TConvertCase{"", "_", "žžžž", 2, "žž"},             // limit counts characters
+                      TConvertCase{"", "", "a b", 0, "ab"}));  // no default character: run removed
 
 TEST(NameConversionKinds, EachKindUsesItsLimit) {
   TModelDef def(nullptr);
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValidationCase{"table", "Customer", true, "untouched"},
         TValidationCase{"table", "  Customer  ", true, "untouched"},  // trimmed first
         TValidationCase{"table", "dbo.Customer", false, "Invalid table name \"dbo.Customer\""},
-        TValidationCase{"attribute", "first name", false,
-                        "Invalid attribute name \"first name\""},
+        TValidationCase{"attribute", "first name", false, "Invalid attribute name \"first name\""},
         TValidationCase{"attribute", "name", true, "untouched"},
         TValidationCase{"index", "ix.1", false, "Invalid index name \"ix.1\""},
         TValidationCase{"alterkey", "uq.1", false, "Invalid unique name"},

@@ -43,7 +43,9 @@ struct TNewTypeCase {
   TNewTypeRule ExpectedRule;
 };
 
-std::ostream& operator<<(std::ostream& out, const TNewTypeCase& c) { return out << c.Title; }
+std::ostream& operator<<(std::ostream& out, const TNewTypeCase& c) {
+  return out << c.Title;
+}
 
 class NewDataTypeRule : public ::testing::TestWithParam<TNewTypeCase> {
  protected:
@@ -51,10 +53,10 @@ class NewDataTypeRule : public ::testing::TestWithParam<TNewTypeCase> {
     // The user's map Alpha -> Beta.
     m_Map.IdFrom = 1;
     m_Map.IdTo = 2;
-    m_Map.DataTypes.AddRow(4, 20, -1, -1);   // blob -> VarChar, keep the item's values
-    m_Map.DataTypes.AddRow(1, 21, 5, 99);    // varchar -> Numeric(5,99): scale clamped
-    m_Map.DataTypes.AddRow(5, 22, 7, 3);     // flag -> Int, which takes neither
-    m_Map.DataTypes.AddRow(3, 999, 1, 1);    // money -> a type Beta does not have
+    m_Map.DataTypes.AddRow(4, 20, -1, -1);  // blob -> VarChar, keep the item's values
+    m_Map.DataTypes.AddRow(1, 21, 5, 99);   // varchar -> Numeric(5,99): scale clamped
+    m_Map.DataTypes.AddRow(5, 22, 7, 3);    // flag -> Int, which takes neither
+    m_Map.DataTypes.AddRow(3, 999, 1, 1);   // money -> a type Beta does not have
   }
   TTransferDefinitions m_D;
   TPrevodSadyMap m_Map{nullptr};
@@ -63,8 +65,8 @@ class NewDataTypeRule : public ::testing::TestWithParam<TNewTypeCase> {
 TEST_P(NewDataTypeRule, GivesTypeLengthAndScale) {
   const TNewTypeCase& c = GetParam();
   const TDataType* source = m_D.Alpha->DataTypes.FindById(c.Source);
-  const TNewDataType t = NewDataType(source, c.Length, c.Decimal, *m_D.Beta, 23,
-                                     c.WithMap ? &m_Map : nullptr, c.Item);
+  const TNewDataType t =
+      NewDataType(source, c.Length, c.Decimal, *m_D.Beta, 23, c.WithMap ? &m_Map : nullptr, c.Item);
   EXPECT_EQ(c.ExpectedType, t.DataTypeId);
   EXPECT_EQ(c.ExpectedLength, t.Length);
   EXPECT_EQ(c.ExpectedDecimal, t.Decimal);
@@ -82,28 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Conversion list.
         TNewTypeCase{"EntryLength255IntoMax100Gives100", 1, 30, 0, false, kAttr, 20, 100, 0, kList},
-        TNewTypeCase{"FirstMatchingEntryCaseIgnoredItemLengthClamped", 2, 300, 0, false, kAttr, 20, 100, 0, kList},
+        TNewTypeCase{"FirstMatchingEntryCaseIgnoredItemLengthClamped", 2, 300, 0, false, kAttr, 20,
+                     100, 0, kList},
         TNewTypeCase{"ItemLengthBelowMinimumRaised", 2, 0, 0, false, kAttr, 20, 1, 0, kList},
-        TNewTypeCase{"EntryLengthAndScaleScaleClampedForAttribute", 3, 8, 3, false, kAttr, 21, 20, 10, kList},
-        TNewTypeCase{"EntryScaleUnclampedForUserDefinedType", 3, 8, 3, false, kDict, 21, 20, 12, kList},
-        TNewTypeCase{"SourceWithoutLengthTakesTargetDefaults", 5, 99, 9, false, kAttr, 22, 4, 0, kList},
+        TNewTypeCase{"EntryLengthAndScaleScaleClampedForAttribute", 3, 8, 3, false, kAttr, 21, 20,
+                     10, kList},
+        TNewTypeCase{"EntryScaleUnclampedForUserDefinedType", 3, 8, 3, false, kDict, 21, 20, 12,
+                     kList},
+        TNewTypeCase{"SourceWithoutLengthTakesTargetDefaults", 5, 99, 9, false, kAttr, 22, 4, 0,
+                     kList},
         TNewTypeCase{"EntryLengthReplacesTheDefault", 6, 0, 0, false, kAttr, 21, 10, 2, kList},
         // Default type.
-        TNewTypeCase{"NoMatchingEntryGivesDefaultType", 4, 300, 5, false, kAttr, 23, 1, 0, kDefault},
-        TNewTypeCase{"UnknownSourceTypeGivesDefaultType", 0, 300, 5, true, kAttr, 23, 1, 0, kDefault},
+        TNewTypeCase{"NoMatchingEntryGivesDefaultType", 4, 300, 5, false, kAttr, 23, 1, 0,
+                     kDefault},
+        TNewTypeCase{"UnknownSourceTypeGivesDefaultType", 0, 300, 5, true, kAttr, 23, 1, 0,
+                     kDefault},
         // Map rows.
-        TNewTypeCase{"RowKeepingLengthClampsItToTarget", 4, 300, 0, true, kAttr, 20, 100, 0, kMapRow},
+        TNewTypeCase{"RowKeepingLengthClampsItToTarget", 4, 300, 0, true, kAttr, 20, 100, 0,
+                     kMapRow},
         TNewTypeCase{"RowKeepingLengthKeepsItInRange", 4, 40, 0, true, kAttr, 20, 40, 0, kMapRow},
-        TNewTypeCase{"RowDecidesBeforeListValuesClamped", 1, 30, 0, true, kAttr, 21, 5, 10, kMapRow},
-        TNewTypeCase{"RowScaleClampedForUserDefinedTypeToo", 1, 30, 0, true, kDict, 21, 5, 10, kMapRow},
-        TNewTypeCase{"RowTargetWithoutLengthTakesItsDefaults", 5, 30, 3, true, kAttr, 22, 4, 0, kMapRow},
+        TNewTypeCase{"RowDecidesBeforeListValuesClamped", 1, 30, 0, true, kAttr, 21, 5, 10,
+                     kMapRow},
+        TNewTypeCase{"RowScaleClampedForUserDefinedTypeToo", 1, 30, 0, true, kDict, 21, 5, 10,
+                     kMapRow},
+        TNewTypeCase{"RowTargetWithoutLengthTakesItsDefaults", 5, 30, 3, true, kAttr, 22, 4, 0,
+                     kMapRow},
         TNewTypeCase{"RowWithUnknownTargetFallsToList", 3, 8, 3, true, kAttr, 21, 20, 10, kList},
         TNewTypeCase{"TypeWithoutRowUsesList", 2, 60, 0, true, kAttr, 20, 60, 0, kList}),
     [](const ::testing::TestParamInfo<TNewTypeCase>& p) { return std::string(p.param.Title); });
 
 TEST(NewDataTypeRule, DefaultTypeMissingFromTargetGivesItsIdWithZeroes) {
   TTransferDefinitions d;
-  const TNewDataType t = NewDataType(d.Alpha->DataTypes.FindById(4), 8, 2, *d.Beta, 77, nullptr, kAttr);
+  const TNewDataType t =
+      NewDataType(d.Alpha->DataTypes.FindById(4), 8, 2, *d.Beta, 77, nullptr, kAttr);
   EXPECT_EQ(77, t.DataTypeId);
   EXPECT_EQ(0, t.Length);
   EXPECT_EQ(0, t.Decimal);

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchLookup,
     ::testing::Values(TSwitchCase{"0", nullptr, "-1", false},  // the model hides the definition
                       TSwitchCase{"-1", "0", "0", true},
-                      TSwitchCase{nullptr, "1", "0", true},     // the user definition next
+                      TSwitchCase{nullptr, "1", "0", true},  // the user definition next
                       TSwitchCase{nullptr, "0", "-1", false},
                       TSwitchCase{nullptr, nullptr, "-1", true},
                       TSwitchCase{nullptr, nullptr, "7", true},  // any non-zero integer

@@ -68,19 +68,19 @@ class TTransferDefinitions {
   TTransferDefinitions() {
     Alpha = AddDefinition(Defs, 1, "Alpha");
     Beta = AddDefinition(Defs, 2, "Beta");
-    for (const TTypeSpec& s : {
-             TTypeSpec{1, "varchar", "VARCHAR", "VARCHAR,255", true, false, 1, 4000, 30, 0, 0, 0},
-             TTypeSpec{2, "string", "STRING", "NVARCHAR; varchar", true, false, 1, 4000, 30, 0, 0, 0},
-             TTypeSpec{3, "money", "MONEY", "NUMERIC,20,12", true, true, 1, 40, 10, 0, 20, 2},
-             TTypeSpec{4, "blob", "BLOB", "BLOBX", false, false, 0, 0, 0, 0, 0, 0},
-             TTypeSpec{5, "flag", "FLAG", "INTEGER", false, false, 0, 0, 0, 0, 0, 0},
-             TTypeSpec{6, "counter", "COUNTER", "NUMERIC,10", false, false, 0, 0, 0, 0, 0, 0}})
+    for (const TTypeSpec& s :
+         {TTypeSpec{1, "varchar", "VARCHAR", "VARCHAR,255", true, false, 1, 4000, 30, 0, 0, 0},
+          TTypeSpec{2, "string", "STRING", "NVARCHAR; varchar", true, false, 1, 4000, 30, 0, 0, 0},
+          TTypeSpec{3, "money", "MONEY", "NUMERIC,20,12", true, true, 1, 40, 10, 0, 20, 2},
+          TTypeSpec{4, "blob", "BLOB", "BLOBX", false, false, 0, 0, 0, 0, 0, 0},
+          TTypeSpec{5, "flag", "FLAG", "INTEGER", false, false, 0, 0, 0, 0, 0, 0},
+          TTypeSpec{6, "counter", "COUNTER", "NUMERIC,10", false, false, 0, 0, 0, 0, 0, 0}})
       AddType(*Alpha, s);
-    for (const TTypeSpec& s : {
-             TTypeSpec{20, "VarChar", "VARCHAR", "", true, false, 1, 100, 50, 0, 0, 0},
-             TTypeSpec{21, "Numeric", "NUMERIC", "", true, true, 1, 38, 18, 0, 10, 2},
-             TTypeSpec{22, "Int", "INTEGER", "", false, false, 0, 0, 4, 0, 0, 0},
-             TTypeSpec{23, "Text", "TEXT", "", false, false, 0, 0, 1, 0, 0, 0}})
+    for (const TTypeSpec& s :
+         {TTypeSpec{20, "VarChar", "VARCHAR", "", true, false, 1, 100, 50, 0, 0, 0},
+          TTypeSpec{21, "Numeric", "NUMERIC", "", true, true, 1, 38, 18, 0, 10, 2},
+          TTypeSpec{22, "Int", "INTEGER", "", false, false, 0, 0, 4, 0, 0, 0},
+          TTypeSpec{23, "Text", "TEXT", "", false, false, 0, 0, 1, 0, 0, 0}})
       AddType(*Beta, s);
     Alpha->DefaultTypeId = 1;
     Beta->DefaultTypeId = 23;

@@ -67,7 +67,8 @@ TEST_F(TransferRun, ConvertedCopyBoundToTheTarget) {
   EXPECT_FALSE(copy->DriParUpdCascade);
   EXPECT_EQ(20, copy->Attributes[0]->DataTypeId);
   EXPECT_EQ(100, copy->Attributes[0]->Length);
-  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}), m_Report);
+  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}),
+            m_Report);
   // The source is left as it was.
   EXPECT_EQ(1, m_Source.DatabaseId);
   EXPECT_EQ("/models/shop.qex", m_Source.FileName);
@@ -149,7 +150,17 @@ TEST_F(TransferRun, UserEditorDefaultsOfTheTargetAreApplied) {
 }
 
 // The parts an option can drop, each measured in a model.
-enum TPart { pTriggers, pIndexes, pIntegrity, pEntityStorage, pIndexStorage, pProcedures, pUserTriggers, pViews, pCount };
+enum TPart {
+  pTriggers,
+  pIndexes,
+  pIntegrity,
+  pEntityStorage,
+  pIndexStorage,
+  pProcedures,
+  pUserTriggers,
+  pViews,
+  pCount
+};
 
 std::vector<int> PartSizes(const TModel& m) {
   std::vector<int> sizes(pCount, 0);
@@ -193,14 +204,15 @@ TEST_P(TransferOption, UncheckedDropsItsPartsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, TransferOption,
-    ::testing::Values(TOptionCase{"Triggers", &TTransferOptions::Triggers, {pTriggers}},
-                      TOptionCase{"Indexes", &TTransferOptions::Indexes, {pIndexes, pIndexStorage}},
-                      TOptionCase{"ReferentialIntegrity", &TTransferOptions::ReferentialIntegrity, {pIntegrity}},
-                      TOptionCase{"EntitiesStorage", &TTransferOptions::EntitiesStorage, {pEntityStorage}},
-                      TOptionCase{"IndexesStorage", &TTransferOptions::IndexesStorage, {pIndexStorage}},
-                      TOptionCase{"StoredProcedures", &TTransferOptions::StoredProcedures, {pProcedures}},
-                      TOptionCase{"UserDefinedTriggers", &TTransferOptions::UserDefinedTriggers, {pUserTriggers}},
-                      TOptionCase{"Views", &TTransferOptions::Views, {pViews}}),
+    ::testing::Values(
+        TOptionCase{"Triggers", &TTransferOptions::Triggers, {pTriggers}},
+        TOptionCase{"Indexes", &TTransferOptions::Indexes, {pIndexes, pIndexStorage}},
+        TOptionCase{"ReferentialIntegrity", &TTransferOptions::ReferentialIntegrity, {pIntegrity}},
+        TOptionCase{"EntitiesStorage", &TTransferOptions::EntitiesStorage, {pEntityStorage}},
+        TOptionCase{"IndexesStorage", &TTransferOptions::IndexesStorage, {pIndexStorage}},
+        TOptionCase{"StoredProcedures", &TTransferOptions::StoredProcedures, {pProcedures}},
+        TOptionCase{"UserDefinedTriggers", &TTransferOptions::UserDefinedTriggers, {pUserTriggers}},
+        TOptionCase{"Views", &TTransferOptions::Views, {pViews}}),
     [](const ::testing::TestParamInfo<TOptionCase>& p) { return std::string(p.param.Title); });
 
 }  // namespace

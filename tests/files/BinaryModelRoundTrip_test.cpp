@@ -60,18 +60,17 @@ TEST_F(BinaryModelRoundTripTest, StampAndModelPropertiesComeBack) {
                      o.Display.PhysicalView),
             std::tie(r.Display.Shadow, r.Display.FullRoleName, r.Display.DisplayLevel,
                      r.Display.PhysicalView));
-  EXPECT_EQ(std::tie(o.Display.AlignInColumns, o.Display.DisplayIndexes,
-                     o.Display.DisplayRelationNames, o.Display.SyntaxHighlighting,
-                     o.Display.DisplayUserType, o.Display.StraightRelationLines,
-                     o.Display.DisplayGrid,
-                     o.Display.SnapToGrid, o.Display.GridSizeX, o.Display.GridSizeY,
-                     o.Display.DisplayPKIndicator, o.Display.DisplayFKIndicator),
-            std::tie(r.Display.AlignInColumns, r.Display.DisplayIndexes,
-                     r.Display.DisplayRelationNames, r.Display.SyntaxHighlighting,
-                     r.Display.DisplayUserType, r.Display.StraightRelationLines,
-                     r.Display.DisplayGrid,
-                     r.Display.SnapToGrid, r.Display.GridSizeX, r.Display.GridSizeY,
-                     r.Display.DisplayPKIndicator, r.Display.DisplayFKIndicator));
+  EXPECT_EQ(
+      std::tie(o.Display.AlignInColumns, o.Display.DisplayIndexes, o.Display.DisplayRelationNames,
+               o.Display.SyntaxHighlighting, o.Display.DisplayUserType,
+               o.Display.StraightRelationLines, o.Display.DisplayGrid, o.Display.SnapToGrid,
+               o.Display.GridSizeX, o.Display.GridSizeY, o.Display.DisplayPKIndicator,
+               o.Display.DisplayFKIndicator),
+      std::tie(r.Display.AlignInColumns, r.Display.DisplayIndexes, r.Display.DisplayRelationNames,
+               r.Display.SyntaxHighlighting, r.Display.DisplayUserType,
+               r.Display.StraightRelationLines, r.Display.DisplayGrid, r.Display.SnapToGrid,
+               r.Display.GridSizeX, r.Display.GridSizeY, r.Display.DisplayPKIndicator,
+               r.Display.DisplayFKIndicator));
   EXPECT_EQ(std::tie(o.RuleTableName, o.RuleColName, o.RuleDictName, o.RulePKConstraintName,
                      o.RuleRelName, o.DefaultPhRelName, o.ScriptFileName, o.DocFileName),
             std::tie(r.RuleTableName, r.RuleColName, r.RuleDictName, r.RulePKConstraintName,
@@ -195,7 +194,8 @@ TEST(BinaryModelFormatsTest, WrittenToAFileAndReadBackByExtension) {
   TModel older;
   ReadModelFile(older, (fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qer").string());
   EXPECT_EQ(1, older.Entities.Count());
-  EXPECT_EQ((fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qel").string(), older.FileName);
+  EXPECT_EQ((fs::path(VELTRAND_TEST_DATA_DIR) / "binary" / "old_records.qel").string(),
+            older.FileName);
   fs::remove_all(folder);
 }
 

@@ -1,7 +1,6 @@
 #include "files/ModelFiles.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,7 +44,8 @@ class ModelFilesTest : public ::testing::Test {
   }
   std::vector<std::string> FilesInFolder() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -60,8 +60,9 @@ TEST(ModelFileKinds, TheExtensionChoosesTheForm) {
   const struct {
     const char* Name;
     bool Xml;
-  } cases[] = {{"model.qex", true},  {"MODEL.QEX", true},  {"/a/b.Qex ", true}, {"model.qel", false},
-               {"model.qer", false}, {"model.qex.bak", false}, {"qex", false},   {"model", false}};
+  } cases[] = {{"model.qex", true},  {"MODEL.QEX", true},  {"/a/b.Qex ", true},
+               {"model.qel", false}, {"model.qer", false}, {"model.qex.bak", false},
+               {"qex", false},       {"model", false}};
   for (const auto& c : cases) EXPECT_EQ(c.Xml, IsXmlModelFile(c.Name)) << c.Name;
 }
 
@@ -136,7 +137,8 @@ TEST_F(ModelFilesTest, ReplacesTheFileAndKeepsTheBackupWhenAsked) {
 }
 
 TEST_F(ModelFilesTest, AMissingFolderFails) {
-  EXPECT_THROW(ReplaceFile((folder / "missing" / "m.qel").string(), "x", true), fs::filesystem_error);
+  EXPECT_THROW(ReplaceFile((folder / "missing" / "m.qel").string(), "x", true),
+               fs::filesystem_error);
   EXPECT_TRUE(FilesInFolder().empty());
 }
 

@@ -1,18 +1,17 @@
 #include "files/XmlModelFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/ModelRepairs.h"
 #include "core/model.h"
-#include "files/XmlParser.h"
 #include "files/ModelFiles.h"
+#include "files/XmlParser.h"
 #include "platform/ConvertError.h"
 #include "support/FakeModelDefinition.h"
 #include "support/FullModel.h"
@@ -70,7 +69,8 @@ std::string Lines(std::initializer_list<const char*> lines) {
 std::string ModelFile(const std::string& properties, const std::string& erd,
                       const std::string& dfd = "") {
   return "<?xml version=\"1.0\"?>\r\n<MODEL>\r\n<PROPERTIES>" + properties +
-         "</PROPERTIES>\r\n<ERD>\r\n" + erd + "</ERD>\r\n<DFD>\r\n" + dfd + "</DFD>\r\n</MODEL>\r\n";
+         "</PROPERTIES>\r\n<ERD>\r\n" + erd + "</ERD>\r\n<DFD>\r\n" + dfd +
+         "</DFD>\r\n</MODEL>\r\n";
 }
 
 class XmlModelRoundTrip : public testing::Test {
@@ -114,20 +114,20 @@ TEST_F(XmlModelRoundTrip, PropertiesComeBack) {
   EXPECT_EQ(o.UserVariables.StoredLines(), m_Loaded.UserVariables.StoredLines());
   EXPECT_TRUE(m_Loaded.UserVariables.Parsed());
   EXPECT_EQ("dba", m_Loaded.UserVariables.GetString("Owner"));
-  EXPECT_EQ(std::make_tuple(o.RuleTableName, o.RuleColName, o.RuleDictName,
-                            o.RulePKConstraintName, o.RuleRelName, o.ScriptFileName,
-                            o.DocFileName, o.IdSubmod, o.DatabaseId, o.FileVersion),
-            std::make_tuple(l.RuleTableName, l.RuleColName, l.RuleDictName,
-                            l.RulePKConstraintName, l.RuleRelName, l.ScriptFileName,
-                            l.DocFileName, l.IdSubmod, l.DatabaseId, l.FileVersion));
+  EXPECT_EQ(std::make_tuple(o.RuleTableName, o.RuleColName, o.RuleDictName, o.RulePKConstraintName,
+                            o.RuleRelName, o.ScriptFileName, o.DocFileName, o.IdSubmod,
+                            o.DatabaseId, o.FileVersion),
+            std::make_tuple(l.RuleTableName, l.RuleColName, l.RuleDictName, l.RulePKConstraintName,
+                            l.RuleRelName, l.ScriptFileName, l.DocFileName, l.IdSubmod,
+                            l.DatabaseId, l.FileVersion));
   EXPECT_EQ(std::make_tuple(o.Display.Zoom, o.Display.Color, o.Display.Shadow,
-                            o.Display.FullRoleName, o.Display.DisplayLevel,
-                            o.Display.PhysicalView, o.Display.GridSizeX, o.Display.GridSizeY,
+                            o.Display.FullRoleName, o.Display.DisplayLevel, o.Display.PhysicalView,
+                            o.Display.GridSizeX, o.Display.GridSizeY,
                             o.DefaultIndependentEntityColor, o.DefaultDependentEntityColor,
                             o.DefaultIdentifyingRelationColor, o.SynchParciality),
             std::make_tuple(l.Display.Zoom, l.Display.Color, l.Display.Shadow,
-                            l.Display.FullRoleName, l.Display.DisplayLevel,
-                            l.Display.PhysicalView, l.Display.GridSizeX, l.Display.GridSizeY,
+                            l.Display.FullRoleName, l.Display.DisplayLevel, l.Display.PhysicalView,
+                            l.Display.GridSizeX, l.Display.GridSizeY,
                             l.DefaultIndependentEntityColor, l.DefaultDependentEntityColor,
                             l.DefaultIdentifyingRelationColor, l.SynchParciality));
   // Switches alternate in the fixture, so a switch read into its neighbour shows.
@@ -140,19 +140,17 @@ TEST_F(XmlModelRoundTrip, PropertiesComeBack) {
                             l.DriParDelSetNull, l.DriParDelSetDefault, l.DriChildInsRestrict,
                             l.DriChildUpdRestrict));
   EXPECT_EQ(std::make_tuple(o.DropTablesGener, o.TriggersGener, o.IndexesGener, o.TablesGener,
-                            o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener,
-                            o.DriGener, o.DropIndexesGener, o.DropTriggersGener,
-                            o.TriggersUserGener, o.PKGener, o.ScriptBeforeGener,
-                            o.ScriptAfterGener, o.AlterKeyGener, o.ProceduresGener,
-                            o.ViewsGener, o.PKAsConstraintGener, o.FKAsConstraintGener,
-                            o.EntityOthersGener),
+                            o.DropDomainsGener, o.DomainsGener, o.DictAsDomainsGener, o.DriGener,
+                            o.DropIndexesGener, o.DropTriggersGener, o.TriggersUserGener, o.PKGener,
+                            o.ScriptBeforeGener, o.ScriptAfterGener, o.AlterKeyGener,
+                            o.ProceduresGener, o.ViewsGener, o.PKAsConstraintGener,
+                            o.FKAsConstraintGener, o.EntityOthersGener),
             std::make_tuple(l.DropTablesGener, l.TriggersGener, l.IndexesGener, l.TablesGener,
-                            l.DropDomainsGener, l.DomainsGener, l.DictAsDomainsGener,
-                            l.DriGener, l.DropIndexesGener, l.DropTriggersGener,
-                            l.TriggersUserGener, l.PKGener, l.ScriptBeforeGener,
-                            l.ScriptAfterGener, l.AlterKeyGener, l.ProceduresGener,
-                            l.ViewsGener, l.PKAsConstraintGener, l.FKAsConstraintGener,
-                            l.EntityOthersGener));
+                            l.DropDomainsGener, l.DomainsGener, l.DictAsDomainsGener, l.DriGener,
+                            l.DropIndexesGener, l.DropTriggersGener, l.TriggersUserGener, l.PKGener,
+                            l.ScriptBeforeGener, l.ScriptAfterGener, l.AlterKeyGener,
+                            l.ProceduresGener, l.ViewsGener, l.PKAsConstraintGener,
+                            l.FKAsConstraintGener, l.EntityOthersGener));
   EXPECT_EQ(std::make_tuple(o.Display.AlignInColumns, o.Display.DisplayIndexes,
                             o.Display.DisplayRelationNames, o.Display.SyntaxHighlighting,
                             o.Display.DisplayUserType, o.Display.StraightRelationLines,
@@ -411,8 +409,8 @@ TEST(XmlModelReader, OlderFileReadsIntoTheCurrentFields) {
 
 struct TVersionCase {
   const char* Version;
-  bool Migrates;          // below 2.09
-  std::uint32_t Colour;   // of a relationship placement: reset below 2.15
+  bool Migrates;         // below 2.09
+  std::uint32_t Colour;  // of a relationship placement: reset below 2.15
 };
 
 class XmlModelVersionRepairs : public testing::TestWithParam<TVersionCase> {};
@@ -423,8 +421,7 @@ TEST_P(XmlModelVersionRepairs, RunBelowTheirVersion) {
       Lines({"<SUBMODELS><SUBMODEL><PROPERTIES><ID>0</ID></PROPERTIES><SUBMODELITEMS>",
              "<SUBMODELITEM><ID>1</ID><OBJECTTYPE>3</OBJECTTYPE><COLOR>255</COLOR></SUBMODELITEM>",
              "<SUBMODELITEM><ID>2</ID><OBJECTTYPE>0</OBJECTTYPE><COLOR>255</COLOR></SUBMODELITEM>",
-             "</SUBMODELITEMS></SUBMODEL></SUBMODELS>",
-             "<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
+             "</SUBMODELITEMS></SUBMODEL></SUBMODELS>", "<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
              "<ATTRIBUTE><ID>1</ID><ENTITYID>1</ENTITYID><PK>1</PK></ATTRIBUTE>",
              "<ATTRIBUTE><ID>2</ID><ENTITYID>1</ENTITYID><ATTRFKID>1</ATTRFKID></ATTRIBUTE>",
              "</ATTRIBUTES></ENTITY></ENTITIES>"}));
@@ -446,14 +443,14 @@ INSTANTIATE_TEST_SUITE_P(Versions, XmlModelVersionRepairs,
 TEST(XmlModelReader, UserDefinitionTypesAreRepaired) {
   for (std::int32_t id : {4999, 5000}) {
     std::string text = ModelFile(
-      "<FILEVERSION>2.15</FILEVERSION><DATABASEID>" + std::to_string(id) + "</DATABASEID>",
-      Lines({"<DICTTYPES><DICTTYPE><ID>1</ID><DATATYPEID>9</DATATYPEID></DICTTYPE>",
-             "<DICTTYPE><ID>2</ID><DATATYPEID>1</DATATYPEID></DICTTYPE></DICTTYPES>",
-             "<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
-             "<ATTRIBUTE><ID>1</ID><ENTITYID>1</ENTITYID><DATATYPEID>9</DATATYPEID></ATTRIBUTE>",
-             "<ATTRIBUTE><ID>2</ID><ENTITYID>1</ENTITYID><DATATYPEID>9</DATATYPEID>"
-             "<DICTTYPEID>1</DICTTYPEID></ATTRIBUTE>",
-             "</ATTRIBUTES></ENTITY></ENTITIES>"}));
+        "<FILEVERSION>2.15</FILEVERSION><DATABASEID>" + std::to_string(id) + "</DATABASEID>",
+        Lines({"<DICTTYPES><DICTTYPE><ID>1</ID><DATATYPEID>9</DATATYPEID></DICTTYPE>",
+               "<DICTTYPE><ID>2</ID><DATATYPEID>1</DATATYPEID></DICTTYPE></DICTTYPES>",
+               "<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
+               "<ATTRIBUTE><ID>1</ID><ENTITYID>1</ENTITYID><DATATYPEID>9</DATATYPEID></ATTRIBUTE>",
+               "<ATTRIBUTE><ID>2</ID><ENTITYID>1</ENTITYID><DATATYPEID>9</DATATYPEID>"
+               "<DICTTYPEID>1</DICTTYPEID></ATTRIBUTE>",
+               "</ATTRIBUTES></ENTITY></ENTITIES>"}));
     TFakeModelDefinition definition;
     definition.Id = id;
     definition.AddType("int", "INTEGER");  // ID 1
@@ -494,22 +491,24 @@ TEST(XmlModelReader, UnknownElementsAreSkippedAndBlocksReadInAnyOrder) {
 TEST(XmlModelReader, ModelVariablesAreParsedWhateverTheirNumber) {
   std::string lines;
   constexpr int kCount = 50000;
-  for (int i = 0; i < kCount; ++i) lines += "V" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < kCount; ++i)
+    lines += "V" + std::to_string(i) + " " + std::to_string(i) + "\r\n";
   lines += "v1 last\r\n";  // the same name in another letter case replaces the value
   TModel model;
   LoadXmlModelText(model, ModelFile("<VARIABLES><![CDATA[" + lines + "]]></VARIABLES>", ""));
   EXPECT_EQ(kCount, model.UserVariables.Count());
   EXPECT_EQ("last", model.UserVariables.GetString("V1"));
   EXPECT_EQ("V1", model.UserVariables.Item(1).Name);
-  EXPECT_EQ(std::to_string(kCount - 1), model.UserVariables.GetString("v" + std::to_string(kCount - 1)));
+  EXPECT_EQ(std::to_string(kCount - 1),
+            model.UserVariables.GetString("v" + std::to_string(kCount - 1)));
 }
 
 TEST(XmlModelReader, TheFormatReaderLeavesTheRepairsToTheLoadFlow) {
-  std::string text = ModelFile(
-      "<FILEVERSION>2.08</FILEVERSION>",
-      Lines({"<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
-             "<ATTRIBUTE><ID>4</ID><ENTITYID>1</ENTITYID><PK>1</PK></ATTRIBUTE>",
-             "</ATTRIBUTES></ENTITY></ENTITIES>"}));
+  std::string text =
+      ModelFile("<FILEVERSION>2.08</FILEVERSION>",
+                Lines({"<ENTITIES><ENTITY><ID>1</ID><ATTRIBUTES>",
+                       "<ATTRIBUTE><ID>4</ID><ENTITYID>1</ENTITYID><PK>1</PK></ATTRIBUTE>",
+                       "</ATTRIBUTES></ENTITY></ENTITIES>"}));
   TModel read;
   ReadXmlModel(read, text);
   EXPECT_FALSE(read.Attributes[0]->ForcedPK);

@@ -2,12 +2,13 @@
 //   ORDERS (ORD_ID pk, TOTAL; index IX_TOTAL)   LINES (LINE_NO pk)
 // whose definition holds the preview templates.
 
+#include "gen/DDLPreview.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "core/model.h"
-#include "gen/DDLPreview.h"
 #include "support/FakeModelDefinition.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -95,9 +96,10 @@ TEST_F(DDLPreviewTest, EntityPreviewShowsTheDialogsObjectsWithBlankRunsCutToOne)
   objects.Attributes.push_back(&added);
   const int attributes = Model.Attributes.Count();
 
-  EXPECT_EQ("create table ORDERS\r\nORD_ID INTEGER, TOTAL INTEGER, NOTE INTEGER\r\n\r\n"
-            "index IX_TOTAL\r\n\r\nend\r\n\r\n",
-            PreviewEntityDDL(Model, objects));
+  EXPECT_EQ(
+      "create table ORDERS\r\nORD_ID INTEGER, TOTAL INTEGER, NOTE INTEGER\r\n\r\n"
+      "index IX_TOTAL\r\n\r\nend\r\n\r\n",
+      PreviewEntityDDL(Model, objects));
   EXPECT_EQ(attributes, Model.Attributes.Count());
 }
 
@@ -126,9 +128,10 @@ TEST_P(RelationPreviewTest, ChildGetsTheParentKeyAndTheRuleFollowsTheChoice) {
   r->DriParUpdRestrict = c.Choice;
   Model.DriParUpdRestrict = c.ModelDeclares;
   const int attributes = Model.Attributes.Count();
-  EXPECT_EQ(std::string("alter table LINES add foreign key (ORD_ID) references ORDERS (ORD_ID)\r\n") +
-                c.RuleLine + "\r\n\r\n",
-            PreviewRelationDDL(Model, *r));
+  EXPECT_EQ(
+      std::string("alter table LINES add foreign key (ORD_ID) references ORDERS (ORD_ID)\r\n") +
+          c.RuleLine + "\r\n\r\n",
+      PreviewRelationDDL(Model, *r));
   EXPECT_EQ(attributes, Model.Attributes.Count());
   EXPECT_EQ(0, Model.Relations.Count());
 }
@@ -144,9 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DDLPreviewTest, RecursiveRelationshipUsesOneEntity) {
   TRelace* r = Relation(Orders, Orders);
   r->DriParUpdRestrict = 1;
-  EXPECT_EQ("alter table ORDERS add foreign key (ORD_ID) references ORDERS (ORD_ID)\r\n"
-            "on update restrict\r\n\r\n",
-            PreviewRelationDDL(Model, *r));
+  EXPECT_EQ(
+      "alter table ORDERS add foreign key (ORD_ID) references ORDERS (ORD_ID)\r\n"
+      "on update restrict\r\n\r\n",
+      PreviewRelationDDL(Model, *r));
 }
 
 // A synchronised recursive relationship already has its foreign key among the entity's

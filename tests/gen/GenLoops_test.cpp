@@ -182,32 +182,35 @@ INSTANTIATE_TEST_SUITE_P(
         TLoopCase{"ForPfkCol", "ITEMS", "FORPFKCOL('', '', COLNAME, ',', '')",
                   "ITEM_NO,ITEM_ORD_ID,ITEM_ORD_CUST,ITEM_CCODE,ITEM_CNAME"},
         TLoopCase{"ForColSetsTheColumnsType", "ORDERS",
-                  "FORCOL('', '', COLNAME + ':' + DICTNAME, ',', '')", "ORD_ID:,ORD_CUST:,NOTE:D_NOTE"},
+                  "FORCOL('', '', COLNAME + ':' + DICTNAME, ',', '')",
+                  "ORD_ID:,ORD_CUST:,NOTE:D_NOTE"},
         TLoopCase{"ForIndexAndItsColumns", "ORDERS",
                   "FORINDEX('', '', INDEXNAME + '(' + FORINDEXCOL('', '', COLNAME, ',', '') + ')', "
                   "'', '')",
                   "IX_ORD(ORD_CUST,ORD_ID)"},
-        TLoopCase{"ForIndexOfATableWithoutIndexes", "ITEMS", "'<' + FORINDEX('a', 'a', 'a', 'a', 'a') + '>'",
-                  "<>"},
-        TLoopCase{"ForAlterKeyAndItsColumns", "CUSTOMER",
-                  "FORALTERKEY('', '', ALTERKEYNAME + '(' + FORALTERKEYCOL('', '', COLNAME, ',', '') "
-                  "+ ')', '', '')",
-                  "AK_CUST(CUST_NAME,CUST_CODE)"},
+        TLoopCase{"ForIndexOfATableWithoutIndexes", "ITEMS",
+                  "'<' + FORINDEX('a', 'a', 'a', 'a', 'a') + '>'", "<>"},
+        TLoopCase{
+            "ForAlterKeyAndItsColumns", "CUSTOMER",
+            "FORALTERKEY('', '', ALTERKEYNAME + '(' + FORALTERKEYCOL('', '', COLNAME, ',', '') "
+            "+ ')', '', '')",
+            "AK_CUST(CUST_NAME,CUST_CODE)"},
         TLoopCase{"ForParentSkipsInformativeAndNotGenerated", "ITEMS",
                   "FORPARENT('', '', RELNAME + ':' + PARENTTABLENAME + '>' + CHILDTABLENAME + "
                   "YESNO(ISPARENT) + YESNO(ISCHILD), ';', '')",
                   "R2:ORDERS>ITEMSYESNO;R5:CUSTOMER>ITEMSYESNO;R6:CUSTOMER>ITEMSYESNO"},
-        TLoopCase{"ForChild", "CUSTOMER",
-                  "FORCHILD('', '', RELNAME + ':' + CHILDTABLENAME + YESNO(ISPARENT) + YESNO(ISCHILD), "
-                  "';', '')",
-                  "R1:ORDERSNOYES;R5:ITEMSNOYES;R6:ITEMSNOYES"},
+        TLoopCase{
+            "ForChild", "CUSTOMER",
+            "FORCHILD('', '', RELNAME + ':' + CHILDTABLENAME + YESNO(ISPARENT) + YESNO(ISCHILD), "
+            "';', '')",
+            "R1:ORDERSNOYES;R5:ITEMSNOYES;R6:ITEMSNOYES"},
         TLoopCase{"ForRelPkOverTheThreeKeyTypes", "ITEMS",
                   "FORPARENT('', '', RELNAME + '(' + FORRELPK('', '', PKPARENTNAME + '=' + "
                   "PKCHILDNAME, ',', '') + ')', ';', '')",
                   "R2(ORD_ID=ITEM_ORD_ID,ORD_CUST=ITEM_ORD_CUST);R5(CUST_CODE=ITEM_CCODE);"
                   "R6(CUST_NAME=ITEM_CNAME,CUST_CODE=ITEM_CCODE)"},
-        TLoopCase{"ForRelPkOutsideARelationship", "ITEMS", "'<' + FORRELPK('a', 'a', 'a', 'a', 'a') + '>'",
-                  "<>"},
+        TLoopCase{"ForRelPkOutsideARelationship", "ITEMS",
+                  "'<' + FORRELPK('a', 'a', 'a', 'a', 'a') + '>'", "<>"},
         TLoopCase{"ForDict", "", "FORDICT('', '', DICTNAME, ',', '')", "D_NOTE"},
         TLoopCase{"EvalCheck2FromTheColumnsType", "ORDERS",
                   "FORCOL('', '', IFF(COLNAME = 'NOTE', EVALCHECK2('N' + 'OTE'), ''), '', '')",
@@ -260,21 +263,25 @@ INSTANTIATE_TEST_SUITE_P(
         TAfterCase{"ForTableRLeavesTheLastVisited",
                    "FORTABLER('', '', TABLENAME, ',', '') + '[' + TABLENAME + ']'",
                    "ITEMS,ORDERS,CUSTOMER[CUSTOMER]"},
-        TAfterCase{"ForColClearsTheColumn",
-                   "FORTABLER('', '', '', '', '') + FORCOL('', '', '', '', '') + '[' + COLNAME + ']'",
-                   "[]"},
-        TAfterCase{"ForParentClearsParentAndChild",
-                   "FORTABLE('', '', FORPARENT('', '', '', '', '') + PARENTTABLENAME + CHILDTABLENAME, "
-                   "'', '')",
-                   ""},
-        TAfterCase{"ForChildKeepsParentAndChildTables",
-                   "FORTABLE('', '', FORCHILD('', '', '', '', '') + '(' + RELNAME + PARENTTABLENAME + '>' "
-                   "+ CHILDTABLENAME + ')', '', '')",
-                   "(CUSTOMER>ITEMS)(ORDERS>ITEMS)(ORDERS>ITEMS)"},
-        TAfterCase{"ForRelPkLeavesTheLastPair",
-                   "FORTABLER('', '', '', '', '') + FORCHILD('', '', FORRELPK('', '', '', '', '') + "
-                   "PKPARENTNAME + '/' + COLNAME + ' ', '', '')",
-                   "CUST_ID/CUST_ID CUST_CODE/CUST_CODE CUST_CODE/CUST_CODE "}),
+        TAfterCase{
+            "ForColClearsTheColumn",
+            "FORTABLER('', '', '', '', '') + FORCOL('', '', '', '', '') + '[' + COLNAME + ']'",
+            "[]"},
+        TAfterCase{
+            "ForParentClearsParentAndChild",
+            "FORTABLE('', '', FORPARENT('', '', '', '', '') + PARENTTABLENAME + CHILDTABLENAME, "
+            "'', '')",
+            ""},
+        TAfterCase{
+            "ForChildKeepsParentAndChildTables",
+            "FORTABLE('', '', FORCHILD('', '', '', '', '') + '(' + RELNAME + PARENTTABLENAME + '>' "
+            "+ CHILDTABLENAME + ')', '', '')",
+            "(CUSTOMER>ITEMS)(ORDERS>ITEMS)(ORDERS>ITEMS)"},
+        TAfterCase{
+            "ForRelPkLeavesTheLastPair",
+            "FORTABLER('', '', '', '', '') + FORCHILD('', '', FORRELPK('', '', '', '', '') + "
+            "PKPARENTNAME + '/' + COLNAME + ' ', '', '')",
+            "CUST_ID/CUST_ID CUST_CODE/CUST_CODE CUST_CODE/CUST_CODE "}),
     [](const auto& p) { return std::string(p.param.Label); });
 
 // The HTML report run does not copy the model's lists: column loops visit nothing while
@@ -289,10 +296,12 @@ TEST(LoopWorkingListsTest, WithoutCopiesColumnLoopsVisitNothing) {
   };
   gen.SelectAllEntities();
   EXPECT_EQ("CUSTOMER();ORDERS();ITEMS()",
-            gen.Expand("FORTABLE('', '', TABLENAME + '(' + FORCOL('', '', 'c', ',', '') + ')', ';', '')"));
+            gen.Expand(
+                "FORTABLE('', '', TABLENAME + '(' + FORCOL('', '', 'c', ',', '') + ')', ';', '')"));
   gen.CopyModelLists();
   EXPECT_EQ("CUSTOMER(c,c,c);ORDERS(c,c,c);ITEMS(c,c,c,c,c,c)",
-            gen.Expand("FORTABLE('', '', TABLENAME + '(' + FORCOL('', '', 'c', ',', '') + ')', ';', '')"));
+            gen.Expand(
+                "FORTABLE('', '', TABLENAME + '(' + FORCOL('', '', 'c', ',', '') + ')', ';', '')"));
 }
 
 // --- Integrity flags of the current table
@@ -324,7 +333,8 @@ TEST(RoleUserLoopTest, VisitsInModelOrderAndRemembersTheLast) {
   EXPECT_EQ("admin,reader[][reader]",
             m.Gen.Expand("FORROLE('', '', ROLENAME, ',', '') + '[' + ROLENAME + ']' + '[' + "
                          "USERORROLENAME + ']'"));
-  EXPECT_EQ("joe[joe]", m.Gen.Expand("FORUSER('', '', USERNAME, ',', '') + '[' + USERORROLENAME + ']'"));
+  EXPECT_EQ("joe[joe]",
+            m.Gen.Expand("FORUSER('', '', USERNAME, ',', '') + '[' + USERORROLENAME + ']'"));
 }
 
 TEST(RoleUserLoopTest, PermissionsOfTheCurrentRoleOrUser) {
@@ -384,9 +394,11 @@ TEST(TextObjectLoopTest, FiltersByTypeAndEnabled) {
   add("seq2", 2, true);
   add("seq3", 2, false);
   EXPECT_EQ("[seq1,seq2]", m.Gen.Expand("FORTEXTOBJECT(1 + 1, '[', '', TEXTOBJECTNAME, ',', ']')"));
-  EXPECT_EQ("[seq1,syn1,seq2]", m.Gen.Expand("FORTEXTOBJECT('0', '[', '', TEXTOBJECTNAME, ',', ']')"));
+  EXPECT_EQ("[seq1,syn1,seq2]",
+            m.Gen.Expand("FORTEXTOBJECT('0', '[', '', TEXTOBJECTNAME, ',', ']')"));
   EXPECT_EQ("", m.Gen.Expand("FORTEXTOBJECT(7, '[', '', TEXTOBJECTNAME, ',', ']')"));
-  EXPECT_EQ("[]", m.Gen.Expand("FORTEXTOBJECT(3, '', '', '', '', '') + '[' + TEXTOBJECTNAME + ']'"));
+  EXPECT_EQ("[]",
+            m.Gen.Expand("FORTEXTOBJECT(3, '', '', '', '', '') + '[' + TEXTOBJECTNAME + ']'"));
   try {
     m.Gen.Expand("FORTEXTOBJECT('x', '', '', '', '', '')");
     ADD_FAILURE() << "no error";

@@ -17,9 +17,11 @@ bool TGenTestBed::Variable(const std::string& name, TZasobnik& stack) {
     value = c.Table ? c.Table->TableName : "";
   } else if (name == "COLNAME") {
     if (c.IndexItem) {
-      if (const TAttribute* a = Model.Attributes.FindById(c.IndexItem->AttributeId)) value = a->ColName;
+      if (const TAttribute* a = Model.Attributes.FindById(c.IndexItem->AttributeId))
+        value = a->ColName;
     } else if (c.AlterKeyItem) {
-      if (const TAttribute* a = Model.Attributes.FindById(c.AlterKeyItem->AttributeId)) value = a->ColName;
+      if (const TAttribute* a = Model.Attributes.FindById(c.AlterKeyItem->AttributeId))
+        value = a->ColName;
     } else if (c.Column) {
       value = c.Column->ColName;
     }

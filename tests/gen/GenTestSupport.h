@@ -50,11 +50,16 @@ class TGenTestBed {
 
   TTemplateList& ListOf(int level) {
     switch (level) {
-      case tlSystem: return SystemTemplates;
-      case tlUserSystem: return UserSystemTemplates;
-      case tlDatabase: return DatabaseTemplates;
-      case tlUserDatabase: return UserDefTemplates;
-      default: return Model.Templates;
+      case tlSystem:
+        return SystemTemplates;
+      case tlUserSystem:
+        return UserSystemTemplates;
+      case tlDatabase:
+        return DatabaseTemplates;
+      case tlUserDatabase:
+        return UserDefTemplates;
+      default:
+        return Model.Templates;
     }
   }
 

@@ -1,17 +1,18 @@
 // The generation run: text steps, options and model defaults, the run's paths (saved,
 // declined, stopped, failed, not saved) and the log. Each test has its own folder.
 
+#include "gen/GenerationRun.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "core/UserEdit.h"
 #include "core/model.h"
-#include "gen/GenerationRun.h"
 #include "support/FakeModelDefinition.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -39,16 +40,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutBlankLinesTest,
     ::testing::Values(
         TBlankCase{"FiveBlanksInTheMiddleLeaveTwo",
-                   {"a", "b", "c", "d", "", "", " ", "", "\t", "e"}, 3, 2,
+                   {"a", "b", "c", "d", "", "", " ", "", "\t", "e"},
+                   3,
+                   2,
                    {"a", "b", "c", "d", "", "", "e"}},
-        TBlankCase{"BlanksAmongTheFirstThreeStay", {"", "", "", "", "x"}, 3, 2,
-                   {"", "", "", "x"}},
-        TBlankCase{"SeveralRuns", {"a", "b", "c", "", "", "", "d", "", "", "", "", "e"}, 3, 2,
+        TBlankCase{"BlanksAmongTheFirstThreeStay", {"", "", "", "", "x"}, 3, 2, {"", "", "", "x"}},
+        TBlankCase{"SeveralRuns",
+                   {"a", "b", "c", "", "", "", "d", "", "", "", "", "e"},
+                   3,
+                   2,
                    {"a", "b", "c", "", "", "d", "", "", "e"}},
-        TBlankCase{"PreviewCutsRunsToOne", {"", "", "", "a", "", "", "b"}, 2, 1,
-                   {"", "", "a", "", "b"}},
-        TBlankCase{"TrailingRun", {"a", "b", "c", "d", "", "", ""}, 3, 2,
-                   {"a", "b", "c", "d", "", ""}},
+        TBlankCase{
+            "PreviewCutsRunsToOne", {"", "", "", "a", "", "", "b"}, 2, 1, {"", "", "a", "", "b"}},
+        TBlankCase{
+            "TrailingRun", {"a", "b", "c", "d", "", "", ""}, 3, 2, {"a", "b", "c", "d", "", ""}},
         TBlankCase{"NoLines", {}, 3, 2, {}}),
     [](const ::testing::TestParamInfo<TBlankCase>& param) { return param.param.Label; });
 
@@ -148,9 +153,10 @@ TEST_F(GenerationRunTest, RelativeOutputNameLandsInTheModelsFolderWithCrLf) {
 TEST_F(GenerationRunTest, UpperCaseReachesStringLiterals) {
   Run().Options.Case = TCaseConversion::Upper;
   ASSERT_EQ(TGenerationOutcome::Saved, Run().Run().Outcome);
-  EXPECT_EQ("-- SCRIPT\r\nCREATE TABLE CUSTOMER (NOTE DEFAULT 'N/A');CREATE TABLE ORDERS (NOTE "
-            "DEFAULT 'N/A');\r\n-- END\r\n",
-            TFolder::Read(Folder.Path / "out.sql"));
+  EXPECT_EQ(
+      "-- SCRIPT\r\nCREATE TABLE CUSTOMER (NOTE DEFAULT 'N/A');CREATE TABLE ORDERS (NOTE "
+      "DEFAULT 'N/A');\r\n-- END\r\n",
+      TFolder::Read(Folder.Path / "out.sql"));
 }
 
 TEST_F(GenerationRunTest, SelectionFollowsTheCheckedEntitiesInModelOrder) {
@@ -191,7 +197,8 @@ TEST_F(GenerationRunTest, SaveFailureLeavesNoFileAndKeepsTheOldOne) {
   const TGenerationResult r = Run().Run();
   EXPECT_EQ(TGenerationOutcome::NotSaved, r.Outcome);
   // The save error is the caller's to show.
-  EXPECT_EQ(0u, r.ErrorMessage.find("Cannot write file \"" + (Folder.Path / "out.sql").string() + "\": "))
+  EXPECT_EQ(
+      0u, r.ErrorMessage.find("Cannot write file \"" + (Folder.Path / "out.sql").string() + "\": "))
       << r.ErrorMessage;
   EXPECT_TRUE(Ui.Messages.empty());
   EXPECT_EQ(std::vector<std::string>({"out.sql"}), Folder.Names());
@@ -388,8 +395,8 @@ TEST_F(GenerationRunTest, DefaultWritesTheOptionsBackToTheModel) {
   EXPECT_TRUE(Model.Modified);
 
   // Read back with every capability on.
-  for (const char* s : {"lDomainSupp", "lAlterKeySupp", "lDriParUpdRestrictSupp",
-                        "lDriParDelCascadeSupp"}) {
+  for (const char* s :
+       {"lDomainSupp", "lAlterKeySupp", "lDriParUpdRestrictSupp", "lDriParDelCascadeSupp"}) {
     Definition.DefinitionSwitches.SetString(s, "1");
   }
   const TGenerationOptions back = GenerationOptionsFromModel(Model);

@@ -8,11 +8,11 @@
 //   R_ORDERS_LINE identifying, delete cascade, update restrict by the relationship's choice.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "core/model.h"
 #include "gen/GenerationRun.h"
@@ -36,7 +36,8 @@ class GoldenScriptTest : public ::testing::Test {
     Folder = fs::temp_directory_path() / ("veltrand_golden_" + std::to_string(::getpid()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
-    for (const auto& file : fs::directory_iterator(fs::path(VELTRAND_TEST_DATA_DIR) / "gen" / "plain")) {
+    for (const auto& file :
+         fs::directory_iterator(fs::path(VELTRAND_TEST_DATA_DIR) / "gen" / "plain")) {
       TTemplate* t = Definition.LevelTemplates[tlDatabase].AddNew();
       t->Name = file.path().stem().string();
       t->Level = tlDatabase;

@@ -26,14 +26,12 @@ TEST_P(MacroSplitTest, SplitsNameAndRawArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, MacroSplitTest,
-    ::testing::Values(
-        TSplitCase{"FORCOL(a, 'b', c)", "FORCOL", {"a", " 'b'", " c"}},
-        TSplitCase{"Template()", "Template", {}},
-        TSplitCase{"X( )", "X", {" "}},
-        TSplitCase{"X(,)", "X", {"", ""}},
-        TSplitCase{"IFF(A, MIN(1,2), 'x,y')", "IFF", {"A", " MIN(1,2)", " 'x,y'"}},
-        TSplitCase{"IFF(A, '(', '')", "IFF", {"A", " '('", " ''"}},
-        TSplitCase{"M(\"a,b\")", "M", {"\"a", "b\""}}));
+    ::testing::Values(TSplitCase{"FORCOL(a, 'b', c)", "FORCOL", {"a", " 'b'", " c"}},
+                      TSplitCase{"Template()", "Template", {}}, TSplitCase{"X( )", "X", {" "}},
+                      TSplitCase{"X(,)", "X", {"", ""}},
+                      TSplitCase{"IFF(A, MIN(1,2), 'x,y')", "IFF", {"A", " MIN(1,2)", " 'x,y'"}},
+                      TSplitCase{"IFF(A, '(', '')", "IFF", {"A", " '('", " ''"}},
+                      TSplitCase{"M(\"a,b\")", "M", {"\"a", "b\""}}));
 
 // --- Text mode
 
@@ -58,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TTextCase{"PlainLinesEndWithCR", "a\nb", "a\rb\r"},
         TTextCase{"EmptyLineGivesEmptyLine", "a\n\nb", "a\r\rb\r"},
-        TTextCase{"ConditionLinesLeaveNoLines", "{ON}\nCREATE TABLE T\n{TRUE}\nx", "CREATE TABLE T\rx\r"},
+        TTextCase{"ConditionLinesLeaveNoLines", "{ON}\nCREATE TABLE T\n{TRUE}\nx",
+                  "CREATE TABLE T\rx\r"},
         TTextCase{"ConditionOffSkipsUntilNextCondition", "{OFF}\nCREATE TABLE T\n{TRUE}\nx", "x\r"},
-        TTextCase{"SkippedLinesAreNotEvaluated", "{OFF}\n%NOSUCHVARIABLE%\n@NOSUCHMACRO(\n{ON}", ""},
+        TTextCase{"SkippedLinesAreNotEvaluated", "{OFF}\n%NOSUCHVARIABLE%\n@NOSUCHMACRO(\n{ON}",
+                  ""},
         TTextCase{"ConditionLineIgnoresTextAfterBrace", "{FALSE} anything\na", ""},
         TTextCase{"ConditionFromStringOne", "{'1'}\na", "a\r"},
         TTextCase{"ConditionFromStringMinusOne", "{'-1'}\na", "a\r"},

@@ -2,13 +2,12 @@
 // the abort prompt, the file macros and the script macros.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "dbdef/CustomListSady.h"
 #include "dbdef/DefinitionBinding.h"
@@ -206,7 +205,8 @@ TEST(GenTemplateLookupTest, CurrentTemplateIsNotRestoredAfterNestedExpansion) {
   bed.AddTemplate(tlDatabase, "Inner", "inner");
   bed.AddTemplate(tlUserSystem, "Inner", "inner one level down");
   bed.AddTemplate(tlUserDatabase, "Outer", "outer one level down");
-  EXPECT_EQ("inner\r|inner one level down\r" + std::string(17, ' ') + "\r", bed.Gen.Expand("TEMPLATE(Outer)"));
+  EXPECT_EQ("inner\r|inner one level down\r" + std::string(17, ' ') + "\r",
+            bed.Gen.Expand("TEMPLATE(Outer)"));
 }
 
 TEST(GenTemplateLookupTest, MacroEvaluatesTheWholeTextAsOneExpression) {
@@ -298,7 +298,8 @@ class FileMacroTest : public ::testing::Test {
 TEST_F(FileMacroTest, IncludeFromFileInsertsTheTextUnchanged) {
   Write("part.sql", "-- %NOT_EXPANDED%\r\n@NOMACRO(\r\n");
   Bed.Strings = {{"PART", "part"}};
-  EXPECT_EQ("<-- %NOT_EXPANDED%\r\n@NOMACRO(\r\n>", Bed.Gen.Expand("'<' + INCLUDEFROMFILE(PART + '.sql') + '>'"));
+  EXPECT_EQ("<-- %NOT_EXPANDED%\r\n@NOMACRO(\r\n>",
+            Bed.Gen.Expand("'<' + INCLUDEFROMFILE(PART + '.sql') + '>'"));
 }
 
 // Puts the process in another working folder for its lifetime.
@@ -389,7 +390,8 @@ TEST_F(FileMacroTest, RelativeNameWithoutFolderIsAnError) {
       "File \"x.sql\" has no folder: the generator has no output folder\rIncludeFromFile: 'x.sql'",
       ErrorOf(bed.Gen, "INCLUDEFROMFILE('x.sql')"));
   Write("abs.sql", "absolute");
-  EXPECT_EQ("absolute", bed.Gen.Expand("INCLUDEFROMFILE('" + (m_Folder / "abs.sql").string() + "')"));
+  EXPECT_EQ("absolute",
+            bed.Gen.Expand("INCLUDEFROMFILE('" + (m_Folder / "abs.sql").string() + "')"));
 }
 
 // --- Script macros
@@ -431,8 +433,10 @@ TEST_F(ScriptMacroTest, WithoutRunnerEveryLanguageIsUnsupported) {
   EXPECT_EQ("Scriping language JScript is not supported.", ErrorOf(Bed.Gen, "SCRIPT(j)"));
   EXPECT_EQ("Scriping language VbScript is not supported.", ErrorOf(Bed.Gen, "VBSCRIPT(s)"));
   EXPECT_EQ("Scriping language JScript is not supported.", ErrorOf(Bed.Gen, "JSCRIPT(s)"));
-  EXPECT_EQ("Scriping language Python is not supported.", ErrorOf(Bed.Gen, "SCRIPTLANG(s, Python)"));
-  EXPECT_EQ("Scriping language VBScript is not supported.", ErrorOf(Bed.Gen, "SCRIPTPROC(s, Proc)"));
+  EXPECT_EQ("Scriping language Python is not supported.",
+            ErrorOf(Bed.Gen, "SCRIPTLANG(s, Python)"));
+  EXPECT_EQ("Scriping language VBScript is not supported.",
+            ErrorOf(Bed.Gen, "SCRIPTPROC(s, Proc)"));
 }
 
 TEST_F(ScriptMacroTest, LookupNeedsALanguageAndSkipsGeneratorTemplates) {

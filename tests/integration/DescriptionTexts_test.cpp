@@ -1,12 +1,11 @@
 // Descriptions are user text: quotes, backslashes and comment ends in them reach each
 // database's comments without breaking the statement or running as SQL.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 #include "core/Attribute.h"
 #include "core/DataType.h"
@@ -78,11 +77,13 @@ TEST_F(DescriptionTextsTest, PostgresKeepsThemAsComments) {
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
   ASSERT_EQ(0, server.Query("postgres", "CREATE DATABASE notes").ExitCode);
-  const TProcessResult run = server.RunFile("notes", Script(TShippedDefinitions::kPostgres, "pg.sql"));
+  const TProcessResult run =
+      server.RunFile("notes", Script(TShippedDefinitions::kPostgres, "pg.sql"));
   ASSERT_EQ(0, run.ExitCode) << run.Err;
   const TProcessResult r = server.Query(
       "notes",
-      "SELECT encode(convert_to(obj_description('note_book'::regclass, 'pg_class'), 'UTF8'), 'hex') "
+      "SELECT encode(convert_to(obj_description('note_book'::regclass, 'pg_class'), 'UTF8'), "
+      "'hex') "
       "|| '|' || encode(convert_to(col_description('note_book'::regclass, 1), 'UTF8'), 'hex')");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_EQ(Hex(kTableText) + "|" + Hex(kColumnText), TrimmedUpper(r.Out));
@@ -93,7 +94,8 @@ TEST_F(DescriptionTextsTest, MariaDbKeepsThemAsComments) {
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
   ASSERT_EQ(0, server.Query("", "CREATE DATABASE notes CHARACTER SET utf8mb4").ExitCode);
-  const TProcessResult run = server.RunFile("notes", Script(TShippedDefinitions::kMariaDb, "maria.sql"));
+  const TProcessResult run =
+      server.RunFile("notes", Script(TShippedDefinitions::kMariaDb, "maria.sql"));
   ASSERT_EQ(0, run.ExitCode) << run.Err;
   const TProcessResult r = server.Query(
       "notes",
@@ -106,13 +108,15 @@ TEST_F(DescriptionTextsTest, MariaDbKeepsThemAsComments) {
 
 TEST_F(DescriptionTextsTest, SqliteKeepsThemInTheTableText) {
   const fs::path db = s_Folder / "notes.sqlite";
-  const TProcessResult run = RunSqliteFile(db.string(), Script(TShippedDefinitions::kSqlite, "sqlite.sql"));
+  const TProcessResult run =
+      RunSqliteFile(db.string(), Script(TShippedDefinitions::kSqlite, "sqlite.sql"));
   ASSERT_EQ(0, run.ExitCode) << run.Err;
   // The table holds its rows, and its text holds the descriptions, a comment end in
   // them written "* /".
   const TProcessResult rows = QuerySqlite(db.string(), "SELECT count(*) FROM note_book");
   ASSERT_EQ(0, rows.ExitCode) << rows.Err;
-  const TProcessResult r = QuerySqlite(db.string(), "SELECT sql FROM sqlite_master WHERE name = 'note_book'");
+  const TProcessResult r =
+      QuerySqlite(db.string(), "SELECT sql FROM sqlite_master WHERE name = 'note_book'");
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_NE(std::string::npos,
             r.Out.find(R"(/* It's a "note" \ of $d$ and * / end'); DROP TABLE note_book; -- */)"))

@@ -3,7 +3,6 @@
 // a second time, leaves in the catalog what the model says, and the database it builds
 // rejects what the model's constraints forbid and carries out its cascades.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,7 +156,8 @@ std::unique_ptr<TModel> BuildEdgeModel(TShippedDefinitions& shipped, TEdgeNames&
   names.OrderCustomer = ForeignKeyColumn(m, *places);
   names.NoteCustomer = ForeignKeyColumn(m, *writes);
   // SET NULL needs a column that may be null.
-  if (TAttribute* noteCustomer = FindColumn(m, *note, names.NoteCustomer)) noteCustomer->NotNull = false;
+  if (TAttribute* noteCustomer = FindColumn(m, *note, names.NoteCustomer))
+    noteCustomer->NotNull = false;
   TAttribute* itemTag = FindColumn(m, *item, ForeignKeyColumn(m, *tags));
   EXPECT_NE(nullptr, itemTag);
   if (itemTag) {
@@ -209,7 +209,10 @@ std::unique_ptr<TModel> BuildEdgeModel(TShippedDefinitions& shipped, TEdgeNames&
   trigger->Name = "tr_customer_score";
   trigger->EntityId = customer->ID;
   trigger->Source = {"CREATE TRIGGER tr_customer_score BEFORE INSERT ON %tablename% FOR EACH ROW",
-                     "BEGIN", "  IF NEW.score < 0 THEN", "    SET NEW.score = 0;", "  END IF;",
+                     "BEGIN",
+                     "  IF NEW.score < 0 THEN",
+                     "    SET NEW.score = 0;",
+                     "  END IF;",
                      "END"};
   TTrigger* view = m.Triggers.AddNew();
   view->Name = "customer_orders";
@@ -261,8 +264,8 @@ std::unique_ptr<TModel> BuildEdgeModel(TShippedDefinitions& shipped, TEdgeNames&
   // longest VARCHAR fills a row by itself); an auto-increment column is the key.
   for (TDataType* t : m.Definition->DataTypes()) {
     TEntity* e = entity("type_" + std::to_string(t->ID));
-    TAttribute* a = column(*e, "v", t->Name, t->IsLength ? t->MaxLength : 0,
-                           t->IsDecimal ? t->MaxDecimal : 0);
+    TAttribute* a =
+        column(*e, "v", t->Name, t->IsLength ? t->MaxLength : 0, t->IsDecimal ? t->MaxDecimal : 0);
     if (t->PhysicalName.find("AUTO_INCREMENT") != std::string::npos) key(a);
   }
   RebuildCaches(m);
@@ -312,9 +315,9 @@ class MariaDbScripts : public ::testing::Test {
 
   // A new empty database of that name.
   void CreateDatabase(const std::string& name) {
-    const TProcessResult r = s_Server->Query(
-        "mysql", "DROP DATABASE IF EXISTS `" + name + "`; CREATE DATABASE `" + name +
-                     "` CHARACTER SET utf8mb4");
+    const TProcessResult r =
+        s_Server->Query("mysql", "DROP DATABASE IF EXISTS `" + name + "`; CREATE DATABASE `" +
+                                     name + "` CHARACTER SET utf8mb4");
     ASSERT_EQ(0, r.ExitCode) << r.Err;
   }
 
@@ -439,15 +442,17 @@ TEST_F(MariaDbScripts, FixtureScriptRunsTwiceAndLeavesTheModelInTheCatalog) {
   EXPECT_EQ("`Group` between 1 and 9", held.Checks.at("Customer").at("Group"));
   EXPECT_EQ("`qty` > 0", held.Checks.at("Order_Line").at("qty"));
   // Descending items the shared key lists do not show.
-  EXPECT_EQ("D", Value("edge", "SELECT collation FROM information_schema.statistics WHERE "
-                               "table_schema = 'edge' AND index_name = 'uq_note_title'"));
+  EXPECT_EQ("D", Value("edge",
+                       "SELECT collation FROM information_schema.statistics WHERE "
+                       "table_schema = 'edge' AND index_name = 'uq_note_title'"));
   EXPECT_EQ("1", Value("edge", "SELECT COUNT(*) FROM tag WHERE tag_id = 0"));
   // Every data type at its limits.
   for (TDataType* t : model->Definition->DataTypes()) {
     SCOPED_TRACE(t->Name);
-    EXPECT_NE("<no row>", Value("edge", "SELECT column_type FROM information_schema.columns "
-                                        "WHERE table_schema = 'edge' AND table_name = 'type_" +
-                                            std::to_string(t->ID) + "'"));
+    EXPECT_NE("<no row>", Value("edge",
+                                "SELECT column_type FROM information_schema.columns "
+                                "WHERE table_schema = 'edge' AND table_name = 'type_" +
+                                    std::to_string(t->ID) + "'"));
   }
 }
 
@@ -497,11 +502,16 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
   ASSERT_EQ("", RunScript(db, script)) << ReadWholeFile(script);
   const std::string oc = "`" + names.OrderCustomer + "`";
   const std::string nc = "`" + names.NoteCustomer + "`";
-  ASSERT_EQ("", Exec(db, "INSERT INTO `Customer` (email, `select`, `Group`, score) VALUES "
-                         "('a@x', 'a', 1, 10), ('b@x', 'b', 2, 5), ('c@x', 'c', 3, 1);"
-                         "INSERT INTO `order` (order_no, " + oc + ") VALUES (1, 1), (2, 2);"
+  ASSERT_EQ("", Exec(db,
+                     "INSERT INTO `Customer` (email, `select`, `Group`, score) VALUES "
+                     "('a@x', 'a', 1, 10), ('b@x', 'b', 2, 5), ('c@x', 'c', 3, 1);"
+                     "INSERT INTO `order` (order_no, " +
+                         oc +
+                         ") VALUES (1, 1), (2, 2);"
                          "INSERT INTO `Order_Line` (order_no, line_no, qty) VALUES (1, 1, 2);"
-                         "INSERT INTO note (note_id, title, " + nc + ") VALUES (1, 'n1', 3);"
+                         "INSERT INTO note (note_id, title, " +
+                         nc +
+                         ") VALUES (1, 'n1', 3);"
                          "INSERT INTO tag (tag_id) VALUES (1);"
                          "INSERT INTO item (item_id, tag_id) VALUES (1, 1);"));
 
@@ -514,8 +524,7 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
        "CONSTRAINT `Customer.Group` failed"},
       {"check of an identifying child", "UPDATE `Order_Line` SET qty = 0",
        "CONSTRAINT `Order_Line.qty` failed"},
-      {"named unique column", "INSERT INTO `Customer` (email) VALUES ('a@x')",
-       "uq_customer_email"},
+      {"named unique column", "INSERT INTO `Customer` (email) VALUES ('a@x')", "uq_customer_email"},
       {"unique index", "INSERT INTO `Customer` (email, score, `Group`) VALUES ('g@x', 10, 1)",
        "ux_customer_score"},
       {"alternate key", "INSERT INTO note (note_id, title) VALUES (2, 'n1')", "uq_note_title"},
@@ -525,16 +534,16 @@ TEST_F(MariaDbScripts, FixtureConstraintsRejectAndRulesCarryOut) {
        "fk_line_order"},
       {"delete under a RESTRICT done by trigger", "DELETE FROM `order` WHERE order_no = 1",
        "Rows of Order_Line refer to the deleted row of order"},
-      {"child insert restrict done by trigger",
-       "INSERT INTO item (item_id, tag_id) VALUES (5, 77)", "No row of tag for the new row of item"},
+      {"child insert restrict done by trigger", "INSERT INTO item (item_id, tag_id) VALUES (5, 77)",
+       "No row of tag for the new row of item"},
   };
   ExpectRejected(db, rejected);
 
   const TAccepted accepted[] = {
       {"user trigger", "INSERT INTO `Customer` (email, score) VALUES ('f@x', -5)",
        "SELECT score FROM `Customer` WHERE email = 'f@x'", "0.00"},
-      {"default of a key word column", "",
-       "SELECT `select` FROM `Customer` WHERE email = 'f@x'", "x"},
+      {"default of a key word column", "", "SELECT `select` FROM `Customer` WHERE email = 'f@x'",
+       "x"},
       {"ON UPDATE CASCADE", "UPDATE `Customer` SET Id = 20 WHERE Id = 2",
        "SELECT " + oc + " FROM `order` WHERE order_no = 2", "20"},
       {"ON DELETE CASCADE", "DELETE FROM `Customer` WHERE Id = 20",
@@ -647,8 +656,9 @@ TEST_F(MariaDbScripts, EveryWordTheServerReservesIsQuoted) {
   shipped.GenerateAll(*model, script);
   ASSERT_EQ("", RunScript("words", script));
   EXPECT_EQ(std::to_string(words.size()),
-            Value("words", "SELECT COUNT(*) FROM information_schema.columns WHERE "
-                           "table_schema = 'words' AND table_name = 'words'"));
+            Value("words",
+                  "SELECT COUNT(*) FROM information_schema.columns WHERE "
+                  "table_schema = 'words' AND table_name = 'words'"));
 }
 
 // ---- The example model -----------------------------------------------------------------

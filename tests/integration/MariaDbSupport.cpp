@@ -32,7 +32,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string SqlQuote(const std::string& s) { return "'" + s + "'"; }
+std::string SqlQuote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 TTableSchema& TableOf(TSchema& schema, const std::string& name) {
   for (TTableSchema& t : schema.Tables)
@@ -43,7 +45,9 @@ TTableSchema& TableOf(TSchema& schema, const std::string& name) {
 }
 
 // RESTRICT and NO ACTION are what a key without the rule shows.
-bool DeclaredRule(const std::string& rule) { return rule != "RESTRICT" && rule != "NO ACTION"; }
+bool DeclaredRule(const std::string& rule) {
+  return rule != "RESTRICT" && rule != "NO ACTION";
+}
 
 // Key columns without their order: the shared key lists carry names only.
 std::vector<std::string> WithoutDesc(std::vector<std::string> columns) {
@@ -98,9 +102,9 @@ std::string NormalMariaType(const std::string& text) {
   t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
   // The catalog's display widths of the integer types; BOOLEAN and JSON are aliases.
   static const std::map<std::string, std::string> kDisplay = {
-      {"int", "int(11)"},          {"integer", "int(11)"},     {"bigint", "bigint(20)"},
-      {"smallint", "smallint(6)"}, {"tinyint", "tinyint(4)"},  {"boolean", "tinyint(1)"},
-      {"bool", "tinyint(1)"},      {"json", "longtext"},       {"decimal", "decimal(10,0)"}};
+      {"int", "int(11)"},          {"integer", "int(11)"},    {"bigint", "bigint(20)"},
+      {"smallint", "smallint(6)"}, {"tinyint", "tinyint(4)"}, {"boolean", "tinyint(1)"},
+      {"bool", "tinyint(1)"},      {"json", "longtext"},      {"decimal", "decimal(10,0)"}};
   const auto found = kDisplay.find(t);
   return (found != kDisplay.end() ? found->second : t) + suffix;
 }
@@ -138,8 +142,8 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
   const std::string db = SqlQuote(database);
   for (const auto& row : MariaRows(server, database,
                                    "SELECT table_name, table_comment, table_type FROM "
-                                   "information_schema.tables WHERE table_schema = " + db +
-                                       " ORDER BY table_name")) {
+                                   "information_schema.tables WHERE table_schema = " +
+                                       db + " ORDER BY table_name")) {
     if (row[2] == "VIEW")
       schema.Views.push_back(row[0]);
     else
@@ -150,8 +154,8 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
            "SELECT c.table_name, column_name, column_type, is_nullable, column_default, extra, "
            "column_comment FROM information_schema.columns c JOIN information_schema.tables t "
            "ON t.table_schema = c.table_schema AND t.table_name = c.table_name WHERE "
-           "t.table_type = 'BASE TABLE' AND c.table_schema = " + db +
-               " ORDER BY c.table_name, ordinal_position")) {
+           "t.table_type = 'BASE TABLE' AND c.table_schema = " +
+               db + " ORDER BY c.table_name, ordinal_position")) {
     TColumnSchema c;
     c.Name = row[1];
     c.Type = row[2] + (row[5].find("auto_increment") != std::string::npos ? " auto_increment" : "");
@@ -166,8 +170,8 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
   for (const auto& row : MariaRows(server, database,
                                    "SELECT table_name, index_name, non_unique, column_name, "
                                    "collation FROM information_schema.statistics WHERE "
-                                   "table_schema = " + db +
-                                       " ORDER BY table_name, index_name, seq_in_index")) {
+                                   "table_schema = " +
+                                       db + " ORDER BY table_name, index_name, seq_in_index")) {
     if (row[1] == "PRIMARY") {
       TableOf(schema, row[0]).PrimaryKey.push_back(row[3]);
       continue;
@@ -187,7 +191,8 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
            "k.referenced_column_name, r.update_rule, r.delete_rule FROM "
            "information_schema.key_column_usage k JOIN information_schema.referential_constraints "
            "r ON r.constraint_schema = k.constraint_schema AND r.constraint_name = "
-           "k.constraint_name AND r.table_name = k.table_name WHERE k.table_schema = " + db +
+           "k.constraint_name AND r.table_name = k.table_name WHERE k.table_schema = " +
+               db +
                " AND k.referenced_table_name IS NOT NULL ORDER BY k.table_name, "
                "k.constraint_name, k.ordinal_position")) {
     TForeignKeySchema& fk = keys[{row[0], row[1]}];
@@ -214,15 +219,18 @@ TMariaCatalog ReadMariaCatalog(const TScratchMariaDb& server, const std::string&
   for (const auto& row : MariaRows(server, database,
                                    "SELECT table_name, constraint_name, check_clause FROM "
                                    "information_schema.check_constraints WHERE "
-                                   "constraint_schema = " + db))
+                                   "constraint_schema = " +
+                                       db))
     catalog.Checks[row[0]][row[1]] = row[2];
   for (const auto& row : MariaRows(server, database,
                                    "SELECT routine_name FROM information_schema.routines WHERE "
-                                   "routine_schema = " + db + " ORDER BY routine_name"))
+                                   "routine_schema = " +
+                                       db + " ORDER BY routine_name"))
     catalog.Routines.push_back(row[0]);
   for (const auto& row : MariaRows(server, database,
                                    "SELECT trigger_name FROM information_schema.triggers WHERE "
-                                   "trigger_schema = " + db + " ORDER BY trigger_name"))
+                                   "trigger_schema = " +
+                                       db + " ORDER BY trigger_name"))
     catalog.Triggers.push_back(row[0]);
   return catalog;
 }

@@ -1,5 +1,3 @@
-#include "integration/ModelSchema.h"
-
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -15,16 +13,22 @@
 #include "core/Trigger.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "integration/ModelSchema.h"
 
 namespace {
 
 std::string RuleName(std::uint8_t rule) {
   switch (rule) {
-    case irRestrict: return "RESTRICT";
-    case irCascade: return "CASCADE";
-    case irSetNull: return "SET NULL";
-    case irSetDefault: return "SET DEFAULT";
-    default: return "NONE";
+    case irRestrict:
+      return "RESTRICT";
+    case irCascade:
+      return "CASCADE";
+    case irSetNull:
+      return "SET NULL";
+    case irSetDefault:
+      return "SET DEFAULT";
+    default:
+      return "NONE";
   }
 }
 
@@ -35,14 +39,18 @@ bool Declared(std::uint8_t choice, bool modelDeclares) {
 }
 
 bool Declared(std::uint8_t rule, std::uint8_t rest, std::uint8_t casc, std::uint8_t setNull,
-              std::uint8_t setDefault, bool mRest, bool mCasc, bool mSetNull,
-              bool mSetDefault) {
+              std::uint8_t setDefault, bool mRest, bool mCasc, bool mSetNull, bool mSetDefault) {
   switch (rule) {
-    case irRestrict: return Declared(rest, mRest);
-    case irCascade: return Declared(casc, mCasc);
-    case irSetNull: return Declared(setNull, mSetNull);
-    case irSetDefault: return Declared(setDefault, mSetDefault);
-    default: return false;
+    case irRestrict:
+      return Declared(rest, mRest);
+    case irCascade:
+      return Declared(casc, mCasc);
+    case irSetNull:
+      return Declared(setNull, mSetNull);
+    case irSetDefault:
+      return Declared(setDefault, mSetDefault);
+    default:
+      return false;
   }
 }
 
@@ -67,7 +75,9 @@ std::string Apply(const std::function<std::string(const std::string&)>& f,
   return f ? f(text) : text;
 }
 
-std::string Upper(const std::string& s) { return UpperCase(s); }
+std::string Upper(const std::string& s) {
+  return UpperCase(s);
+}
 
 std::string ListText(const std::vector<std::string>& items) {
   std::string text = "(";
@@ -77,7 +87,8 @@ std::string ListText(const std::vector<std::string>& items) {
 
 std::vector<std::string> SortedKeys(const std::vector<TKeySchema>& keys, bool names) {
   std::vector<std::string> out;
-  for (const TKeySchema& k : keys) out.push_back((names ? Upper(k.Name) + " " : "") + ListText(k.Columns));
+  for (const TKeySchema& k : keys)
+    out.push_back((names ? Upper(k.Name) + " " : "") + ListText(k.Columns));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -101,8 +112,8 @@ std::string IndexText(const TIndexSchema& index, const TSchemaComparison& how) {
 }
 
 // Reports the items only one side has.
-void CompareSets(std::ostringstream& out, const std::string& what, std::vector<std::string> expected,
-                 std::vector<std::string> actual) {
+void CompareSets(std::ostringstream& out, const std::string& what,
+                 std::vector<std::string> expected, std::vector<std::string> actual) {
   std::sort(expected.begin(), expected.end());
   std::sort(actual.begin(), actual.end());
   std::vector<std::string> missing, extra;
@@ -221,14 +232,12 @@ TSchema ExpectedSchema(const TModel& model, const TIntegrityChoices& m) {
       }
       fk.UpdateRule = RuleName(r->ParentUpdateIntegrity);
       fk.DeleteRule = RuleName(r->ParentDeleteIntegrity);
-      fk.UpdateDeclared =
-          Declared(r->ParentUpdateIntegrity, r->DriParUpdRestrict, r->DriParUpdCascade,
-                   r->DriParUpdSetNull, r->DriParUpdSetDefault, m.ParUpdRest, m.ParUpdCasc,
-                   m.ParUpdSetNull, m.ParUpdSetDefault);
-      fk.DeleteDeclared =
-          Declared(r->ParentDeleteIntegrity, r->DriParDelRestrict, r->DriParDelCascade,
-                   r->DriParDelSetNull, r->DriParDelSetDefault, m.ParDelRest, m.ParDelCasc,
-                   m.ParDelSetNull, m.ParDelSetDefault);
+      fk.UpdateDeclared = Declared(r->ParentUpdateIntegrity, r->DriParUpdRestrict,
+                                   r->DriParUpdCascade, r->DriParUpdSetNull, r->DriParUpdSetDefault,
+                                   m.ParUpdRest, m.ParUpdCasc, m.ParUpdSetNull, m.ParUpdSetDefault);
+      fk.DeleteDeclared = Declared(r->ParentDeleteIntegrity, r->DriParDelRestrict,
+                                   r->DriParDelCascade, r->DriParDelSetNull, r->DriParDelSetDefault,
+                                   m.ParDelRest, m.ParDelCasc, m.ParDelSetNull, m.ParDelSetDefault);
       t.ForeignKeys.push_back(fk);
     }
     schema.Tables.push_back(t);

@@ -1,5 +1,7 @@
 // The comparison the database tests rely on: a model's expected schema matches itself and
 // every kind of difference is reported.
+#include "integration/ModelSchema.h"
+
 #include <gtest/gtest.h>
 
 #include "core/Attribute.h"
@@ -8,7 +10,6 @@
 #include "core/Relace.h"
 #include "core/Relationships.h"
 #include "core/model.h"
-#include "integration/ModelSchema.h"
 #include "support/ShippedDefinitions.h"
 
 namespace {

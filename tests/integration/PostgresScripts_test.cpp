@@ -2,7 +2,6 @@
 // first error, the catalog read back and compared with the model, a second run on top of
 // the first, and rows that the model's constraints must reject or accept.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +23,8 @@
 #include "core/model.h"
 #include "gen/DDLPreview.h"
 #include "integration/PostgresSupport.h"
-#include "support/ScratchDatabases.h"
 #include "support/RunProcess.h"
+#include "support/ScratchDatabases.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -240,7 +239,8 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   SynchronizeAll(m);
   // The note's customer may be unknown (SET NULL needs a nullable column).
   for (TAttribute* a : m.Attributes)
-    if ((a->EntityId == note->ID || a->EntityId == wish->ID) && a->IsForeignKey()) a->NotNull = false;
+    if ((a->EntityId == note->ID || a->EntityId == wish->ID) && a->IsForeignKey())
+      a->NotNull = false;
 
   Index(m, *customer, "ix_customer_name_created", {{name, false}, {created, true}});
   TIndex* lowerEmail = Index(m, *customer, "ix_customer_lower_email", {});
@@ -255,24 +255,25 @@ TFixtureModel BuildFixture(TShippedDefinitions& shipped) {
   view->Name = "customer_orders";
   view->Type = ttView;
   view->Source = {"CREATE VIEW customer_orders AS",
-                  "  SELECT c.email, o.\"Total\" FROM customer c JOIN \"Order\" o ON o.customer_id = c.customer_id;"};
+                  "  SELECT c.email, o.\"Total\" FROM customer c JOIN \"Order\" o ON o.customer_id "
+                  "= c.customer_id;"};
   TTrigger* proc = m.Triggers.AddNew();
   proc->Name = "close_order";
   proc->Type = ttProcedure;
   proc->Source = {"CREATE OR REPLACE PROCEDURE close_order(p_id integer) LANGUAGE plpgsql AS $$",
-                  "BEGIN",
-                  "  UPDATE \"Order\" SET \"Select\" = 'done' WHERE \"OrderId\" = p_id;",
+                  "BEGIN", "  UPDATE \"Order\" SET \"Select\" = 'done' WHERE \"OrderId\" = p_id;",
                   "END $$;"};
   TTrigger* touch = m.Triggers.AddNew();
   touch->Name = "order_touch";
   touch->EntityId = order->ID;
-  touch->Source = {"CREATE OR REPLACE FUNCTION order_touch() RETURNS trigger LANGUAGE plpgsql AS $$",
-                   "BEGIN",
-                   "  NEW.\"Select\" := lower(NEW.\"Select\");",
-                   "  RETURN NEW;",
-                   "END $$;",
-                   "CREATE TRIGGER order_touch BEFORE INSERT OR UPDATE ON \"Order\"",
-                   "  FOR EACH ROW EXECUTE FUNCTION order_touch();"};
+  touch->Source = {
+      "CREATE OR REPLACE FUNCTION order_touch() RETURNS trigger LANGUAGE plpgsql AS $$",
+      "BEGIN",
+      "  NEW.\"Select\" := lower(NEW.\"Select\");",
+      "  RETURN NEW;",
+      "END $$;",
+      "CREATE TRIGGER order_touch BEFORE INSERT OR UPDATE ON \"Order\"",
+      "  FOR EACH ROW EXECUTE FUNCTION order_touch();"};
 
   TUserRole* reader = m.UserRoles.AddNew();
   reader->Name = reader->UserRoleName = "fixture_reader";
@@ -360,8 +361,9 @@ class PostgresScriptsTest : public ::testing::Test {
   static TGenerationOptions AllOptions(TModel& model) {
     TGenerationOptions options = GenerationOptionsFromModel(model);
     SwitchOnAllSupportedOptions(options, model);
-    if (s_ByTriggers) options.Integrity = TIntegrityChoices{false, false, false, false, false,
-                                                            false, false, false, false, false};
+    if (s_ByTriggers)
+      options.Integrity =
+          TIntegrityChoices{false, false, false, false, false, false, false, false, false, false};
     return options;
   }
   static void RunScript(const std::string& database, const fs::path& file) {
@@ -386,7 +388,8 @@ class PostgresScriptsTest : public ::testing::Test {
     // The server makes serial and identity columns NOT NULL by itself.
     for (TTableSchema& t : expected.Tables)
       for (TColumnSchema& c : t.Columns)
-        if (c.Type.find("SERIAL") != std::string::npos || c.Type.find("IDENTITY") != std::string::npos)
+        if (c.Type.find("SERIAL") != std::string::npos ||
+            c.Type.find("IDENTITY") != std::string::npos)
           c.NotNull = true;
     const TSchema actual = ReadPostgresSchema(*s_Server, database);
     EXPECT_EQ("", SchemaDifferences(expected, actual, PostgresComparison()));
@@ -425,7 +428,8 @@ class PostgresFixtureScriptTest : public PostgresScriptsTest {
     }
     CreateDatabase("fixture");
     const TProcessResult r = s_Server->RunFile("fixture", s_Script.string());
-    if (r.ExitCode != 0) s_StartError = "fixture script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
+    if (r.ExitCode != 0)
+      s_StartError = "fixture script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
   }
   static void TearDownTestSuite() {
     delete s_Fixture;
@@ -442,11 +446,14 @@ TEST_F(PostgresFixtureScriptTest, CatalogHoldsWhatTheModelSays) {
 
 TEST_F(PostgresFixtureScriptTest, KeyWordAndMixedCaseNamesKeepTheirSpelling) {
   EXPECT_EQ("Order", Value("fixture", "SELECT relname FROM pg_class WHERE relname = 'Order'"));
-  EXPECT_EQ("order|desc|unit price|1st_choice", Value("fixture", "SELECT string_agg(attname, '|' ORDER BY attnum) FROM "
-                                           "pg_attribute WHERE attrelid = '\"group\"'::regclass AND attnum > 0"));
+  EXPECT_EQ("order|desc|unit price|1st_choice",
+            Value("fixture",
+                  "SELECT string_agg(attname, '|' ORDER BY attnum) FROM "
+                  "pg_attribute WHERE attrelid = '\"group\"'::regclass AND attnum > 0"));
   EXPECT_EQ("OrderId|Select|Total|Reference|customer_id",
-            Value("fixture", "SELECT string_agg(attname, '|' ORDER BY attnum) FROM pg_attribute "
-                             "WHERE attrelid = '\"Order\"'::regclass AND attnum > 0"));
+            Value("fixture",
+                  "SELECT string_agg(attname, '|' ORDER BY attnum) FROM pg_attribute "
+                  "WHERE attrelid = '\"Order\"'::regclass AND attnum > 0"));
 }
 
 TEST_F(PostgresFixtureScriptTest, EveryDataTypeWithItsLengthAndScale) {
@@ -469,14 +476,18 @@ TEST_F(PostgresFixtureScriptTest, EveryDataTypeWithItsLengthAndScale) {
   EXPECT_EQ("timestamp with time zone", typeOf(TypeId(m, "Timestamp with time zone")));
   EXPECT_EQ("character(20)", typeOf(TypeId(m, "Character")));
   // Serial and identity columns number their rows.
-  EXPECT_EQ("t|t", Value("fixture",
-      "SELECT pg_get_serial_sequence('all_types', 'c" + std::to_string(TypeId(m, "Serial")) +
-      "') IS NOT NULL, (SELECT attidentity = 'd' FROM pg_attribute WHERE attrelid = "
-      "'all_types'::regclass AND attname = 'c" + std::to_string(TypeId(m, "Identity integer")) + "')"));
+  EXPECT_EQ(
+      "t|t",
+      Value("fixture",
+            "SELECT pg_get_serial_sequence('all_types', 'c" + std::to_string(TypeId(m, "Serial")) +
+                "') IS NOT NULL, (SELECT attidentity = 'd' FROM pg_attribute WHERE attrelid = "
+                "'all_types'::regclass AND attname = 'c" +
+                std::to_string(TypeId(m, "Identity integer")) + "')"));
 }
 
 TEST_F(PostgresFixtureScriptTest, ConstraintNamesAreTheModels) {
-  const std::string names = Value("fixture",
+  const std::string names = Value(
+      "fixture",
       "SELECT string_agg(conname || ':' || contype::text, ' ' ORDER BY conname) FROM pg_constraint "
       "WHERE connamespace = 'public'::regnamespace AND contype IN ('p', 'u', 'c')");
   for (const char* expected : {"uq_customer_email:u", "ck_customer_name:c", "pk_Order:p",
@@ -484,25 +495,31 @@ TEST_F(PostgresFixtureScriptTest, ConstraintNamesAreTheModels) {
     EXPECT_NE(std::string::npos, names.find(expected)) << expected << " in " << names;
   // The domain carries the user-defined type's check and default.
   EXPECT_EQ("numeric(12,2)|0|CHECK ((VALUE >= (0)::numeric))",
-            Value("fixture", "SELECT format_type(t.typbasetype, t.typtypmod), t.typdefault, "
-                             "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c "
-                             "ON c.contypid = t.oid WHERE t.typname = 'money_amount'"));
+            Value("fixture",
+                  "SELECT format_type(t.typbasetype, t.typtypmod), t.typdefault, "
+                  "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c "
+                  "ON c.contypid = t.oid WHERE t.typname = 'money_amount'"));
 }
 
 TEST_F(PostgresFixtureScriptTest, IndexesAreDescendingExpressionAndPartial) {
-  EXPECT_EQ("(name, created DESC)", IndexDefinition(Server(), "fixture", "ix_customer_name_created"));
-  EXPECT_EQ("(lower((email)::text))", IndexDefinition(Server(), "fixture", "ix_customer_lower_email"));
+  EXPECT_EQ("(name, created DESC)",
+            IndexDefinition(Server(), "fixture", "ix_customer_name_created"));
+  EXPECT_EQ("(lower((email)::text))",
+            IndexDefinition(Server(), "fixture", "ix_customer_lower_email"));
   EXPECT_EQ("(\"Select\") WHERE ((\"Select\")::text <> 'done'::text)",
             IndexDefinition(Server(), "fixture", "IX_Order_Open"));
 }
 
 TEST_F(PostgresFixtureScriptTest, UserEditorsGiveStorageOptions) {
-  EXPECT_EQ("u|{fillfactor=70}", Value("fixture", "SELECT relpersistence, reloptions FROM pg_class "
-                                                  "WHERE relname = 'scratch_pad'"));
-  EXPECT_EQ("p|", Value("fixture", "SELECT relpersistence, reloptions FROM pg_class WHERE relname = 'note'"));
+  EXPECT_EQ("u|{fillfactor=70}", Value("fixture",
+                                       "SELECT relpersistence, reloptions FROM pg_class "
+                                       "WHERE relname = 'scratch_pad'"));
+  EXPECT_EQ("p|", Value("fixture",
+                        "SELECT relpersistence, reloptions FROM pg_class WHERE relname = 'note'"));
   EXPECT_EQ("(pad_key)", IndexDefinition(Server(), "fixture", "ix_scratch_pad_key"));
-  EXPECT_EQ("hash", Value("fixture", "SELECT am.amname FROM pg_class c JOIN pg_am am ON am.oid = c.relam "
-                                     "WHERE c.relname = 'ix_scratch_pad_key'"));
+  EXPECT_EQ("hash", Value("fixture",
+                          "SELECT am.amname FROM pg_class c JOIN pg_am am ON am.oid = c.relam "
+                          "WHERE c.relname = 'ix_scratch_pad_key'"));
 }
 
 TEST_F(PostgresFixtureScriptTest, DescriptionsAreComments) {
@@ -510,37 +527,47 @@ TEST_F(PostgresFixtureScriptTest, DescriptionsAreComments) {
             Value("fixture", "SELECT obj_description('\"Order\"'::regclass, 'pg_class')"));
   EXPECT_EQ("Where we write to",
             Value("fixture", "SELECT col_description('customer'::regclass, 2)"));
-  EXPECT_EQ("Logins ignore case",
-            Value("fixture", "SELECT obj_description('ix_customer_lower_email'::regclass, 'pg_class')"));
+  EXPECT_EQ(
+      "Logins ignore case",
+      Value("fixture", "SELECT obj_description('ix_customer_lower_email'::regclass, 'pg_class')"));
   EXPECT_EQ("Amounts in euro",
             Value("fixture", "SELECT obj_description('money_amount'::regtype, 'pg_type')"));
 }
 
 TEST_F(PostgresFixtureScriptTest, RolesUsersMembershipAndGrants) {
-  EXPECT_EQ("f|t", Value("fixture", "SELECT (SELECT rolcanlogin FROM pg_roles WHERE rolname = 'fixture_reader'), "
-                                    "(SELECT rolcanlogin FROM pg_roles WHERE rolname = 'Fixture Clerk')"));
-  EXPECT_EQ("t", Value("fixture", "SELECT pg_has_role('Fixture Clerk', 'fixture_reader', 'MEMBER')"));
+  EXPECT_EQ("f|t",
+            Value("fixture",
+                  "SELECT (SELECT rolcanlogin FROM pg_roles WHERE rolname = 'fixture_reader'), "
+                  "(SELECT rolcanlogin FROM pg_roles WHERE rolname = 'Fixture Clerk')"));
+  EXPECT_EQ("t",
+            Value("fixture", "SELECT pg_has_role('Fixture Clerk', 'fixture_reader', 'MEMBER')"));
   EXPECT_EQ("t|t|f", Value("fixture",
-      "SELECT has_table_privilege('fixture_reader', 'customer', 'SELECT'), "
-      "has_table_privilege('Fixture Clerk', '\"Order\"', 'INSERT'), "
-      "has_table_privilege('fixture_reader', '\"Order\"', 'INSERT')"));
-  EXPECT_EQ("t", Value("fixture", "SELECT has_function_privilege('Fixture Clerk', 'close_order(integer)', 'EXECUTE')"));
+                           "SELECT has_table_privilege('fixture_reader', 'customer', 'SELECT'), "
+                           "has_table_privilege('Fixture Clerk', '\"Order\"', 'INSERT'), "
+                           "has_table_privilege('fixture_reader', '\"Order\"', 'INSERT')"));
+  EXPECT_EQ(
+      "t",
+      Value("fixture",
+            "SELECT has_function_privilege('Fixture Clerk', 'close_order(integer)', 'EXECUTE')"));
 }
 
 TEST_F(PostgresFixtureScriptTest, BeforeAndAfterTextsTextObjectsAndEntityTextsRun) {
   EXPECT_EQ("1", Value("fixture", "SELECT count(*) FROM extra.marker"));
   EXPECT_EQ("1000", Value("fixture", "SELECT nextval('invoice_no')"));
-  EXPECT_EQ("e", Value("fixture", "SELECT attstorage FROM pg_attribute WHERE attrelid = 'note'::regclass "
-                                  "AND attname = 'body'"));
+  EXPECT_EQ("e", Value("fixture",
+                       "SELECT attstorage FROM pg_attribute WHERE attrelid = 'note'::regclass "
+                       "AND attname = 'body'"));
 }
 
 TEST_F(PostgresFixtureScriptTest, UserTriggerViewAndProcedureWork) {
   ASSERT_EQ("", Value("fixture",
-      "INSERT INTO customer (customer_id, email, name) VALUES (100, 'p@x', 'P');"
-      "INSERT INTO \"Order\" (\"OrderId\", \"Select\", \"Reference\", customer_id) VALUES (100, 'NEW', 'R-100', 100);"
-      "CALL close_order(100);"));
+                      "INSERT INTO customer (customer_id, email, name) VALUES (100, 'p@x', 'P');"
+                      "INSERT INTO \"Order\" (\"OrderId\", \"Select\", \"Reference\", customer_id) "
+                      "VALUES (100, 'NEW', 'R-100', 100);"
+                      "CALL close_order(100);"));
   EXPECT_EQ("done", Value("fixture", "SELECT \"Select\" FROM \"Order\" WHERE \"OrderId\" = 100"));
-  EXPECT_EQ("p@x|0.00", Value("fixture", "SELECT email, \"Total\" FROM customer_orders WHERE email = 'p@x'"));
+  EXPECT_EQ("p@x|0.00",
+            Value("fixture", "SELECT email, \"Total\" FROM customer_orders WHERE email = 'p@x'"));
 }
 
 // The DDL previews of the edit dialogs are scripts of their own: two tables' previews and
@@ -556,15 +583,19 @@ TEST_F(PostgresFixtureScriptTest, PreviewsOfTablesAndRelationshipRun) {
   for (const TRelace* r : m.Relations)
     if (r->Name == "about") about = r;
   ASSERT_NE(nullptr, about);
-  const std::string ddl = PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("customer"))) + "\n" +
-                          PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("note"))) + "\n" +
-                          PreviewRelationDDL(m, *about);
+  const std::string ddl = PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("customer"))) +
+                          "\n" + PreviewEntityDDL(m, EntityPreviewObjectsOf(m, *entity("note"))) +
+                          "\n" + PreviewRelationDDL(m, *about);
   const fs::path file = s_Folder / "preview.sql";
   std::ofstream(file, std::ios::binary) << ddl;
   CreateDatabase("preview");
   RunScript("preview", file);
-  EXPECT_EQ("2", Value("preview", "SELECT count(*) FROM pg_indexes WHERE tablename = 'customer' AND indexname LIKE 'ix_%'"));
-  EXPECT_EQ("n", Value("preview", "SELECT confdeltype FROM pg_constraint WHERE conrelid = 'note'::regclass AND contype = 'f'"));
+  EXPECT_EQ("2", Value("preview",
+                       "SELECT count(*) FROM pg_indexes WHERE tablename = 'customer' AND indexname "
+                       "LIKE 'ix_%'"));
+  EXPECT_EQ("n", Value("preview",
+                       "SELECT confdeltype FROM pg_constraint WHERE conrelid = 'note'::regclass "
+                       "AND contype = 'f'"));
 }
 
 namespace {
@@ -575,7 +606,9 @@ struct TRejection {
   const char* Error;  // a fragment of the server's message
 };
 
-void PrintTo(const TRejection& rejection, std::ostream* out) { *out << rejection.What; }
+void PrintTo(const TRejection& rejection, std::ostream* out) {
+  *out << rejection.What;
+}
 
 std::string RejectionName(const ::testing::TestParamInfo<TRejection>& param) {
   std::string name;
@@ -585,7 +618,8 @@ std::string RejectionName(const ::testing::TestParamInfo<TRejection>& param) {
 }
 
 // The statement fails, and with the expected message.
-void ExpectRefused(const TScratchPostgres& server, const std::string& database, const TRejection& c) {
+void ExpectRefused(const TScratchPostgres& server, const std::string& database,
+                   const TRejection& c) {
   const TProcessResult r = server.Query(database, c.Sql);
   EXPECT_NE(0, r.ExitCode) << c.What << " was accepted";
   EXPECT_NE(std::string::npos, r.Err.find(c.Error)) << r.Err;
@@ -599,8 +633,10 @@ class PostgresRejectionTest : public PostgresFixtureScriptTest,
   static void SetUpTestSuite() {
     PostgresFixtureScriptTest::SetUpTestSuite();
     if (!s_StartError.empty()) return;
-    const TProcessResult r = s_Server->Query("fixture",
-        "INSERT INTO customer (customer_id, email, name) VALUES (1, 'a@x', 'Ann'), (2, 'b@x', 'Bob');"
+    const TProcessResult r = s_Server->Query(
+        "fixture",
+        "INSERT INTO customer (customer_id, email, name) VALUES (1, 'a@x', 'Ann'), (2, 'b@x', "
+        "'Bob');"
         "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (1, 'R-1', 1);"
         "INSERT INTO audit_entry (audit_id, customer_id) VALUES (1, 2);"
         "INSERT INTO customer (customer_id, email, name) VALUES (3, 'c@x', 'Cy');"
@@ -618,36 +654,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TRejection{"NOT NULL", "INSERT INTO customer (customer_id, email) VALUES (10, 'n@x')",
                    "null value in column \"name\""},
-        TRejection{"named CHECK", "INSERT INTO customer (customer_id, email, name) VALUES (11, 'c@x', '')",
+        TRejection{"named CHECK",
+                   "INSERT INTO customer (customer_id, email, name) VALUES (11, 'c@x', '')",
                    "ck_customer_name"},
-        TRejection{"CHECK of a column", "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (1, 1, 0)",
+        TRejection{"CHECK of a column",
+                   "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (1, 1, 0)",
                    "check constraint"},
-        TRejection{"domain CHECK", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id, \"Total\") VALUES (12, 'R-12', 1, -1)",
+        TRejection{"domain CHECK",
+                   "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id, \"Total\") "
+                   "VALUES (12, 'R-12', 1, -1)",
                    "money_amount"},
-        TRejection{"named UNIQUE", "INSERT INTO customer (customer_id, email, name) VALUES (13, 'a@x', 'Dup')",
+        TRejection{"named UNIQUE",
+                   "INSERT INTO customer (customer_id, email, name) VALUES (13, 'a@x', 'Dup')",
                    "uq_customer_email"},
-        TRejection{"alternate key", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (14, 'R-1', 1)",
-                   "ak_order_reference"},
-        TRejection{"unique expression index", "INSERT INTO customer (customer_id, email, name) VALUES (15, 'A@X', 'Case')",
+        TRejection{
+            "alternate key",
+            "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (14, 'R-1', 1)",
+            "ak_order_reference"},
+        TRejection{"unique expression index",
+                   "INSERT INTO customer (customer_id, email, name) VALUES (15, 'A@X', 'Case')",
                    "ix_customer_lower_email"},
-        TRejection{"child without parent", "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (16, 'R-16', 999)",
+        TRejection{"child without parent",
+                   "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (16, "
+                   "'R-16', 999)",
                    "foreign key"},
         TRejection{"declared delete restrict", "DELETE FROM customer WHERE customer_id = 1",
                    "violates foreign key"},
         TRejection{"delete restrict by trigger", "DELETE FROM customer WHERE customer_id = 2",
                    "refer to the deleted row"},
-        TRejection{"update restrict by trigger", "UPDATE customer SET customer_id = 33 WHERE customer_id = 3",
+        TRejection{"update restrict by trigger",
+                   "UPDATE customer SET customer_id = 33 WHERE customer_id = 3",
                    "refer to the changed key"},
-        TRejection{"child insert restrict by trigger", "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
+        TRejection{"child insert restrict by trigger",
+                   "INSERT INTO audit_entry (audit_id, customer_id) VALUES (17, 999)",
                    "No row of customer"}),
     RejectionName);
 
 TEST_F(PostgresFixtureScriptTest, CascadeDeleteAndUpdateAndSetNullAreApplied) {
-  ASSERT_EQ("", Value("fixture",
-      "INSERT INTO customer (customer_id, email, name) VALUES (50, 'k@x', 'Kim'), (51, 'l@x', 'Lee');"
-      "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (50, 'R-50', 50);"
-      "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (50, 1, 2), (50, 2, 3);"
-      "INSERT INTO note (note_id, customer_id, body) VALUES (50, 51, 'call back');"));
+  ASSERT_EQ(
+      "",
+      Value(
+          "fixture",
+          "INSERT INTO customer (customer_id, email, name) VALUES (50, 'k@x', 'Kim'), (51, 'l@x', "
+          "'Lee');"
+          "INSERT INTO \"Order\" (\"OrderId\", \"Reference\", customer_id) VALUES (50, 'R-50', 50);"
+          "INSERT INTO order_line (\"OrderId\", line_no, quantity) VALUES (50, 1, 2), (50, 2, 3);"
+          "INSERT INTO note (note_id, customer_id, body) VALUES (50, 51, 'call back');"));
   // ON UPDATE CASCADE carries the new key into the orders.
   Value("fixture", "UPDATE customer SET customer_id = 52 WHERE customer_id = 50");
   EXPECT_EQ("52", Value("fixture", "SELECT customer_id FROM \"Order\" WHERE \"OrderId\" = 50"));
@@ -661,9 +713,10 @@ TEST_F(PostgresFixtureScriptTest, CascadeDeleteAndUpdateAndSetNullAreApplied) {
 
 TEST_F(PostgresFixtureScriptTest, CascadeAndSetNullByTriggerAreApplied) {
   ASSERT_EQ("", Value("fixture",
-      "INSERT INTO customer (customer_id, email, name) VALUES (60, 'm@x', 'Max'), (61, 'n@x', 'Ned');"
-      "INSERT INTO loyalty_card (card_id, customer_id) VALUES (60, 60), (61, 61);"
-      "INSERT INTO wish (wish_id, customer_id) VALUES (61, 61);"));
+                      "INSERT INTO customer (customer_id, email, name) VALUES (60, 'm@x', 'Max'), "
+                      "(61, 'n@x', 'Ned');"
+                      "INSERT INTO loyalty_card (card_id, customer_id) VALUES (60, 60), (61, 61);"
+                      "INSERT INTO wish (wish_id, customer_id) VALUES (61, 61);"));
   // The card follows its customer's new key.
   Value("fixture", "UPDATE customer SET customer_id = 62 WHERE customer_id = 60");
   EXPECT_EQ("62", Value("fixture", "SELECT customer_id FROM loyalty_card WHERE card_id = 60"));
@@ -705,7 +758,8 @@ class PostgresShopScriptTest : public PostgresScriptsTest {
     }
     CreateDatabase("shop");
     const TProcessResult r = s_Server->RunFile("shop", s_Script.string());
-    if (r.ExitCode != 0) s_StartError = "shop script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
+    if (r.ExitCode != 0)
+      s_StartError = "shop script failed: " + r.Err + "\n" + ReadWholeFile(s_Script);
   }
   static void TearDownTestSuite() {
     delete s_Shop;
@@ -738,7 +792,9 @@ struct TRoundTrip {
   std::vector<std::pair<std::string, std::string>> Losses;
 };
 
-void PrintTo(const TRoundTrip& trip, std::ostream* out) { *out << trip.Name; }
+void PrintTo(const TRoundTrip& trip, std::ostream* out) {
+  *out << trip.Name;
+}
 
 class PostgresRoundTripTest : public PostgresScriptsTest,
                               public ::testing::WithParamInterface<TRoundTrip> {};
@@ -753,7 +809,8 @@ TEST_P(PostgresRoundTripTest, ConvertedBackTheShopKeepsItsTypesAndRuns) {
   options.UserDefinedTriggers = false;
   options.Triggers = false;
   std::unique_ptr<TModel> there = s_Shipped->Convert(*shop, trip.Database, options);
-  std::unique_ptr<TModel> back = s_Shipped->Convert(*there, TShippedDefinitions::kPostgres, options);
+  std::unique_ptr<TModel> back =
+      s_Shipped->Convert(*there, TShippedDefinitions::kPostgres, options);
 
   std::map<std::string, std::string> before, after;
   for (const TAttribute* a : shop->Attributes)
@@ -769,7 +826,8 @@ TEST_P(PostgresRoundTripTest, ConvertedBackTheShopKeepsItsTypesAndRuns) {
   EXPECT_EQ(before, after);
   ASSERT_EQ(shop->DictTypes.Count(), back->DictTypes.Count());
   for (int i = 0; i < shop->DictTypes.Count(); ++i)
-    EXPECT_EQ(DataTypeOf(*shop, *shop->DictTypes[i])->Name, DataTypeOf(*back, *back->DictTypes[i])->Name);
+    EXPECT_EQ(DataTypeOf(*shop, *shop->DictTypes[i])->Name,
+              DataTypeOf(*back, *back->DictTypes[i])->Name);
 
   const std::string database = std::string("shop_back_") + trip.Name;
   CreateDatabase(database);
@@ -781,8 +839,11 @@ INSTANTIATE_TEST_SUITE_P(
     Databases, PostgresRoundTripTest,
     ::testing::Values(TRoundTrip{TShippedDefinitions::kMariaDb, "mariadb", {}},
                       // The other database keeps no time zone with a point in time.
-                      TRoundTrip{TShippedDefinitions::kSqlite, "sqlite", {{"TIMESTAMPTZ", "TIMESTAMP"}}}),
-    [](const ::testing::TestParamInfo<TRoundTrip>& param) { return std::string(param.param.Name); });
+                      TRoundTrip{
+                          TShippedDefinitions::kSqlite, "sqlite", {{"TIMESTAMPTZ", "TIMESTAMP"}}}),
+    [](const ::testing::TestParamInfo<TRoundTrip>& param) {
+      return std::string(param.param.Name);
+    });
 
 // Every data type of the definition through another database and back: the ones the
 // other database has come back as they were, the others as the nearest (Losses).
@@ -809,37 +870,44 @@ TEST_P(PostgresTypeRoundTripTest, EveryTypeComesBackOrAsItsNearest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Databases, PostgresTypeRoundTripTest,
-    ::testing::Values(
-        TRoundTrip{TShippedDefinitions::kMariaDb, "mariadb",
-                   {{"INTERVAL", "VARCHAR(30)"},
-                    {"TIMETZ", "TIME"},
-                    {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "SERIAL"},
-                    {"BIGINT GENERATED BY DEFAULT AS IDENTITY", "BIGSERIAL"}}},
-        TRoundTrip{TShippedDefinitions::kSqlite, "sqlite",
-                   {{"INTERVAL", "VARCHAR(30)"},
-                    {"TIMETZ", "TIME"},
-                    {"TIMESTAMPTZ", "TIMESTAMP"},
-                    {"REAL", "DOUBLE PRECISION"},
-                    {"UUID", "CHAR(36)"},
-                    {"JSONB", "TEXT"},
-                    {"BIGSERIAL", "SERIAL"},
-                    {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "SERIAL"},
-                    {"BIGINT GENERATED BY DEFAULT AS IDENTITY", "SERIAL"}}}),
-    [](const ::testing::TestParamInfo<TRoundTrip>& param) { return std::string(param.param.Name); });
+    ::testing::Values(TRoundTrip{TShippedDefinitions::kMariaDb,
+                                 "mariadb",
+                                 {{"INTERVAL", "VARCHAR(30)"},
+                                  {"TIMETZ", "TIME"},
+                                  {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "SERIAL"},
+                                  {"BIGINT GENERATED BY DEFAULT AS IDENTITY", "BIGSERIAL"}}},
+                      TRoundTrip{TShippedDefinitions::kSqlite,
+                                 "sqlite",
+                                 {{"INTERVAL", "VARCHAR(30)"},
+                                  {"TIMETZ", "TIME"},
+                                  {"TIMESTAMPTZ", "TIMESTAMP"},
+                                  {"REAL", "DOUBLE PRECISION"},
+                                  {"UUID", "CHAR(36)"},
+                                  {"JSONB", "TEXT"},
+                                  {"BIGSERIAL", "SERIAL"},
+                                  {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "SERIAL"},
+                                  {"BIGINT GENERATED BY DEFAULT AS IDENTITY", "SERIAL"}}}),
+    [](const ::testing::TestParamInfo<TRoundTrip>& param) {
+      return std::string(param.param.Name);
+    });
 
 TEST_F(PostgresShopScriptTest, RolesUsersMembershipAndGrants) {
-  EXPECT_EQ("t|t|f", Value("shop", "SELECT pg_has_role('anna', 'shop_clerk', 'MEMBER'), "
-                                   "pg_has_role('tomas', 'shop_manager', 'MEMBER'), "
-                                   "pg_has_role('anna', 'shop_manager', 'MEMBER')"));
+  EXPECT_EQ("t|t|f", Value("shop",
+                           "SELECT pg_has_role('anna', 'shop_clerk', 'MEMBER'), "
+                           "pg_has_role('tomas', 'shop_manager', 'MEMBER'), "
+                           "pg_has_role('anna', 'shop_manager', 'MEMBER')"));
   EXPECT_EQ("t|t|f|t|t", Value("shop",
-      "SELECT has_table_privilege('shop_clerk', 'customer', 'UPDATE'), "
-      "has_table_privilege('shop_clerk', 'address', 'DELETE'), "
-      "has_table_privilege('shop_clerk', 'customer', 'DELETE'), "
-      "has_table_privilege('shop_manager', 'stock', 'REFERENCES'), "
-      "has_table_privilege('shop_clerk', 'v_order_summary', 'SELECT')"));
-  EXPECT_EQ("t|f", Value("shop", "SELECT has_table_privilege('tomas', 'employee', 'UPDATE'), "
-                                 "has_table_privilege('anna', 'employee', 'SELECT')"));
-  EXPECT_EQ("t", Value("shop", "SELECT has_function_privilege('shop_clerk', 'close_order(integer)', 'EXECUTE')"));
+                               "SELECT has_table_privilege('shop_clerk', 'customer', 'UPDATE'), "
+                               "has_table_privilege('shop_clerk', 'address', 'DELETE'), "
+                               "has_table_privilege('shop_clerk', 'customer', 'DELETE'), "
+                               "has_table_privilege('shop_manager', 'stock', 'REFERENCES'), "
+                               "has_table_privilege('shop_clerk', 'v_order_summary', 'SELECT')"));
+  EXPECT_EQ("t|f", Value("shop",
+                         "SELECT has_table_privilege('tomas', 'employee', 'UPDATE'), "
+                         "has_table_privilege('anna', 'employee', 'SELECT')"));
+  EXPECT_EQ(
+      "t", Value("shop",
+                 "SELECT has_function_privilege('shop_clerk', 'close_order(integer)', 'EXECUTE')"));
 }
 
 // Relationships and alternate keys keep their descriptions as comments on their constraints.
@@ -847,7 +915,8 @@ TEST_F(PostgresShopScriptTest, KeyDescriptionsAreConstraintComments) {
   std::vector<std::string> expected;
   for (const TRelace* r : s_Shop->Relations)
     if (r->Propagates() && r->Generate && !r->Description.empty())
-      expected.push_back(s_Shop->Entities.FindById(r->ChildEntityId)->TableName + ":" + r->Description);
+      expected.push_back(s_Shop->Entities.FindById(r->ChildEntityId)->TableName + ":" +
+                         r->Description);
   for (const TAlterKey* k : s_Shop->AlterKeys)
     if (!k->Description.empty())
       expected.push_back(s_Shop->Entities.FindById(k->EntityId)->TableName + ":" + k->Description);
@@ -855,21 +924,25 @@ TEST_F(PostgresShopScriptTest, KeyDescriptionsAreConstraintComments) {
   ASSERT_FALSE(expected.empty());
   std::string joined;
   for (const std::string& e : expected) joined += (joined.empty() ? "" : "\n") + e;
-  EXPECT_EQ(joined, Value("shop", "SELECT r.relname || ':' || d.description FROM pg_description d "
-                                  "JOIN pg_constraint c ON c.oid = d.objoid AND d.classoid = "
-                                  "'pg_constraint'::regclass JOIN pg_class r ON r.oid = c.conrelid "
-                                  "ORDER BY (r.relname || ':' || d.description) COLLATE \"C\""));
+  EXPECT_EQ(joined, Value("shop",
+                          "SELECT r.relname || ':' || d.description FROM pg_description d "
+                          "JOIN pg_constraint c ON c.oid = d.objoid AND d.classoid = "
+                          "'pg_constraint'::regclass JOIN pg_class r ON r.oid = c.conrelid "
+                          "ORDER BY (r.relname || ':' || d.description) COLLATE \"C\""));
 }
 
 TEST_F(PostgresShopScriptTest, DomainsCarryTheUserDefinedTypes) {
-  EXPECT_EQ("d_email|character varying(254)|CHECK (((VALUE)::text ~~ '_%@_%'::text))\n"
-            "d_money|numeric(12,2)|CHECK ((VALUE >= (0)::numeric))",
-            Value("shop", "SELECT t.typname, format_type(t.typbasetype, t.typtypmod), "
-                          "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c ON "
-                          "c.contypid = t.oid WHERE t.typtype = 'd' AND t.typnamespace = "
-                          "'public'::regnamespace ORDER BY 1"));
-  EXPECT_EQ("d_money", Value("shop", "SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
-                                     "WHERE attrelid = '\"order\"'::regclass AND attname = 'total'"));
+  EXPECT_EQ(
+      "d_email|character varying(254)|CHECK (((VALUE)::text ~~ '_%@_%'::text))\n"
+      "d_money|numeric(12,2)|CHECK ((VALUE >= (0)::numeric))",
+      Value("shop",
+            "SELECT t.typname, format_type(t.typbasetype, t.typtypmod), "
+            "pg_get_constraintdef(c.oid) FROM pg_type t JOIN pg_constraint c ON "
+            "c.contypid = t.oid WHERE t.typtype = 'd' AND t.typnamespace = "
+            "'public'::regnamespace ORDER BY 1"));
+  EXPECT_EQ("d_money", Value("shop",
+                             "SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                             "WHERE attrelid = '\"order\"'::regclass AND attname = 'total'"));
 }
 
 // Rows of the shop that the rejections and acceptances below work on.
@@ -881,7 +954,8 @@ class PostgresShopDataTest : public PostgresShopScriptTest {
   }
   static void SeedShop() {
     if (!s_StartError.empty()) return;
-    const TProcessResult r = s_Server->Query("shop",
+    const TProcessResult r = s_Server->Query(
+        "shop",
         "INSERT INTO warehouse (code, name, city) VALUES ('SIDE', 'Side store', 'Olomouc');"
         "INSERT INTO category (name) VALUES ('Books'), ('Old books');"
         "UPDATE category SET parent_category_id = 1 WHERE category_id = 2;"
@@ -892,53 +966,65 @@ class PostgresShopDataTest : public PostgresShopScriptTest {
         "  ('C-1', 'ann@x.cz', 'Ann', 'Lee'), ('C-2', 'bob@x.cz', 'Bob', 'Ray');"
         "INSERT INTO address (customer_id, address_no, street, city, postal_code) "
         "  VALUES (1, 1, 'Main 1', 'Brno', '60200');"
-        "INSERT INTO employee (email, first_name, last_name) VALUES ('boss@shop.cz', 'Eva', 'Boss');"
+        "INSERT INTO employee (email, first_name, last_name) VALUES ('boss@shop.cz', 'Eva', "
+        "'Boss');"
         "INSERT INTO employee (email, first_name, last_name, manager_id) "
         "  VALUES ('clerk@shop.cz', 'Jan', 'Clerk', 1);"
         "INSERT INTO \"order\" (customer_no, handled_by) VALUES ('C-1', 2);"
-        "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) VALUES (1, 1, 2, 10, 1);"
+        "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) VALUES (1, "
+        "1, 2, 10, 1);"
         "INSERT INTO payment (order_id, amount, method) VALUES (1, 20, 'card');"
-        "INSERT INTO shipment (order_id, customer_id, address_no, warehouse_id) VALUES (1, 1, 1, 2);");
+        "INSERT INTO shipment (order_id, customer_id, address_no, warehouse_id) VALUES (1, 1, 1, "
+        "2);");
     if (r.ExitCode != 0) s_StartError = "rows of the shop: " + r.Err;
   }
 
   // What the declared rules do, and the same rules implemented by triggers.
   static void ExpectCascadeSetNullAndSetDefault() {
-    ASSERT_EQ("", Value("shop",
-        "INSERT INTO \"order\" (customer_no) VALUES ('C-2');"
-        "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
-        "  SELECT max(order_id), 1, 1, 5, 1 FROM \"order\";"
-        "INSERT INTO payment (order_id, amount, method) SELECT max(order_id), 5, 'cash' FROM \"order\";"
-        "INSERT INTO supplier (name, country_code) VALUES ('Gone', 'SK');"
-        "INSERT INTO product (sku, name, category_id, supplier_id) "
-        "  SELECT 'G-1', 'Orphan', 1, supplier_id FROM supplier WHERE name = 'Gone';"
-        "INSERT INTO warehouse (code, name, city) VALUES ('TEMP', 'Temporary', 'Zlin');"
-        "INSERT INTO shipment (order_id, warehouse_id) SELECT 1, warehouse_id FROM warehouse WHERE code = 'TEMP';"));
+    ASSERT_EQ("",
+              Value("shop",
+                    "INSERT INTO \"order\" (customer_no) VALUES ('C-2');"
+                    "INSERT INTO order_line (order_id, line_no, quantity, unit_price, product_id) "
+                    "  SELECT max(order_id), 1, 1, 5, 1 FROM \"order\";"
+                    "INSERT INTO payment (order_id, amount, method) SELECT max(order_id), 5, "
+                    "'cash' FROM \"order\";"
+                    "INSERT INTO supplier (name, country_code) VALUES ('Gone', 'SK');"
+                    "INSERT INTO product (sku, name, category_id, supplier_id) "
+                    "  SELECT 'G-1', 'Orphan', 1, supplier_id FROM supplier WHERE name = 'Gone';"
+                    "INSERT INTO warehouse (code, name, city) VALUES ('TEMP', 'Temporary', 'Zlin');"
+                    "INSERT INTO shipment (order_id, warehouse_id) SELECT 1, warehouse_id FROM "
+                    "warehouse WHERE code = 'TEMP';"));
     // A new customer number follows into the orders (ON UPDATE CASCADE on an alternate key).
     Value("shop", "UPDATE customer SET customer_no = 'C-2b' WHERE customer_no = 'C-2'");
     EXPECT_EQ("1", Value("shop", "SELECT count(*) FROM \"order\" WHERE customer_no = 'C-2b'"));
     // Deleting the order deletes its lines and payments.
     Value("shop", "DELETE FROM \"order\" WHERE customer_no = 'C-2b'");
-    EXPECT_EQ("0|0", Value("shop", "SELECT (SELECT count(*) FROM order_line WHERE order_id > 1), "
-                                   "(SELECT count(*) FROM payment WHERE order_id > 1)"));
+    EXPECT_EQ("0|0", Value("shop",
+                           "SELECT (SELECT count(*) FROM order_line WHERE order_id > 1), "
+                           "(SELECT count(*) FROM payment WHERE order_id > 1)"));
     // A removed supplier leaves its products without one.
     Value("shop", "DELETE FROM supplier WHERE name = 'Gone'");
     EXPECT_EQ("t", Value("shop", "SELECT supplier_id IS NULL FROM product WHERE sku = 'G-1'"));
     // A removed warehouse's shipments fall back to the main one.
     Value("shop", "DELETE FROM warehouse WHERE code = 'TEMP'");
-    EXPECT_EQ("1", Value("shop", "SELECT warehouse_id FROM shipment WHERE shipment_id = "
-                                 "(SELECT max(shipment_id) FROM shipment)"));
+    EXPECT_EQ("1", Value("shop",
+                         "SELECT warehouse_id FROM shipment WHERE shipment_id = "
+                         "(SELECT max(shipment_id) FROM shipment)"));
     // A manager leaves: the recursive relationship keeps the employee without a manager.
-    Value("shop", "INSERT INTO employee (email, first_name, last_name) VALUES ('temp@shop.cz', 'T', 'Temp');"
-                  "INSERT INTO employee (email, first_name, last_name, manager_id) "
-                  "  SELECT 'sub@shop.cz', 'S', 'Sub', employee_id FROM employee WHERE last_name = 'Temp';");
+    Value(
+        "shop",
+        "INSERT INTO employee (email, first_name, last_name) VALUES ('temp@shop.cz', 'T', 'Temp');"
+        "INSERT INTO employee (email, first_name, last_name, manager_id) "
+        "  SELECT 'sub@shop.cz', 'S', 'Sub', employee_id FROM employee WHERE last_name = 'Temp';");
     Value("shop", "DELETE FROM employee WHERE last_name = 'Temp'");
-    EXPECT_EQ("t", Value("shop", "SELECT manager_id IS NULL FROM employee WHERE last_name = 'Sub'"));
+    EXPECT_EQ("t",
+              Value("shop", "SELECT manager_id IS NULL FROM employee WHERE last_name = 'Sub'"));
   }
 };
 
 TEST_F(PostgresShopDataTest, TheUserTriggerComputesTheLineTotal) {
-  EXPECT_EQ("20.00", Value("shop", "SELECT line_total FROM order_line WHERE order_id = 1 AND line_no = 1"));
+  EXPECT_EQ("20.00",
+            Value("shop", "SELECT line_total FROM order_line WHERE order_id = 1 AND line_no = 1"));
 }
 
 TEST_F(PostgresShopDataTest, DeclaredRulesCascadeSetNullAndSetDefault) {
@@ -955,38 +1041,50 @@ TEST_P(PostgresShopRejectionTest, ServerRefusesTheRow) {
 INSTANTIATE_TEST_SUITE_P(
     Constraints, PostgresShopRejectionTest,
     ::testing::Values(
-        TRejection{"NOT NULL", "INSERT INTO customer (customer_no, email, first_name) VALUES ('C-9', 'c9@x.cz', 'Cy')",
-                   "null value in column \"last_name\""},
-        TRejection{"named CHECK", "INSERT INTO address (customer_id, address_no, street, city, postal_code, country_code) "
-                                  "VALUES (2, 1, 'S', 'C', '1', 'cz')",
+        TRejection{
+            "NOT NULL",
+            "INSERT INTO customer (customer_no, email, first_name) VALUES ('C-9', 'c9@x.cz', 'Cy')",
+            "null value in column \"last_name\""},
+        TRejection{"named CHECK",
+                   "INSERT INTO address (customer_id, address_no, street, city, postal_code, "
+                   "country_code) "
+                   "VALUES (2, 1, 'S', 'C', '1', 'cz')",
                    "ck_address_country_code"},
         TRejection{"CHECK of a list", "UPDATE \"order\" SET status = 'lost'", "ck_order_status"},
         TRejection{"CHECK of a quantity", "UPDATE stock SET quantity = -1", "ck_stock_quantity"},
-        TRejection{"domain CHECK of a text", "INSERT INTO customer (customer_no, email, first_name, last_name) "
-                                             "VALUES ('C-8', 'nobody', 'N', 'O')",
+        TRejection{"domain CHECK of a text",
+                   "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                   "VALUES ('C-8', 'nobody', 'N', 'O')",
                    "d_email"},
         TRejection{"domain CHECK of an amount", "UPDATE payment SET amount = -5", "d_money"},
-        TRejection{"named UNIQUE", "INSERT INTO product (sku, name, category_id) VALUES ('B-1', 'Again', 1)",
+        TRejection{"named UNIQUE",
+                   "INSERT INTO product (sku, name, category_id) VALUES ('B-1', 'Again', 1)",
                    "uq_product_sku"},
-        TRejection{"alternate key", "INSERT INTO customer (customer_no, email, first_name, last_name) "
-                                    "VALUES ('C-1', 'new@x.cz', 'N', 'N')",
+        TRejection{"alternate key",
+                   "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                   "VALUES ('C-1', 'new@x.cz', 'N', 'N')",
                    "ak_customer_no"},
-        TRejection{"two-column alternate key", "INSERT INTO supplier (name, country_code) VALUES ('Acme', 'CZ')",
+        TRejection{"two-column alternate key",
+                   "INSERT INTO supplier (name, country_code) VALUES ('Acme', 'CZ')",
                    "ak_supplier_name"},
-        TRejection{"unique expression index", "INSERT INTO customer (customer_no, email, first_name, last_name) "
-                                              "VALUES ('C-7', 'ANN@x.cz', 'A', 'L')",
+        TRejection{"unique expression index",
+                   "INSERT INTO customer (customer_no, email, first_name, last_name) "
+                   "VALUES ('C-7', 'ANN@x.cz', 'A', 'L')",
                    "ux_customer_email_lower"},
-        TRejection{"child without parent on an alternate key", "INSERT INTO \"order\" (customer_no) VALUES ('C-404')",
+        TRejection{"child without parent on an alternate key",
+                   "INSERT INTO \"order\" (customer_no) VALUES ('C-404')",
                    "violates foreign key constraint"},
-        TRejection{"identifying child without parent", "INSERT INTO product_price (product_id, valid_from, price) "
-                                                       "VALUES (404, '2026-01-01', 1)",
+        TRejection{"identifying child without parent",
+                   "INSERT INTO product_price (product_id, valid_from, price) "
+                   "VALUES (404, '2026-01-01', 1)",
                    "violates foreign key constraint"},
-        TRejection{"delete restrict of a customer with orders", "DELETE FROM customer WHERE customer_no = 'C-1'",
+        TRejection{"delete restrict of a customer with orders",
+                   "DELETE FROM customer WHERE customer_no = 'C-1'",
                    "violates foreign key constraint"},
-        TRejection{"delete restrict of a recursive parent", "DELETE FROM category WHERE category_id = 1",
-                   "violates foreign key constraint"},
-        TRejection{"delete restrict of a warehouse with stock", "DELETE FROM warehouse WHERE code = 'SIDE'",
-                   "violates foreign key constraint"}),
+        TRejection{"delete restrict of a recursive parent",
+                   "DELETE FROM category WHERE category_id = 1", "violates foreign key constraint"},
+        TRejection{"delete restrict of a warehouse with stock",
+                   "DELETE FROM warehouse WHERE code = 'SIDE'", "violates foreign key constraint"}),
     RejectionName);
 
 // The shop with every integrity rule implemented by triggers: the foreign keys are declared
@@ -1002,7 +1100,10 @@ class PostgresShopTriggerTest : public PostgresShopDataTest,
 
 TEST_F(PostgresShopTriggerTest, CatalogHoldsForeignKeysWithoutRules) {
   ExpectCatalogMatchesModel("shop", *s_Shop);
-  EXPECT_EQ("a|a", Value("shop", "SELECT DISTINCT confupdtype, confdeltype FROM pg_constraint WHERE contype = 'f'"));
+  EXPECT_EQ(
+      "a|a",
+      Value("shop",
+            "SELECT DISTINCT confupdtype, confdeltype FROM pg_constraint WHERE contype = 'f'"));
 }
 
 TEST_F(PostgresShopTriggerTest, TriggersCascadeSetNullAndSetDefault) {

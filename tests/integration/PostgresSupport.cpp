@@ -62,8 +62,7 @@ std::string KeyColumns(const std::string& keys, const std::string& relation) {
 }  // namespace
 
 std::vector<std::vector<std::string>> PgRows(const TScratchPostgres& server,
-                                             const std::string& database,
-                                             const std::string& sql) {
+                                             const std::string& database, const std::string& sql) {
   const TProcessResult r = server.Query(database, sql);
   EXPECT_EQ(0, r.ExitCode) << sql << "\n" << r.Err;
   std::vector<std::vector<std::string>> rows;
@@ -77,17 +76,24 @@ std::vector<std::vector<std::string>> PgRows(const TScratchPostgres& server,
 TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& database) {
   TSchema s;
   const std::string inPublic = "relnamespace = 'public'::regnamespace";
-  for (const auto& row : PgRows(server, database,
-           "SELECT c.relname, a.attname, "
-           "format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
-           "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END), a.attnotnull, "
-           "coalesce(" + OneLine("pg_get_expr(d.adbin, d.adrelid)") + ", ''), "
-           "coalesce(" + OneLine("col_description(c.oid, a.attnum)") + ", '') "
-           "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-           "JOIN pg_type t ON t.oid = a.atttypid "
-           "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-           "WHERE c." + inPublic + " AND c.relkind = 'r' AND a.attnum > 0 "
-           "AND NOT a.attisdropped ORDER BY c.relname, a.attnum")) {
+  for (const auto& row :
+       PgRows(server, database,
+              "SELECT c.relname, a.attname, "
+              "format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
+              "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END), a.attnotnull, "
+              "coalesce(" +
+                  OneLine("pg_get_expr(d.adbin, d.adrelid)") +
+                  ", ''), "
+                  "coalesce(" +
+                  OneLine("col_description(c.oid, a.attnum)") +
+                  ", '') "
+                  "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                  "JOIN pg_type t ON t.oid = a.atttypid "
+                  "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                  "WHERE c." +
+                  inPublic +
+                  " AND c.relkind = 'r' AND a.attnum > 0 "
+                  "AND NOT a.attisdropped ORDER BY c.relname, a.attnum")) {
     if (row.size() < 6) continue;
     TColumnSchema c;
     c.Name = row[1];
@@ -97,16 +103,23 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
     c.Comment = row[5];
     TableNamed(s, row[0]).Columns.push_back(c);
   }
-  for (const auto& row : PgRows(server, database,
-           "SELECT relname, coalesce(" + OneLine("obj_description(oid, 'pg_class')") + ", '') "
-           "FROM pg_class WHERE " + inPublic + " AND relkind = 'r'"))
+  for (const auto& row :
+       PgRows(server, database,
+              "SELECT relname, coalesce(" + OneLine("obj_description(oid, 'pg_class')") +
+                  ", '') "
+                  "FROM pg_class WHERE " +
+                  inPublic + " AND relkind = 'r'"))
     if (row.size() >= 2) TableNamed(s, row[0]).Comment = row[1];
-  for (const auto& row : PgRows(server, database,
-           "SELECT r.relname, con.conname, con.contype, " + KeyColumns("con.conkey", "con.conrelid") +
-           ", coalesce(f.relname, ''), coalesce(" + KeyColumns("con.confkey", "con.confrelid") +
-           ", ''), con.confupdtype, con.confdeltype FROM pg_constraint con "
-           "JOIN pg_class r ON r.oid = con.conrelid LEFT JOIN pg_class f ON f.oid = con.confrelid "
-           "WHERE r." + inPublic + " AND con.contype IN ('p', 'u', 'f') ORDER BY 1, 2")) {
+  for (const auto& row : PgRows(
+           server, database,
+           "SELECT r.relname, con.conname, con.contype, " +
+               KeyColumns("con.conkey", "con.conrelid") + ", coalesce(f.relname, ''), coalesce(" +
+               KeyColumns("con.confkey", "con.confrelid") +
+               ", ''), con.confupdtype, con.confdeltype FROM pg_constraint con "
+               "JOIN pg_class r ON r.oid = con.conrelid LEFT JOIN pg_class f ON f.oid = "
+               "con.confrelid "
+               "WHERE r." +
+               inPublic + " AND con.contype IN ('p', 'u', 'f') ORDER BY 1, 2")) {
     if (row.size() < 8) continue;
     TTableSchema& t = TableNamed(s, row[0]);
     const std::vector<std::string> columns = Split(row[3], ',');
@@ -125,13 +138,17 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
       t.ForeignKeys.push_back(fk);
     }
   }
-  for (const auto& row : PgRows(server, database,
-           "SELECT t.relname, i.relname, ix.indisunique, "
-           "coalesce(" + OneLine("pg_get_expr(ix.indpred, ix.indrelid)") + ", '') "
-           "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
-           "JOIN pg_class t ON t.oid = ix.indrelid WHERE t." + inPublic +
-           " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = ix.indexrelid)"
-           " ORDER BY 1, 2")) {
+  for (const auto& row :
+       PgRows(server, database,
+              "SELECT t.relname, i.relname, ix.indisunique, "
+              "coalesce(" +
+                  OneLine("pg_get_expr(ix.indpred, ix.indrelid)") +
+                  ", '') "
+                  "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
+                  "JOIN pg_class t ON t.oid = ix.indrelid WHERE t." +
+                  inPublic +
+                  " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = ix.indexrelid)"
+                  " ORDER BY 1, 2")) {
     if (row.size() < 4) continue;
     TIndexSchema index;
     index.Name = row[1];
@@ -139,8 +156,9 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
     index.Filter = row[3];
     TableNamed(s, row[0]).Indexes.push_back(index);
   }
-  for (const auto& row : PgRows(server, database,
-           "SELECT viewname FROM pg_views WHERE schemaname = 'public' ORDER BY 1"))
+  for (const auto& row :
+       PgRows(server, database,
+              "SELECT viewname FROM pg_views WHERE schemaname = 'public' ORDER BY 1"))
     s.Views.push_back(row[0]);
   return s;
 }
@@ -202,9 +220,11 @@ TSchemaComparison PostgresComparison() {
 
 std::string IndexDefinition(const TScratchPostgres& server, const std::string& database,
                             const std::string& index) {
-  const auto rows = PgRows(server, database,
-      "SELECT pg_get_indexdef(indexrelid) FROM pg_index WHERE indexrelid = (SELECT oid FROM "
-      "pg_class WHERE relname = '" + index + "' AND relkind = 'i')");
+  const auto rows =
+      PgRows(server, database,
+             "SELECT pg_get_indexdef(indexrelid) FROM pg_index WHERE indexrelid = (SELECT oid FROM "
+             "pg_class WHERE relname = '" +
+                 index + "' AND relkind = 'i')");
   if (rows.empty() || rows[0].empty()) return {};
   const std::string& def = rows[0][0];
   const std::size_t using_ = def.find(" USING ");

@@ -15,8 +15,7 @@ class TScratchPostgres;
 
 // Rows of a query, split at "|"; fails the calling test when the query fails.
 std::vector<std::vector<std::string>> PgRows(const TScratchPostgres& server,
-                                             const std::string& database,
-                                             const std::string& sql);
+                                             const std::string& database, const std::string& sql);
 
 // The tables of schema "public" with their columns (a domain column has the domain's base
 // type), primary, unique and foreign keys, indexes that are not behind a constraint,

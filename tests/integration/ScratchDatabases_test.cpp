@@ -1,10 +1,9 @@
 #include "support/ScratchDatabases.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,10 +46,11 @@ TEST_F(ServersTest, PostgresRunsAScriptAndReportsTheCatalog) {
   ASSERT_EQ(0, s_Pg->Query("postgres", "CREATE DATABASE shop").ExitCode);
   auto r = s_Pg->RunFile("shop", Data("shop.sql"));
   ASSERT_EQ(0, r.ExitCode) << r.Err;
-  r = s_Pg->Query("shop",
-                  "SELECT tc.constraint_type, tc.constraint_name FROM information_schema.table_constraints tc "
-                  "WHERE tc.table_name = 'orders' AND tc.constraint_type IN ('PRIMARY KEY', 'FOREIGN KEY') "
-                  "ORDER BY 1");
+  r = s_Pg->Query(
+      "shop",
+      "SELECT tc.constraint_type, tc.constraint_name FROM information_schema.table_constraints tc "
+      "WHERE tc.table_name = 'orders' AND tc.constraint_type IN ('PRIMARY KEY', 'FOREIGN KEY') "
+      "ORDER BY 1");
   EXPECT_EQ("FOREIGN KEY|fk_orders_customer\nPRIMARY KEY|pk_orders\n", r.Out);
   // The constraints hold: an order of an unknown customer is refused.
   r = s_Pg->Query("shop", "INSERT INTO orders (id, customer_id) VALUES (11, 99)");
@@ -63,9 +63,10 @@ TEST_F(ServersTest, PostgresStopsAtTheFirstError) {
   ASSERT_EQ(0, s_Pg->Query("postgres", "CREATE DATABASE broken").ExitCode);
   auto r = s_Pg->RunFile("broken", Data("broken.sql"));
   EXPECT_EQ(3, r.ExitCode);
-  EXPECT_EQ("first_one\n",
-            s_Pg->Query("broken", "SELECT table_name FROM information_schema.tables WHERE "
-                                  "table_schema = 'public' ORDER BY 1").Out);
+  EXPECT_EQ("first_one\n", s_Pg->Query("broken",
+                                       "SELECT table_name FROM information_schema.tables WHERE "
+                                       "table_schema = 'public' ORDER BY 1")
+                               .Out);
 }
 
 TEST_F(ServersTest, MariaDbRunsAScriptAndStopsAtTheFirstError) {
@@ -93,6 +94,7 @@ TEST(SqliteTest, RunsAScriptAndStopsAtTheFirstError) {
   r = RunSqliteFile((dir / "broken.db").string(), Data("broken.sql"));
   EXPECT_EQ(1, r.ExitCode);
   EXPECT_EQ("first_one\n", QuerySqlite((dir / "broken.db").string(),
-                                       "SELECT name FROM sqlite_master WHERE type = 'table'").Out);
+                                       "SELECT name FROM sqlite_master WHERE type = 'table'")
+                               .Out);
   fs::remove_all(dir);
 }

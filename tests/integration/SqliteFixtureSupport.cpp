@@ -167,7 +167,8 @@ TSqliteFixture BuildSqliteFixture(TModel& m, const TModelDef& definition) {
     if (t->IsLength) {
       length = std::min(t->MaxLength, 20);
       scale = t->IsDecimal ? std::min(t->MaxDecimal, 3) : 0;
-      sqlType += "(" + std::to_string(length) + (t->IsDecimal ? "," + std::to_string(scale) : "") + ")";
+      sqlType +=
+          "(" + std::to_string(length) + (t->IsDecimal ? "," + std::to_string(scale) : "") + ")";
     }
     TAttribute& a = b.Column(types, column, t->Name, length, scale);
     a.Description = t->Name;
@@ -249,19 +250,16 @@ TSqliteFixture BuildSqliteFixture(TModel& m, const TModelDef& definition) {
   TTrigger* view = m.Triggers.AddNew();
   view->Name = "customer_orders";
   view->Type = ttView;
-  view->Source = {"CREATE VIEW customer_orders AS",
-                  "SELECT c.\"Id\", count(o.order_id) AS orders",
-                  "FROM \"Customer\" c LEFT JOIN \"order\" o ON o.\"" + orderCustomer.ColName +
-                      "\" = c.\"Id\"",
-                  "GROUP BY c.\"Id\";"};
+  view->Source = {
+      "CREATE VIEW customer_orders AS", "SELECT c.\"Id\", count(o.order_id) AS orders",
+      "FROM \"Customer\" c LEFT JOIN \"order\" o ON o.\"" + orderCustomer.ColName + "\" = c.\"Id\"",
+      "GROUP BY c.\"Id\";"};
   TTrigger* upper = m.Triggers.AddNew();
   upper->Name = "tr_product_code";
   upper->EntityId = product.ID;
   upper->Source = {"CREATE TRIGGER tr_product_code BEFORE INSERT ON %tablename%",
-                   "WHEN NEW.code <> upper(NEW.code)",
-                   "BEGIN",
-                   "  SELECT RAISE(ABORT, 'product codes are upper case');",
-                   "END;"};
+                   "WHEN NEW.code <> upper(NEW.code)", "BEGIN",
+                   "  SELECT RAISE(ABORT, 'product codes are upper case');", "END;"};
 
   TTextObject* settings = m.TextObjects.AddNew();
   settings->Name = "settings";

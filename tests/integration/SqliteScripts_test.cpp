@@ -2,6 +2,7 @@
 // first error); the database they make holds what the model says, they run a second time
 // over their own database, and the rules of the model act on the rows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,31 +11,31 @@
 #include <memory>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "app/config/glob.h"
 #include "core/Attribute.h"
 #include "core/DataType.h"
 #include "core/DataTypeRules.h"
 #include "core/Entity.h"
 #include "core/ModelEntities.h"
 #include "core/Relace.h"
-#include "app/config/glob.h"
 #include "core/model.h"
 #include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
-#include "integration/SqliteFixtureSupport.h"
-#include "integration/SqliteSupport.h"
-#include "support/ScratchDatabases.h"
 #include "gen/DDLPreview.h"
 #include "gen/GenerationRun.h"
+#include "integration/SqliteFixtureSupport.h"
+#include "integration/SqliteSupport.h"
 #include "support/RunProcess.h"
+#include "support/ScratchDatabases.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 }  // namespace
 
@@ -96,13 +97,21 @@ class SqliteScripts : public ::testing::Test {
     const TSqliteFixture& f = s_Fixture;
     return "INSERT INTO \"Customer\" (\"Id\", \"group\", email, balance) VALUES "
            "(1, 'retail', 'ann@example.com', 10), (2, 'retail', 'bob@example.com', 0);\n"
-           "INSERT INTO \"order\" (order_id, " + Quoted(f.OrderCustomerColumn) + ") VALUES (10, 1);\n"
+           "INSERT INTO \"order\" (order_id, " +
+           Quoted(f.OrderCustomerColumn) +
+           ") VALUES (10, 1);\n"
            "INSERT INTO product (product_id, code, name) VALUES (5, 'P0000005', 'Pen');\n"
-           "INSERT INTO order_line (" + Quoted(f.LineOrderColumn) + ", line_no, qty, " +
-           Quoted(f.LineProductColumn) + ") VALUES (10, 1, 2, 'P0000005');\n"
-           "INSERT INTO stock (stock_id, " + Quoted(f.StockProductColumn) + ", quantity) VALUES (1, 5, 3);\n"
-           "INSERT INTO note (note_id, " + Quoted(f.NoteCustomerColumn) + ", body) VALUES (1, 2, 'call');\n"
-           "INSERT INTO employee (employee_id, name, " + Quoted(f.ManagerColumn) + ") VALUES (2, 'Ann', 1);\n";
+           "INSERT INTO order_line (" +
+           Quoted(f.LineOrderColumn) + ", line_no, qty, " + Quoted(f.LineProductColumn) +
+           ") VALUES (10, 1, 2, 'P0000005');\n"
+           "INSERT INTO stock (stock_id, " +
+           Quoted(f.StockProductColumn) +
+           ", quantity) VALUES (1, 5, 3);\n"
+           "INSERT INTO note (note_id, " +
+           Quoted(f.NoteCustomerColumn) +
+           ", body) VALUES (1, 2, 'call');\n"
+           "INSERT INTO employee (employee_id, name, " +
+           Quoted(f.ManagerColumn) + ") VALUES (2, 'Ann', 1);\n";
   }
 
   static std::string SeededCopy(const std::string& name) {
@@ -124,8 +133,8 @@ class SqliteScripts : public ::testing::Test {
 TEST_F(SqliteScripts, FixtureMakesTheTablesOfTheModelAndNothingElse) {
   const TSqliteCatalog catalog = ReadSqliteCatalog(s_Base);
   // script_log comes from the text before the script, settings from a text object.
-  const std::vector<std::string> expected = {"Customer", "all_types", "employee", "note",
-                                             "order", "order_line", "product", "script_log",
+  const std::vector<std::string> expected = {"Customer", "all_types",  "employee", "note",
+                                             "order",    "order_line", "product",  "script_log",
                                              "settings", "stock"};
   EXPECT_EQ(expected, catalog.TableNames());
   EXPECT_EQ(1u, catalog.Views.count("customer_orders"));
@@ -232,7 +241,8 @@ TEST_F(SqliteScripts, FixtureKeysAndForeignKeysCarryTheirRules) {
   EXPECT_TRUE(catalog.Table("Customer")->ForeignKeys.empty());
   // Named constraints keep their names, quoted where the name needs it.
   const std::string& customer = catalog.Table("Customer")->Sql;
-  EXPECT_NE(std::string::npos, customer.find("CONSTRAINT \"ck_Customer_balance\" CHECK (balance >= 0)"))
+  EXPECT_NE(std::string::npos,
+            customer.find("CONSTRAINT \"ck_Customer_balance\" CHECK (balance >= 0)"))
       << customer;
   EXPECT_NE(std::string::npos, customer.find("CONSTRAINT uq_customer_email UNIQUE")) << customer;
   EXPECT_NE(std::string::npos, customer.find("CONSTRAINT \"pk_Customer\" PRIMARY KEY (\"Id\")"))
@@ -250,10 +260,19 @@ TEST_F(SqliteScripts, FixtureIndexesKeepOrderExpressionsAndFilters) {
     std::string InSql;
   };
   const std::vector<TCase> cases = {
-      {"order", "ix_order_placed", false, false,
-       {"placed DESC", s_Fixture.OrderCustomerColumn}, ""},
+      {"order",
+       "ix_order_placed",
+       false,
+       false,
+       {"placed DESC", s_Fixture.OrderCustomerColumn},
+       ""},
       {"product", "ix_product_name", true, false, {"<expr>"}, "(lower(name))"},
-      {"note", "ix_note_open", false, true, {s_Fixture.NoteCustomerColumn}, "WHERE body IS NOT NULL"},
+      {"note",
+       "ix_note_open",
+       false,
+       true,
+       {s_Fixture.NoteCustomerColumn},
+       "WHERE body IS NOT NULL"},
       {"employee", "ux_employee_name", true, false, {"name"}, ""},
   };
   for (const TCase& c : cases) {
@@ -275,8 +294,8 @@ TEST_F(SqliteScripts, FixtureTriggersViewsAndDescriptionsAreInTheCatalog) {
   // and the note's insert and update rules implemented by triggers.
   std::vector<std::string> triggers;
   for (const auto& [name, sql] : catalog.Triggers) triggers.push_back(name);
-  EXPECT_EQ((std::vector<std::string>{"CI_note", "CU_note", "RD_Customer", "RD_product", "RU_product",
-                                      "tr_product_code"}),
+  EXPECT_EQ((std::vector<std::string>{"CI_note", "CU_note", "RD_Customer", "RD_product",
+                                      "RU_product", "tr_product_code"}),
             triggers);
   // Descriptions stand as comments inside the statements the database keeps.
   const std::string& customer = catalog.Table("Customer")->Sql;
@@ -289,7 +308,8 @@ TEST_F(SqliteScripts, FixtureTriggersViewsAndDescriptionsAreInTheCatalog) {
 
 TEST_F(SqliteScripts, FixtureTextsBeforeAndAfterAndTheEntitysOwnTextRan) {
   EXPECT_EQ((TSqliteRows{{"after"}}), SqliteRows(s_Base, "SELECT step FROM script_log"));
-  EXPECT_EQ((TSqliteRows{{"1", "Boss"}}), SqliteRows(s_Base, "SELECT employee_id, name FROM employee"));
+  EXPECT_EQ((TSqliteRows{{"1", "Boss"}}),
+            SqliteRows(s_Base, "SELECT employee_id, name FROM employee"));
 }
 
 TEST_F(SqliteScripts, FixtureScriptRunsAgainOverItsOwnDatabase) {
@@ -386,27 +406,42 @@ TEST_F(SqliteScripts, RowsThatKeepTheRulesAreTakenAndTheRulesAct) {
   const std::vector<TCase> cases = {
       {"auto-increment key and defaults",
        "INSERT INTO \"Customer\" (\"group\", email) VALUES ('web', 'cy@example.com');",
-       "SELECT \"Id\", balance, since = date('now') FROM \"Customer\" WHERE email = 'cy@example.com'",
+       "SELECT \"Id\", balance, since = date('now') FROM \"Customer\" WHERE email = "
+       "'cy@example.com'",
        {{"3", "0", "1"}}},
-      {"declared cascade delete", "DELETE FROM \"order\" WHERE order_id = 10;",
-       "SELECT count(*) FROM order_line", {{"0"}}},
+      {"declared cascade delete",
+       "DELETE FROM \"order\" WHERE order_id = 10;",
+       "SELECT count(*) FROM order_line",
+       {{"0"}}},
       {"cascade delete by trigger",
        "DELETE FROM order_line; DELETE FROM product WHERE product_id = 5;",
-       "SELECT count(*) FROM stock", {{"0"}}},
-      {"set null by trigger", "DELETE FROM \"Customer\" WHERE \"Id\" = 2;",
-       "SELECT note_id, " + Quoted(f.NoteCustomerColumn) + " IS NULL FROM note", {{"1", "1"}}},
-      {"declared update cascade", "UPDATE \"Customer\" SET \"Id\" = 7 WHERE \"Id\" = 1;",
-       "SELECT " + Quoted(f.OrderCustomerColumn) + " FROM \"order\"", {{"7"}}},
-      {"recursive set null", "DELETE FROM employee WHERE employee_id = 1;",
-       "SELECT name, " + Quoted(f.ManagerColumn) + " IS NULL FROM employee", {{"Ann", "1"}}},
+       "SELECT count(*) FROM stock",
+       {{"0"}}},
+      {"set null by trigger",
+       "DELETE FROM \"Customer\" WHERE \"Id\" = 2;",
+       "SELECT note_id, " + Quoted(f.NoteCustomerColumn) + " IS NULL FROM note",
+       {{"1", "1"}}},
+      {"declared update cascade",
+       "UPDATE \"Customer\" SET \"Id\" = 7 WHERE \"Id\" = 1;",
+       "SELECT " + Quoted(f.OrderCustomerColumn) + " FROM \"order\"",
+       {{"7"}}},
+      {"recursive set null",
+       "DELETE FROM employee WHERE employee_id = 1;",
+       "SELECT name, " + Quoted(f.ManagerColumn) + " IS NULL FROM employee",
+       {{"Ann", "1"}}},
       {"child on the alternate key",
        "INSERT INTO order_line (" + Quoted(f.LineOrderColumn) + ", line_no, qty, " +
            Quoted(f.LineProductColumn) + ") VALUES (10, 2, 5, 'P0000005');",
-       "SELECT count(*) FROM order_line", {{"2"}}},
+       "SELECT count(*) FROM order_line",
+       {{"2"}}},
       {"child without a parent where the key may be NULL",
        "INSERT INTO note (note_id, body) VALUES (3, 'loose');",
-       "SELECT count(*) FROM note WHERE " + Quoted(f.NoteCustomerColumn) + " IS NULL", {{"1"}}},
-      {"view", "", "SELECT \"Id\", orders FROM customer_orders ORDER BY 1", {{"1", "1"}, {"2", "0"}}},
+       "SELECT count(*) FROM note WHERE " + Quoted(f.NoteCustomerColumn) + " IS NULL",
+       {{"1"}}},
+      {"view",
+       "",
+       "SELECT \"Id\", orders FROM customer_orders ORDER BY 1",
+       {{"1", "1"}, {"2", "0"}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Rule);
@@ -472,12 +507,12 @@ TEST_F(SqliteScripts, StrictAndWithoutRowidTables) {
     const char* Strict;
   };
   const std::vector<TColumn> columns = {
-      {"id", "Integer", 0, 0, "INTEGER"},     {"big", "Big integer", 0, 0, "INTEGER"},
-      {"label", "Varchar", 20, 0, "TEXT"},    {"code", "Char", 4, 0, "TEXT"},
-      {"price", "Numeric", 8, 2, "ANY"},      {"ratio", "Real", 0, 0, "REAL"},
-      {"made", "Date", 0, 0, "TEXT"},         {"at", "Time", 0, 0, "TEXT"},
-      {"stamp", "Datetime", 0, 0, "TEXT"},    {"flag", "Boolean", 0, 0, "INTEGER"},
-      {"data", "Blob", 0, 0, "BLOB"},         {"note", "Text", 0, 0, "TEXT"}};
+      {"id", "Integer", 0, 0, "INTEGER"},  {"big", "Big integer", 0, 0, "INTEGER"},
+      {"label", "Varchar", 20, 0, "TEXT"}, {"code", "Char", 4, 0, "TEXT"},
+      {"price", "Numeric", 8, 2, "ANY"},   {"ratio", "Real", 0, 0, "REAL"},
+      {"made", "Date", 0, 0, "TEXT"},      {"at", "Time", 0, 0, "TEXT"},
+      {"stamp", "Datetime", 0, 0, "TEXT"}, {"flag", "Boolean", 0, 0, "INTEGER"},
+      {"data", "Blob", 0, 0, "BLOB"},      {"note", "Text", 0, 0, "TEXT"}};
   auto table = [&](const std::string& name, bool strict, bool withoutRowid) {
     TEntity* e = AddEntity(*model);
     e->Name = e->TableName = name;
@@ -520,9 +555,11 @@ TEST_F(SqliteScripts, StrictAndWithoutRowidTables) {
   // The database checks the types of a strict table, and a table without rowid has none.
   const TProcessResult text = SqliteExec(file, "INSERT INTO gadget (id, big) VALUES (1, 'many');");
   EXPECT_NE(0, text.ExitCode);
-  EXPECT_NE(std::string::npos, text.Err.find("cannot store TEXT value in INTEGER column gadget.big"))
+  EXPECT_NE(std::string::npos,
+            text.Err.find("cannot store TEXT value in INTEGER column gadget.big"))
       << text.Err;
-  const TProcessResult rowid = SqliteExec(file, "INSERT INTO plain (id) VALUES (1); SELECT rowid FROM plain;");
+  const TProcessResult rowid =
+      SqliteExec(file, "INSERT INTO plain (id) VALUES (1); SELECT rowid FROM plain;");
   EXPECT_NE(0, rowid.ExitCode);
   EXPECT_NE(std::string::npos, rowid.Err.find("no such column: rowid")) << rowid.Err;
 }
@@ -539,11 +576,13 @@ TEST_F(SqliteScripts, ShopExampleMakesTheSchemaOfItsModelAndRunsAgain) {
   TGenerationOptions options = GenerationOptionsFromModel(*model);
   SwitchOnAllSupportedOptions(options, *model);
   const TSchema expected = ExpectedSchema(*model, options.Integrity);
-  EXPECT_EQ("", SchemaDifferences(expected, SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
+  EXPECT_EQ("",
+            SchemaDifferences(expected, SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
 
   const TProcessResult second = RunSqliteFile(file, script);
   ASSERT_EQ(0, second.ExitCode) << second.Err;
-  EXPECT_EQ("", SchemaDifferences(expected, SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
+  EXPECT_EQ("",
+            SchemaDifferences(expected, SqliteSchema(ReadSqliteCatalog(file)), SqliteComparison()));
 }
 
 namespace {
@@ -610,24 +649,32 @@ static std::string ShopDatabase(TShippedDefinitions& shipped, const fs::path& fo
 TEST_F(SqliteScripts, ShopRejectsRowsThatBreakItsRules) {
   const std::string base = ShopDatabase(*s_Shipped, s_Folder, "shop-rules", false);
   const std::vector<TRejectCase> cases = {
-      {"not null", "INSERT INTO customer (customer_id, customer_no, first_name, last_name) VALUES (3, 'C003', 'A', 'B');",
+      {"not null",
+       "INSERT INTO customer (customer_id, customer_no, first_name, last_name) VALUES (3, 'C003', "
+       "'A', 'B');",
        "NOT NULL constraint failed: customer.email"},
-      {"check of a user-defined type", "UPDATE customer SET email = 'nobody' WHERE customer_id = 2;",
+      {"check of a user-defined type",
+       "UPDATE customer SET email = 'nobody' WHERE customer_id = 2;",
        "CHECK constraint failed: email LIKE '_%@_%'"},
-      {"named check", "UPDATE \"order\" SET status = 'lost';", "CHECK constraint failed: ck_order_status"},
+      {"named check", "UPDATE \"order\" SET status = 'lost';",
+       "CHECK constraint failed: ck_order_status"},
       {"unique column", "INSERT INTO category (category_id, name) VALUES (3, 'Pens');",
        "UNIQUE constraint failed: category.name"},
-      {"unique expression index", "UPDATE customer SET email = 'ANN@example.com' WHERE customer_id = 2;",
+      {"unique expression index",
+       "UPDATE customer SET email = 'ANN@example.com' WHERE customer_id = 2;",
        "UNIQUE constraint failed: index 'ux_customer_email_lower'"},
       {"alternate key", "UPDATE customer SET customer_no = 'C001' WHERE customer_id = 2;",
        "UNIQUE constraint failed: customer.customer_no"},
-      {"alternate key of two columns", "INSERT INTO supplier (supplier_id, name, country_code) VALUES (2, 'Inkworks', 'CZ');",
+      {"alternate key of two columns",
+       "INSERT INTO supplier (supplier_id, name, country_code) VALUES (2, 'Inkworks', 'CZ');",
        "UNIQUE constraint failed: supplier.name, supplier.country_code"},
       {"child without parent", "INSERT INTO \"order\" (order_id, customer_no) VALUES (2, 'C999');",
        "FOREIGN KEY constraint failed"},
-      {"child without its parent on two columns", "UPDATE shipment SET address_no = 9 WHERE shipment_id = 1;",
+      {"child without its parent on two columns",
+       "UPDATE shipment SET address_no = 9 WHERE shipment_id = 1;",
        "FOREIGN KEY constraint failed"},
-      {"restrict delete", "DELETE FROM customer WHERE customer_id = 1;", "FOREIGN KEY constraint failed"},
+      {"restrict delete", "DELETE FROM customer WHERE customer_id = 1;",
+       "FOREIGN KEY constraint failed"},
       {"recursive restrict delete", "DELETE FROM category WHERE category_id = 1;",
        "FOREIGN KEY constraint failed"},
   };
@@ -644,26 +691,41 @@ TEST_F(SqliteScripts, ShopRejectsRowsThatBreakItsRules) {
 TEST_F(SqliteScripts, ShopTakesRowsThatKeepItsRulesAndItsRulesAct) {
   const std::string base = ShopDatabase(*s_Shipped, s_Folder, "shop-rules", false);
   const std::vector<TAcceptCase> cases = {
-      {"the text after the script", "", "SELECT warehouse_id, code FROM warehouse ORDER BY 1",
+      {"the text after the script",
+       "",
+       "SELECT warehouse_id, code FROM warehouse ORDER BY 1",
        {{"1", "MAIN"}, {"2", "EAST"}}},
-      {"defaults", "", "SELECT status, total, is_active FROM \"order\" JOIN customer USING (customer_no)",
+      {"defaults",
+       "",
+       "SELECT status, total, is_active FROM \"order\" JOIN customer USING (customer_no)",
        {{"new", "0", "1"}}},
       {"user trigger", "", "SELECT line_total FROM order_line", {{"10"}}},
       {"view", "", "SELECT customer_name FROM v_order_summary", {{"Ann Lee"}}},
-      {"cascade delete", "DELETE FROM \"order\" WHERE order_id = 1;",
+      {"cascade delete",
+       "DELETE FROM \"order\" WHERE order_id = 1;",
        "SELECT (SELECT count(*) FROM order_line) + (SELECT count(*) FROM payment) + "
        "(SELECT count(*) FROM shipment)",
        {{"0"}}},
-      {"set null", "DELETE FROM employee WHERE employee_id = 2;",
-       "SELECT handled_by IS NULL FROM \"order\"", {{"1"}}},
-      {"recursive set null", "DELETE FROM employee WHERE employee_id = 1;",
-       "SELECT manager_id IS NULL FROM employee", {{"1"}}},
-      {"set null on two columns", "DELETE FROM address;",
-       "SELECT customer_id IS NULL, address_no IS NULL FROM shipment WHERE shipment_id = 1", {{"1", "1"}}},
-      {"set default", "DELETE FROM warehouse WHERE warehouse_id = 2;",
-       "SELECT warehouse_id FROM shipment WHERE shipment_id = 2", {{"1"}}},
-      {"update cascade on an alternate key", "UPDATE customer SET customer_no = 'C100' WHERE customer_id = 1;",
-       "SELECT customer_no FROM \"order\"", {{"C100"}}},
+      {"set null",
+       "DELETE FROM employee WHERE employee_id = 2;",
+       "SELECT handled_by IS NULL FROM \"order\"",
+       {{"1"}}},
+      {"recursive set null",
+       "DELETE FROM employee WHERE employee_id = 1;",
+       "SELECT manager_id IS NULL FROM employee",
+       {{"1"}}},
+      {"set null on two columns",
+       "DELETE FROM address;",
+       "SELECT customer_id IS NULL, address_no IS NULL FROM shipment WHERE shipment_id = 1",
+       {{"1", "1"}}},
+      {"set default",
+       "DELETE FROM warehouse WHERE warehouse_id = 2;",
+       "SELECT warehouse_id FROM shipment WHERE shipment_id = 2",
+       {{"1"}}},
+      {"update cascade on an alternate key",
+       "UPDATE customer SET customer_no = 'C100' WHERE customer_id = 1;",
+       "SELECT customer_no FROM \"order\"",
+       {{"C100"}}},
   };
   for (const TAcceptCase& c : cases) {
     SCOPED_TRACE(c.Rule);
@@ -691,7 +753,8 @@ TEST_F(SqliteScripts, ShopRestrictRulesByTriggers) {
        "Rows of order refer to the deleted row of customer"},
       {"recursive delete", "DELETE FROM category WHERE category_id = 1;",
        "Rows of category refer to the deleted row of category"},
-      {"delete of a row that a second child refers to", "DELETE FROM warehouse WHERE warehouse_id = 1;",
+      {"delete of a row that a second child refers to",
+       "DELETE FROM warehouse WHERE warehouse_id = 1;",
        "Rows of stock refer to the deleted row of warehouse"},
   };
   for (const TRejectCase& c : cases) {
@@ -728,7 +791,8 @@ static TConvertedShop ConvertedShop(TShippedDefinitions& shipped, const fs::path
   fs::remove(shop.File);
   const TProcessResult run = RunSqliteFile(shop.File, script);
   if (run.ExitCode != 0)
-    throw std::runtime_error("the converted shop's script fails: " + run.Err + "\n" + ReadWholeFile(script));
+    throw std::runtime_error("the converted shop's script fails: " + run.Err + "\n" +
+                             ReadWholeFile(script));
   return shop;
 }
 
@@ -746,13 +810,27 @@ TEST_F(SqliteScripts, ShopConvertedFromPostgresHasTheNaturalTypes) {
   const TConvertedShop shop = ConvertedShop(*s_Shipped, s_Folder);
   // The type each PostgreSQL type becomes ("" keeps length and scale as they were).
   const std::map<std::string, std::string> natural = {
-      {"INTEGER", "INTEGER"},   {"BIGINT", "BIGINT"},       {"SMALLINT", "SMALLINT"},
-      {"SERIAL", "INTEGER"},    {"BIGSERIAL", "INTEGER"},   {"NUMERIC", ""},
-      {"REAL", "REAL"},         {"DOUBLE PRECISION", "REAL"}, {"VARCHAR", ""},
-      {"CHAR", ""},             {"TEXT", "TEXT"},           {"DATE", "DATE"},
-      {"TIME", "TIME"},         {"TIMESTAMP", "DATETIME"},  {"TIMESTAMPTZ", "DATETIME"},
-      {"BOOLEAN", "BOOLEAN"},   {"BYTEA", "BLOB"},          {"UUID", "CHAR(36)"},
-      {"JSONB", "TEXT"},        {"INTERVAL", "VARCHAR(30)"}, {"TIMETZ", "TIME"},
+      {"INTEGER", "INTEGER"},
+      {"BIGINT", "BIGINT"},
+      {"SMALLINT", "SMALLINT"},
+      {"SERIAL", "INTEGER"},
+      {"BIGSERIAL", "INTEGER"},
+      {"NUMERIC", ""},
+      {"REAL", "REAL"},
+      {"DOUBLE PRECISION", "REAL"},
+      {"VARCHAR", ""},
+      {"CHAR", ""},
+      {"TEXT", "TEXT"},
+      {"DATE", "DATE"},
+      {"TIME", "TIME"},
+      {"TIMESTAMP", "DATETIME"},
+      {"TIMESTAMPTZ", "DATETIME"},
+      {"BOOLEAN", "BOOLEAN"},
+      {"BYTEA", "BLOB"},
+      {"UUID", "CHAR(36)"},
+      {"JSONB", "TEXT"},
+      {"INTERVAL", "VARCHAR(30)"},
+      {"TIMETZ", "TIME"},
       {"INTEGER GENERATED BY DEFAULT AS IDENTITY", "INTEGER"}};
   const TSqliteCatalog catalog = ReadSqliteCatalog(shop.File);
   int checked = 0;

@@ -11,8 +11,8 @@ constexpr char kRecord = '\x1e';
 
 std::string Shell(const std::string& databaseFile, const std::string& sql) {
   return "sqlite3 -bail -batch -noheader -separator " + ShellQuote(std::string(1, kUnit)) +
-         " -newline " + ShellQuote(std::string(1, kRecord)) + " " + ShellQuote(databaseFile) +
-         " " + ShellQuote(sql);
+         " -newline " + ShellQuote(std::string(1, kRecord)) + " " + ShellQuote(databaseFile) + " " +
+         ShellQuote(sql);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -36,8 +36,8 @@ TProcessResult SqliteExec(const std::string& databaseFile, const std::string& sq
 TSqliteRows SqliteRows(const std::string& databaseFile, const std::string& sql) {
   const TProcessResult r = RunProcess(Shell(databaseFile, sql));
   if (r.ExitCode != 0)
-    throw std::runtime_error("query failed (" + std::to_string(r.ExitCode) + "): " + r.Err +
-                             "\n" + sql);
+    throw std::runtime_error("query failed (" + std::to_string(r.ExitCode) + "): " + r.Err + "\n" +
+                             sql);
   TSqliteRows rows;
   for (const std::string& record : Split(r.Out, kRecord)) {
     if (record.empty() || record == "\n") continue;
@@ -87,10 +87,10 @@ std::vector<std::string> TSqliteCatalog::TableNames() const {
 
 TSqliteCatalog ReadSqliteCatalog(const std::string& databaseFile) {
   TSqliteCatalog catalog;
-  const TSqliteRows objects = SqliteRows(
-      databaseFile,
-      "SELECT type, name, coalesce(sql, '') FROM sqlite_master "
-      "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+  const TSqliteRows objects =
+      SqliteRows(databaseFile,
+                 "SELECT type, name, coalesce(sql, '') FROM sqlite_master "
+                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
   std::map<std::string, std::string> indexSql;
   for (const TSqliteRow& o : objects) {
     if (o.size() != 3) throw std::runtime_error("unexpected catalog row");
@@ -108,8 +108,10 @@ TSqliteCatalog ReadSqliteCatalog(const std::string& databaseFile) {
   }
   for (auto& [name, t] : catalog.Tables) {
     for (const TSqliteRow& c :
-         SqliteRows(databaseFile, "SELECT name, type, \"notnull\", coalesce(dflt_value, ''), pk "
-                                  "FROM pragma_table_info(" + SqlText(name) + ") ORDER BY cid")) {
+         SqliteRows(databaseFile,
+                    "SELECT name, type, \"notnull\", coalesce(dflt_value, ''), pk "
+                    "FROM pragma_table_info(" +
+                        SqlText(name) + ") ORDER BY cid")) {
       TSqliteColumn column;
       column.Name = c.at(0);
       column.Type = c.at(1);
@@ -119,10 +121,11 @@ TSqliteCatalog ReadSqliteCatalog(const std::string& databaseFile) {
       t.Columns.push_back(column);
     }
     std::string lastId;
-    for (const TSqliteRow& f : SqliteRows(
-             databaseFile, "SELECT id, \"table\", \"from\", coalesce(\"to\", ''), on_update, "
-                           "on_delete FROM pragma_foreign_key_list(" + SqlText(name) +
-                               ") ORDER BY id, seq")) {
+    for (const TSqliteRow& f :
+         SqliteRows(databaseFile,
+                    "SELECT id, \"table\", \"from\", coalesce(\"to\", ''), on_update, "
+                    "on_delete FROM pragma_foreign_key_list(" +
+                        SqlText(name) + ") ORDER BY id, seq")) {
       if (f.at(0) != lastId) {
         t.ForeignKeys.emplace_back();
         t.ForeignKeys.back().Parent = f.at(1);
@@ -133,9 +136,9 @@ TSqliteCatalog ReadSqliteCatalog(const std::string& databaseFile) {
       t.ForeignKeys.back().Columns.push_back(f.at(2));
       t.ForeignKeys.back().ParentColumns.push_back(f.at(3));
     }
-    for (const TSqliteRow& i :
-         SqliteRows(databaseFile, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(" +
-                                      SqlText(name) + ") ORDER BY name")) {
+    for (const TSqliteRow& i : SqliteRows(
+             databaseFile, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(" +
+                               SqlText(name) + ") ORDER BY name")) {
       TSqliteIndex index;
       index.Name = i.at(0);
       index.Unique = i.at(1) == "1";
@@ -182,7 +185,9 @@ std::string WithoutDesc(std::string item) {
   return item;
 }
 
-std::string Rule(const std::string& action) { return action == "NO ACTION" ? "NONE" : action; }
+std::string Rule(const std::string& action) {
+  return action == "NO ACTION" ? "NONE" : action;
+}
 
 }  // namespace
 
@@ -242,7 +247,8 @@ TSchema SqliteSchema(const TSqliteCatalog& catalog, const std::vector<std::strin
         } else {
           x.Columns = index.Items;
         }
-        const std::size_t where = after == std::string::npos ? after : index.Sql.find(" WHERE ", after);
+        const std::size_t where =
+            after == std::string::npos ? after : index.Sql.find(" WHERE ", after);
         if (where != std::string::npos) x.Filter = index.Sql.substr(where + 7);
         t.Indexes.push_back(x);
       }
@@ -275,7 +281,8 @@ TSchemaComparison SqliteComparison() {
     std::string d = text;
     while (!d.empty() && d.front() == ' ') d.erase(0, 1);
     while (!d.empty() && d.back() == ' ') d.pop_back();
-    if (d.size() > 1 && d.front() == '(' && AfterClosing(d, 0) == d.size()) d = d.substr(1, d.size() - 2);
+    if (d.size() > 1 && d.front() == '(' && AfterClosing(d, 0) == d.size())
+      d = d.substr(1, d.size() - 2);
     return d;
   };
   how.ConstraintNames = false;

@@ -9,14 +9,17 @@ TEST(Guid, TextFormIsRegistryFormAndRoundTrips) {
   std::string text = GuidToString(g);
   EXPECT_EQ(38u, text.size());
   EXPECT_TRUE(std::regex_match(
-      text, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
+      text,
+      std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
       << text;
   auto back = StringToGuid(text);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(g, *back);
 }
 
-TEST(Guid, NewGuidsDiffer) { EXPECT_NE(GuidToString(NewGuid()), GuidToString(NewGuid())); }
+TEST(Guid, NewGuidsDiffer) {
+  EXPECT_NE(GuidToString(NewGuid()), GuidToString(NewGuid()));
+}
 
 TEST(Guid, ParsesKnownTextIntoFieldOrder) {
   auto g = StringToGuid("{00112233-4455-6677-8899-aabbccddeeff}");
@@ -27,7 +30,8 @@ TEST(Guid, ParsesKnownTextIntoFieldOrder) {
 }
 
 TEST(Guid, RejectsMalformedText) {
-  for (const char* bad : {"", "{}", "{00112233-4455-6677-8899-AABBCCDDEEF}",
-                          "{00112233x4455-6677-8899-AABBCCDDEEFF}", "{0011223G-4455-6677-8899-AABBCCDDEEFF}"})
+  for (const char* bad :
+       {"", "{}", "{00112233-4455-6677-8899-AABBCCDDEEF}", "{00112233x4455-6677-8899-AABBCCDDEEFF}",
+        "{0011223G-4455-6677-8899-AABBCCDDEEFF}"})
     EXPECT_FALSE(StringToGuid(bad).has_value()) << bad;
 }

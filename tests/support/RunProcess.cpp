@@ -33,7 +33,8 @@ TProcessResult RunProcess(const std::string& commandLine) {
   fs::path base = fs::temp_directory_path() /
                   ("veltrand-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
   fs::path out = base.string() + ".out", err = base.string() + ".err";
-  std::string full = commandLine + " </dev/null >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
+  std::string full =
+      commandLine + " </dev/null >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
   int status = std::system(full.c_str());
   TProcessResult r;
   r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

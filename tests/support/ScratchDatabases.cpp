@@ -45,11 +45,12 @@ bool TScratchPostgres::Start(std::string& error) {
     error = "initdb failed: " + r.Err + r.Out;
     return false;
   }
-  r = RunProcess("cd " + dir + " && runuser -u postgres -- " + kPgBin + "/pg_ctl -D " + dir +
-                 "/data -l " + dir + "/server.log -w -t 60 -o " +
-                 ShellQuote("-c listen_addresses='' -k " + m_Dir +
-                            " -p 54329 -c fsync=off -c synchronous_commit=off -c full_page_writes=off") +
-                 " start");
+  r = RunProcess(
+      "cd " + dir + " && runuser -u postgres -- " + kPgBin + "/pg_ctl -D " + dir + "/data -l " +
+      dir + "/server.log -w -t 60 -o " +
+      ShellQuote("-c listen_addresses='' -k " + m_Dir +
+                 " -p 54329 -c fsync=off -c synchronous_commit=off -c full_page_writes=off") +
+      " start");
   if (r.ExitCode != 0) {
     error = "the server did not start: " + r.Err + r.Out + Tail(m_Dir + "/server.log");
     return false;
@@ -76,7 +77,8 @@ std::string TScratchPostgres::Psql(const std::string& database) const {
          ShellQuote(database);
 }
 
-TProcessResult TScratchPostgres::RunFile(const std::string& database, const std::string& sqlFile) const {
+TProcessResult TScratchPostgres::RunFile(const std::string& database,
+                                         const std::string& sqlFile) const {
   return RunProcess(Psql(database) + " -f " + ShellQuote(sqlFile));
 }
 
@@ -94,23 +96,24 @@ bool TScratchMariaDb::Start(std::string& error) {
   }
   m_Socket = m_Dir + "/mysqld.sock";
   const std::string dir = ShellQuote(m_Dir);
-  TProcessResult r = RunProcess(
-      "chown mysql:mysql " + dir + " && cd " + dir +
-      " && mariadb-install-db --no-defaults --user=mysql --datadir=" + dir +
-      "/data --auth-root-authentication-method=normal --skip-test-db");
+  TProcessResult r =
+      RunProcess("chown mysql:mysql " + dir + " && cd " + dir +
+                 " && mariadb-install-db --no-defaults --user=mysql --datadir=" + dir +
+                 "/data --auth-root-authentication-method=normal --skip-test-db");
   if (r.ExitCode != 0) {
     error = "mariadb-install-db failed: " + r.Err + r.Out;
     return false;
   }
   // Started in the background; its own process id is written to the pid file.
-  r = RunProcess("cd " + dir + " && (/usr/sbin/mariadbd --no-defaults --user=mysql --datadir=" + dir +
-                 "/data --socket=" + ShellQuote(m_Socket) + " --pid-file=" + dir +
+  r = RunProcess("cd " + dir + " && (/usr/sbin/mariadbd --no-defaults --user=mysql --datadir=" +
+                 dir + "/data --socket=" + ShellQuote(m_Socket) + " --pid-file=" + dir +
                  "/mysqld.pid --log-error=" + dir +
                  "/error.log --skip-networking --innodb-buffer-pool-size=64M"
                  " --innodb-flush-log-at-trx-commit=0 >/dev/null 2>&1 &)");
   for (int i = 0; i < 120; ++i) {
-    TProcessResult ping = RunProcess("mariadb-admin --no-defaults --socket=" + ShellQuote(m_Socket) +
-                                     " -uroot --connect-timeout=1 ping");
+    TProcessResult ping =
+        RunProcess("mariadb-admin --no-defaults --socket=" + ShellQuote(m_Socket) +
+                   " -uroot --connect-timeout=1 ping");
     if (ping.ExitCode == 0) {
       std::ifstream pid(m_Dir + "/mysqld.pid");
       pid >> m_Pid;
@@ -143,7 +146,8 @@ std::string TScratchMariaDb::Client(const std::string& database) const {
          ShellQuote(database);
 }
 
-TProcessResult TScratchMariaDb::RunFile(const std::string& database, const std::string& sqlFile) const {
+TProcessResult TScratchMariaDb::RunFile(const std::string& database,
+                                        const std::string& sqlFile) const {
   // RunProcess gives the command /dev/null as input; a sub-shell reads the file instead.
   return RunProcess("sh -c " + ShellQuote(Client(database) + " < " + ShellQuote(sqlFile)));
 }

@@ -25,7 +25,8 @@ class TScriptedUserInteraction final : public IUserInteraction {
   // Queues the answer to the next message.
   void Answer(TModalResult result) { m_Answers.push_back(result); }
 
-  TModalResult ShowMessage(TMessageKind kind, const std::string& text, TMsgButtons buttons) override;
+  TModalResult ShowMessage(TMessageKind kind, const std::string& text,
+                           TMsgButtons buttons) override;
   void ProcessPendingInput() override { ++PendingInputCalls; }
   bool AbortRequested() const override { return m_Abort; }
   void SetAbortRequested(bool value) override { m_Abort = value; }

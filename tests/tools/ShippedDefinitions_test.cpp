@@ -2,13 +2,12 @@
 // without expanding anything), names only known macros, functions, templates and
 // variables, and every type reference of a definition stays inside that definition.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-
-#include <unistd.h>
 
 #include "core/DataType.h"
 #include "core/Template.h"
@@ -26,18 +25,52 @@ namespace fs = std::filesystem;
 namespace {
 
 // Macros with their argument counts (-1: two or more).
-const std::map<std::string, int> kMacros = {
-    {"FORTABLE", 5}, {"FORTABLER", 5}, {"FORCOL", 5}, {"FORPKCOL", 5}, {"FORPFKCOL", 5},
-    {"FORALTERKEY", 5}, {"FORALTERKEYCOL", 5}, {"FORINDEX", 5}, {"FORINDEXCOL", 5},
-    {"FORPARENT", 5}, {"FORCHILD", 5}, {"FORRELPK", 5}, {"FORDICT", 5}, {"FORTRIGGER", 5},
-    {"FORTRIGGERR", 5}, {"FORTABLETRIGGER", 5}, {"FORPROCEDURE", 5}, {"FORPROCEDURER", 5},
-    {"FORVIEW", 5}, {"FORVIEWR", 5}, {"FORTEXTOBJECT", 6}, {"FORROLE", 5}, {"FORUSER", 5},
-    {"PERMISSTABLEROLE", 1}, {"PERMISSTABLEUSER", 1}, {"PERMISSPROCEDUREROLE", 1},
-    {"PERMISSPROCEDUREUSER", 1}, {"PERMISSVIEWROLE", 1}, {"PERMISSVIEWUSER", 1},
-    {"USERROLEUSER", 1}, {"IFF", 3}, {"EVALCHECK2", 1}, {"SETFLAG", 2}, {"TEMPLATE", 1},
-    {"TEMPLATE2", 1}, {"MACRO", 1}, {"MACRO2", 1}, {"VARIABLE", 1}, {"INCLUDEFROMFILE", 1},
-    {"TEMPLATEFROMFILE", 2}, {"TEMPLATETOFILE", 2}, {"SCRIPT", 1}, {"VBSCRIPT", 1},
-    {"JSCRIPT", 1}, {"SCRIPTLANG", 2}, {"SCRIPTPROC", -1}};
+const std::map<std::string, int> kMacros = {{"FORTABLE", 5},
+                                            {"FORTABLER", 5},
+                                            {"FORCOL", 5},
+                                            {"FORPKCOL", 5},
+                                            {"FORPFKCOL", 5},
+                                            {"FORALTERKEY", 5},
+                                            {"FORALTERKEYCOL", 5},
+                                            {"FORINDEX", 5},
+                                            {"FORINDEXCOL", 5},
+                                            {"FORPARENT", 5},
+                                            {"FORCHILD", 5},
+                                            {"FORRELPK", 5},
+                                            {"FORDICT", 5},
+                                            {"FORTRIGGER", 5},
+                                            {"FORTRIGGERR", 5},
+                                            {"FORTABLETRIGGER", 5},
+                                            {"FORPROCEDURE", 5},
+                                            {"FORPROCEDURER", 5},
+                                            {"FORVIEW", 5},
+                                            {"FORVIEWR", 5},
+                                            {"FORTEXTOBJECT", 6},
+                                            {"FORROLE", 5},
+                                            {"FORUSER", 5},
+                                            {"PERMISSTABLEROLE", 1},
+                                            {"PERMISSTABLEUSER", 1},
+                                            {"PERMISSPROCEDUREROLE", 1},
+                                            {"PERMISSPROCEDUREUSER", 1},
+                                            {"PERMISSVIEWROLE", 1},
+                                            {"PERMISSVIEWUSER", 1},
+                                            {"USERROLEUSER", 1},
+                                            {"IFF", 3},
+                                            {"EVALCHECK2", 1},
+                                            {"SETFLAG", 2},
+                                            {"TEMPLATE", 1},
+                                            {"TEMPLATE2", 1},
+                                            {"MACRO", 1},
+                                            {"MACRO2", 1},
+                                            {"VARIABLE", 1},
+                                            {"INCLUDEFROMFILE", 1},
+                                            {"TEMPLATEFROMFILE", 2},
+                                            {"TEMPLATETOFILE", 2},
+                                            {"SCRIPT", 1},
+                                            {"VBSCRIPT", 1},
+                                            {"JSCRIPT", 1},
+                                            {"SCRIPTLANG", 2},
+                                            {"SCRIPTPROC", -1}};
 
 // The context variables the generator offers.
 const std::set<std::string> kContextVariables = [] {
@@ -131,7 +164,9 @@ class TTemplateChecker {
         pos = close;
       } else if (c == '@') {
         std::size_t p = pos + 1;
-        while (p < line.size() && (std::isalnum(static_cast<unsigned char>(line[p])) || line[p] == '_')) ++p;
+        while (p < line.size() &&
+               (std::isalnum(static_cast<unsigned char>(line[p])) || line[p] == '_'))
+          ++p;
         if (p == pos + 1 || p >= line.size() || line[p] != '(')
           return Problem("@ without a macro call in \"" + line + "\"");
         // The call runs to the matching bracket; brackets inside double quotes do not count.
@@ -279,12 +314,13 @@ TEST_F(ShippedDefinitions, EveryTemplateIsWellFormed) {
   for (TModelDef* def : *s_Defs) {
     TTemplateChecker checker(*def);
     for (TTemplate* t : def->Templates) checker.CheckTemplate(t->Name, t->Value);
-    EXPECT_TRUE(checker.Problems.empty())
-        << def->Name << ":\n" << [&] {
-             std::string all;
-             for (const auto& p : checker.Problems) all += p + "\n";
-             return all;
-           }();
+    EXPECT_TRUE(checker.Problems.empty()) << def->Name << ":\n"
+                                          << [&] {
+                                               std::string all;
+                                               for (const auto& p : checker.Problems)
+                                                 all += p + "\n";
+                                               return all;
+                                             }();
   }
 }
 
@@ -325,14 +361,19 @@ TEST_F(ShippedDefinitions, SwitchesFollowTheDatabases) {
     const char* Switch;
     bool Pg, Maria, Lite;
   };
-  const TCase cases[] = {
-      {"lDomainSupp", true, false, false},     {"lUserTypeDomainSupp", true, false, false},
-      {"lProceduresSupp", true, true, false},  {"lRoleSupp", true, true, false},
-      {"lIndexExprSupp", true, false, true},   {"lIndexFilterSupp", true, false, true},
-      {"lIndexNameUnique", true, false, true}, {"lDriParDelSetDefaultSupp", true, false, true},
-      {"lDRISupp", true, true, true},          {"lTriggerSupp", true, true, true},
-      {"lViewsSupp", true, true, true},        {"lIndexClusterSupp", false, false, false},
-      {"lDriParDelSetDefault", true, false, true}};
+  const TCase cases[] = {{"lDomainSupp", true, false, false},
+                         {"lUserTypeDomainSupp", true, false, false},
+                         {"lProceduresSupp", true, true, false},
+                         {"lRoleSupp", true, true, false},
+                         {"lIndexExprSupp", true, false, true},
+                         {"lIndexFilterSupp", true, false, true},
+                         {"lIndexNameUnique", true, false, true},
+                         {"lDriParDelSetDefaultSupp", true, false, true},
+                         {"lDRISupp", true, true, true},
+                         {"lTriggerSupp", true, true, true},
+                         {"lViewsSupp", true, true, true},
+                         {"lIndexClusterSupp", false, false, false},
+                         {"lDriParDelSetDefault", true, false, true}};
   ASSERT_EQ(3, s_Defs->Count());
   for (const TCase& c : cases) {
     EXPECT_EQ(c.Pg, (*s_Defs)[0]->DefinitionSwitch(c.Switch)) << c.Switch;
@@ -347,17 +388,16 @@ TEST(TemplateChecker, ReportsBrokenTemplates) {
     const char* Line;
     const char* Problem;
   };
-  const TCase cases[] = {
-      {"CREATE TABLE %TABLENAME (", "missing %"},
-      {"@FORCOL('', '', TEMPLATE(Column), ','", "uncomplete macro"},
-      {"@FORCOL('', '', '%COLNAME%', ',')", "macro FORCOL has 4 arguments"},
-      {"@TEMPLATE(NoSuchTemplate)", "no template NoSuchTemplate"},
-      {"%TABLNAME%", "unknown variable TABLNAME"},
-      {"%FROBNICATE(TABLENAME)%", "unknown function FROBNICATE"},
-      {"%COPY(TABLENAME, 1, 3%", "unbalanced ("},
-      {"%'abc%", "unclosed string"},
-      {"{LTABLEGENER", "condition line without }"},
-      {"@ FORCOL", "@ without a macro call"}};
+  const TCase cases[] = {{"CREATE TABLE %TABLENAME (", "missing %"},
+                         {"@FORCOL('', '', TEMPLATE(Column), ','", "uncomplete macro"},
+                         {"@FORCOL('', '', '%COLNAME%', ',')", "macro FORCOL has 4 arguments"},
+                         {"@TEMPLATE(NoSuchTemplate)", "no template NoSuchTemplate"},
+                         {"%TABLNAME%", "unknown variable TABLNAME"},
+                         {"%FROBNICATE(TABLENAME)%", "unknown function FROBNICATE"},
+                         {"%COPY(TABLENAME, 1, 3%", "unbalanced ("},
+                         {"%'abc%", "unclosed string"},
+                         {"{LTABLEGENER", "condition line without }"},
+                         {"@ FORCOL", "@ without a macro call"}};
   TModelDef def(nullptr);
   for (const TCase& c : cases) {
     TTemplateChecker checker(def);
@@ -372,7 +412,8 @@ TEST(TemplateChecker, ReportsBrokenTemplates) {
 
 // The sources' reader rejects what would give a broken definition file.
 TEST(DefinitionSources, RejectsBrokenSources) {
-  const fs::path root = fs::temp_directory_path() / ("veltrand-defsrc-" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("veltrand-defsrc-" + std::to_string(::getpid()));
   struct TCase {
     const char* File;
     const char* Text;
@@ -383,10 +424,11 @@ TEST(DefinitionSources, RejectsBrokenSources) {
        "export type \"Nothing\""},
       {"db/types.txt", "1 | Int | INT | yes | no | 1 | 10 | 20 | 0 | 0 | 0 | I | | | |\n",
        "length limits"},
-      {"db/definition.ini", "name = X\nid = 7\nguid = {00000000-0000-0000-0000-000000000001}\n"
-                            "maxlengthtablename = 1\nmaxlengthcolname = 1\nmaxlengthindexname = 1\n"
-                            "defaultchar = _\ninvalidcharacters = .\ndelimcharactersparser = '\n"
-                            "defaultforeignkeyname = fk\ndefaulttype = Missing\n",
+      {"db/definition.ini",
+       "name = X\nid = 7\nguid = {00000000-0000-0000-0000-000000000001}\n"
+       "maxlengthtablename = 1\nmaxlengthcolname = 1\nmaxlengthindexname = 1\n"
+       "defaultchar = _\ninvalidcharacters = .\ndelimcharactersparser = '\n"
+       "defaultforeignkeyname = fk\ndefaulttype = Missing\n",
        "default type \"Missing\""},
       {"db/templates/PreviewTable.tpl", "x ]]> y\n", "]]>"},
   };

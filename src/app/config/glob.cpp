@@ -1,16 +1,14 @@
 #include "app/config/glob.h"
 
-#include "core/ModelRepairs.h"
-#include "dbdef/DefinitionFiles.h"
-#include "dbdef/ModelDef.h"
-#include "dbdef/DefinitionError.h"
-#include "platform/UserInteraction.h"
-
 #include <algorithm>
 #include <climits>
 #include <optional>
 #include <system_error>
 
+#include "core/ModelRepairs.h"
+#include "dbdef/DefinitionError.h"
+#include "dbdef/DefinitionFiles.h"
+#include "dbdef/ModelDef.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -191,7 +189,9 @@ std::string TGlobal::ShortVersion(std::string_view versionText) {
   return Format("%s.%s", word(1), word(2));
 }
 
-int TGlobal::VersionNumber(std::string_view text) { return FileVersionNumber(text); }
+int TGlobal::VersionNumber(std::string_view text) {
+  return FileVersionNumber(text);
+}
 
 void TGlobal::SetPageSize(int width, int height) {
   bool answered = width > 0 && height > 0;

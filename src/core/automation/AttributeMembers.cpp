@@ -11,7 +11,8 @@ void TAttribute::DefineMembers() {
       *this, Fields(),
       {{"ForcedPk",
         [this] {
-          DeclareReadOnlyProperty("FK", KVST_BOOL, [this](Variant& r) { r = Variant::Bool(IsForeignKey()); });
+          DeclareReadOnlyProperty("FK", KVST_BOOL,
+                                  [this](Variant& r) { r = Variant::Bool(IsForeignKey()); });
         }},
        {"Length",
         [this] {
@@ -20,11 +21,15 @@ void TAttribute::DefineMembers() {
           DeclareReadOnlyProperty("AttrFkCount", KVST_INT, sourceCount);
           DeclareReadOnlyProperty("RelationFkCount", KVST_INT, sourceCount);
           DeclareReadOnlyProperty("EntityFkCount", KVST_INT, sourceCount);
-          DeclareFunction("AttrFkId", {KVST_INT}, [this](TKvaoCall& call, Variant& r) { r = Variant::Int(AttrFkIdAt(call.GetArgInt(1))); });
-          DeclareFunction("RelationFkId", {KVST_INT},
-                          [this](TKvaoCall& call, Variant& r) { r = Variant::Int(RelationFkIdAt(call.GetArgInt(1))); });
-          DeclareFunction("EntityFkId", {KVST_INT},
-                          [this](TKvaoCall& call, Variant& r) { r = Variant::Int(EntityFkIdAt(call.GetArgInt(1))); });
+          DeclareFunction("AttrFkId", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+            r = Variant::Int(AttrFkIdAt(call.GetArgInt(1)));
+          });
+          DeclareFunction("RelationFkId", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+            r = Variant::Int(RelationFkIdAt(call.GetArgInt(1)));
+          });
+          DeclareFunction("EntityFkId", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
+            r = Variant::Int(EntityFkIdAt(call.GetArgInt(1)));
+          });
         }},
        {"OverrideCheck", [this] {
           DeclareReadOnlyProperty("SQLDataType", KVST_STRING, [this](Variant& r) {

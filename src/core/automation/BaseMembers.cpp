@@ -41,7 +41,8 @@ Variant TBase::UserEditors(int index) {
 
 void TBase::DefineMembers() {
   TVarsAutomation::DefineMembers();
-  DeclareProperty("Name", KVST_STRING, kvm::GetString(Name), kvm::Protected(*this, kvm::SetString(Name)));
+  DeclareProperty("Name", KVST_STRING, kvm::GetString(Name),
+                  kvm::Protected(*this, kvm::SetString(Name)));
   DeclareReadOnlyProperty("ID", KVST_INT, kvm::GetInt(ID));
   DeclareUserVariableMembers(UserVariables);
   DeclareReadOnlyProperty("CountUserEditors", KVST_INT,

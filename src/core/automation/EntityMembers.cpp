@@ -18,18 +18,24 @@ void TEntity::DefineMembers() {
     DeclareFunction(items, {KVST_INT}, kvm::ItemOf(selection));
   };
   positional("CountAttributes", "Attributes",
-             kvm::ModelWhere(*this, &TModel::Attributes, [this](const TAttribute& a) { return a.EntityId == ID; }));
-  positional("CountRelations", "Relations", kvm::ModelWhere(*this, &TModel::Relations, [this](const TRelace& r) {
+             kvm::ModelWhere(*this, &TModel::Attributes,
+                             [this](const TAttribute& a) { return a.EntityId == ID; }));
+  positional("CountRelations", "Relations",
+             kvm::ModelWhere(*this, &TModel::Relations, [this](const TRelace& r) {
                return r.ParentEntityId == ID || r.ChildEntityId == ID;
              }));
   positional("CountIndexes", "Indexes",
-             kvm::ModelWhere(*this, &TModel::Indexes, [this](const TIndex& i) { return i.EntityId == ID; }));
+             kvm::ModelWhere(*this, &TModel::Indexes,
+                             [this](const TIndex& i) { return i.EntityId == ID; }));
   positional("CountAlterKeys", "AlterKeys",
-             kvm::ModelWhere(*this, &TModel::AlterKeys, [this](const TAlterKey& k) { return k.EntityId == ID; }));
-  positional("CountTriggers", "Triggers", kvm::ModelWhere(*this, &TModel::Triggers, [this](const TTrigger& t) {
+             kvm::ModelWhere(*this, &TModel::AlterKeys,
+                             [this](const TAlterKey& k) { return k.EntityId == ID; }));
+  positional("CountTriggers", "Triggers",
+             kvm::ModelWhere(*this, &TModel::Triggers, [this](const TTrigger& t) {
                return t.Type == ttTrigger && t.EntityId == ID;
              }));
-  positional("CountToDoItems", "ToDoItems", kvm::ModelWhere(*this, &TModel::ToDoItems, [this](const TToDoItem& t) {
+  positional("CountToDoItems", "ToDoItems",
+             kvm::ModelWhere(*this, &TModel::ToDoItems, [this](const TToDoItem& t) {
                return t.ParentObjectType == kToDoOfEntity && t.ParentObjectId == ID;
              }));
   // A new attribute of this entity with the definition's default data type.
@@ -42,8 +48,10 @@ void TEntity::DefineMembers() {
   });
   DeclareReadOnlyProperty("Left", KVST_INT, kvm::GetInt(Box.Left));
   DeclareReadOnlyProperty("Top", KVST_INT, kvm::GetInt(Box.Top));
-  DeclareReadOnlyProperty("Width", KVST_INT, [this](Variant& r) { r = Variant::Int(Box.Right - Box.Left); });
-  DeclareReadOnlyProperty("Height", KVST_INT, [this](Variant& r) { r = Variant::Int(Box.Bottom - Box.Top); });
+  DeclareReadOnlyProperty("Width", KVST_INT,
+                          [this](Variant& r) { r = Variant::Int(Box.Right - Box.Left); });
+  DeclareReadOnlyProperty("Height", KVST_INT,
+                          [this](Variant& r) { r = Variant::Int(Box.Bottom - Box.Top); });
   DeclareReadOnlyProperty("Right", KVST_INT, kvm::GetInt(Box.Right));
   DeclareReadOnlyProperty("Bottom", KVST_INT, kvm::GetInt(Box.Bottom));
 }

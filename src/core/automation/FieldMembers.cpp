@@ -34,7 +34,8 @@ TGetter Getter(const TFieldInfo& f, TFieldRef value) {
             break;
           case TScriptAs::Bool:
             if constexpr (std::is_same_v<V, bool>) {
-              if (f.InvertedIn(ffScript)) return [p](TKvaoCall&, Variant& r) { r = Variant::Bool(!*p); };
+              if (f.InvertedIn(ffScript))
+                return [p](TKvaoCall&, Variant& r) { r = Variant::Bool(!*p); };
               return kvm::GetBool(*p);
             }
             break;

@@ -5,10 +5,13 @@
 namespace kvm {
 
 void CheckIndex(int index, int count) {
-  if (index < 0 || index >= count) throw KVAO_Exception("Index %d out of range %d..%d", index, 0, count - 1);
+  if (index < 0 || index >= count)
+    throw KVAO_Exception("Index %d out of range %d..%d", index, 0, count - 1);
 }
 
-Variant Object(const TBase* object) { return Variant::Dispatch(const_cast<TBase*>(object)); }
+Variant Object(const TBase* object) {
+  return Variant::Dispatch(const_cast<TBase*>(object));
+}
 
 TMemberHandler GetString(const std::string& field) {
   return [&field](TKvaoCall&, Variant& r) { r = Variant::String(field); };
@@ -85,9 +88,8 @@ TMemberHandler ItemOf(TSelection selection) {
 }
 
 TMemberHandler ById(const TListCleared& list) {
-  return [&list](TKvaoCall& call, Variant& r) {
-    r = Object(GetForScript(list, call.GetArgInt(1)));
-  };
+  return
+      [&list](TKvaoCall& call, Variant& r) { r = Object(GetForScript(list, call.GetArgInt(1))); };
 }
 
 TModel& ModelOf(const TBase& owner) {

@@ -17,7 +17,9 @@ kvm::TSelection AllOf(std::function<const TListCleared*()> list) {
 }
 
 // The model's own editors: those whose kind names no kind of object.
-bool IsModelEditor(const TUserEdit& editor) { return editor.Level < ueEntity || editor.Level > ueToDo; }
+bool IsModelEditor(const TUserEdit& editor) {
+  return editor.Level < ueEntity || editor.Level > ueToDo;
+}
 
 }  // namespace
 
@@ -42,8 +44,9 @@ void TModel::DefineMembers() {
 
   listed("CountEntities", "Entities", Entities);
   listed("CountAttributes", "Attributes", Attributes);
-  positional("CountDataTypes", "DataTypes",
-             AllOf([this]() -> const TListCleared* { return Definition ? &Definition->DataTypes() : nullptr; }));
+  positional("CountDataTypes", "DataTypes", AllOf([this]() -> const TListCleared* {
+               return Definition ? &Definition->DataTypes() : nullptr;
+             }));
   listed("CountDictTypes", "DictTypes", DictTypes);
   listed("CountRelations", "Relations", Relations);
   listed("CountIndexes", "Indexes", Indexes);
@@ -58,7 +61,8 @@ void TModel::DefineMembers() {
   positional("CountSystemTemplates", "SystemTemplates", definitionTemplates(tlSystem));
   positional("CountUdfSystemTemplates", "UdfSystemTemplates", definitionTemplates(tlUserSystem));
   positional("CountDatabaseTemplates", "DatabaseTemplates", definitionTemplates(tlDatabase));
-  positional("CountUdfDatabaseTemplates", "UdfDatabaseTemplates", definitionTemplates(tlUserDatabase));
+  positional("CountUdfDatabaseTemplates", "UdfDatabaseTemplates",
+             definitionTemplates(tlUserDatabase));
   listed("CountAlterKeys", "AlterKeys", AlterKeys);
   listed("CountAlterKeyItems", "AlterKeyItems", AlterKeyItems);
   listed("CountUserRoles", "UserRoles", UserRoles);
@@ -112,22 +116,31 @@ void TModel::DefineMembers() {
     }
     GetForScript(Submodels, submodelId);
     for (const Tsubmod_item* item : SubmodItems)
-      if (item->SubmodelId == submodelId && item->ObjectType == otEntity && item->ObjectId == entityId) {
+      if (item->SubmodelId == submodelId && item->ObjectType == otEntity &&
+          item->ObjectId == entityId) {
         r = kvm::Object(item);
         return;
       }
     throw KVAO_Exception("Id %d out of range.", entityId);
   });
 
-  DeclareProperty("ReadOnly", KVST_BOOL, kvm::GetBool(ScriptReadOnly), kvm::SetBool(ScriptReadOnly));
-  DeclareProperty("ProjectName", KVST_STRING, kvm::GetString(Stamp.ProjectName), kvm::SetString(Stamp.ProjectName));
-  DeclareProperty("ModelName", KVST_STRING, kvm::GetString(Stamp.ModelName), kvm::SetString(Stamp.ModelName));
-  DeclareProperty("Author", KVST_STRING, kvm::GetString(Stamp.Author), kvm::SetString(Stamp.Author));
-  DeclareProperty("Company", KVST_STRING, kvm::GetString(Stamp.Company), kvm::SetString(Stamp.Company));
-  DeclareProperty("Version", KVST_STRING, kvm::GetString(Stamp.Version), kvm::SetString(Stamp.Version));
+  DeclareProperty("ReadOnly", KVST_BOOL, kvm::GetBool(ScriptReadOnly),
+                  kvm::SetBool(ScriptReadOnly));
+  DeclareProperty("ProjectName", KVST_STRING, kvm::GetString(Stamp.ProjectName),
+                  kvm::SetString(Stamp.ProjectName));
+  DeclareProperty("ModelName", KVST_STRING, kvm::GetString(Stamp.ModelName),
+                  kvm::SetString(Stamp.ModelName));
+  DeclareProperty("Author", KVST_STRING, kvm::GetString(Stamp.Author),
+                  kvm::SetString(Stamp.Author));
+  DeclareProperty("Company", KVST_STRING, kvm::GetString(Stamp.Company),
+                  kvm::SetString(Stamp.Company));
+  DeclareProperty("Version", KVST_STRING, kvm::GetString(Stamp.Version),
+                  kvm::SetString(Stamp.Version));
   DeclareProperty("Created", KVST_DATE, kvm::GetDate(Stamp.Created), kvm::SetDate(Stamp.Created));
-  DeclareProperty("Modified", KVST_DATE, kvm::GetDate(Stamp.Modified), kvm::SetDate(Stamp.Modified));
-  DeclareProperty("Notes", KVST_STRING, kvm::GetLines(Stamp.Description), kvm::SetLines(Stamp.Description));
+  DeclareProperty("Modified", KVST_DATE, kvm::GetDate(Stamp.Modified),
+                  kvm::SetDate(Stamp.Modified));
+  DeclareProperty("Notes", KVST_STRING, kvm::GetLines(Stamp.Description),
+                  kvm::SetLines(Stamp.Description));
   DeclareReadOnlyProperty("DatabaseId", KVST_INT, kvm::GetInt(DatabaseId));
   DeclareProperty("CurrentSubmodelId", KVST_INT, kvm::GetInt(IdSubmod), kvm::SetInt(IdSubmod));
   // Only a process that can be opened into a level of its own becomes current.
@@ -139,9 +152,12 @@ void TModel::DefineMembers() {
     IdProcess = id;
   });
   DeclareUserVariableMembers(UserVariables);
-  DeclareProperty("SQLScriptFileName", KVST_STRING, kvm::GetString(ScriptFileName), kvm::SetString(ScriptFileName));
-  DeclareProperty("ScriptBefore", KVST_STRING, kvm::GetLines(ScriptBefore), kvm::SetLines(ScriptBefore));
-  DeclareProperty("ScriptAfter", KVST_STRING, kvm::GetLines(ScriptAfter), kvm::SetLines(ScriptAfter));
+  DeclareProperty("SQLScriptFileName", KVST_STRING, kvm::GetString(ScriptFileName),
+                  kvm::SetString(ScriptFileName));
+  DeclareProperty("ScriptBefore", KVST_STRING, kvm::GetLines(ScriptBefore),
+                  kvm::SetLines(ScriptBefore));
+  DeclareProperty("ScriptAfter", KVST_STRING, kvm::GetLines(ScriptAfter),
+                  kvm::SetLines(ScriptAfter));
   auto addTrigger = [this](std::uint8_t kind) {
     return [this, kind](Variant& r) {
       TTrigger* t = Triggers.AddNew();
@@ -178,7 +194,8 @@ HRESULT TModel::GetIDsOfNames(const std::vector<std::string>& names, std::vector
 
 // A user variable read or written as a property: a read (method or get) needs a place
 // for the result; a put stores an integer, a text or a boolean and ignores other values.
-HRESULT TModel::InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result) {
+HRESULT TModel::InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params,
+                             Variant* result) {
   if (dispId < kFirstVariableMember || dispId > kLastVariableMember)
     return TVarsAutomation::InvokeMember(dispId, flags, params, result);
   int index = dispId - kFirstVariableMember;

@@ -11,11 +11,14 @@ constexpr std::int32_t kToDoOfRelationship = 5;
 
 void TRelace::DefineMembers() {
   TBase::DefineMembers();
-  DeclareFieldMembers(*this, Fields(), {{"PARUPDRESTRICT", [this] {
-    kvm::TSelection toDo = kvm::ModelWhere(*this, &TModel::ToDoItems, [this](const TToDoItem& t) {
-      return t.ParentObjectType == kToDoOfRelationship && t.ParentObjectId == ID;
-    });
-    DeclareReadOnlyProperty("CountToDoItems", KVST_INT, kvm::CountOf(toDo));
-    DeclareFunction("ToDoItems", {KVST_INT}, kvm::ItemOf(toDo));
-  }}});
+  DeclareFieldMembers(
+      *this, Fields(),
+      {{"PARUPDRESTRICT", [this] {
+          kvm::TSelection toDo =
+              kvm::ModelWhere(*this, &TModel::ToDoItems, [this](const TToDoItem& t) {
+                return t.ParentObjectType == kToDoOfRelationship && t.ParentObjectId == ID;
+              });
+          DeclareReadOnlyProperty("CountToDoItems", KVST_INT, kvm::CountOf(toDo));
+          DeclareFunction("ToDoItems", {KVST_INT}, kvm::ItemOf(toDo));
+        }}});
 }

@@ -19,10 +19,13 @@ void Tsubmod_item::DefineMembers() {
   TBase::DefineMembers();
   DeclareReadOnlyProperty("Left", KVST_INT, kvm::GetInt(Position.X));
   DeclareReadOnlyProperty("Top", KVST_INT, kvm::GetInt(Position.Y));
-  DeclareReadOnlyProperty("Width", KVST_INT, [this](Variant& r) { r = Variant::Int(ShapeSize(*this).X); });
-  DeclareReadOnlyProperty("Height", KVST_INT, [this](Variant& r) { r = Variant::Int(ShapeSize(*this).Y); });
-  DeclareReadOnlyProperty("Right", KVST_INT,
-                          [this](Variant& r) { r = Variant::Int(Position.X + ShapeSize(*this).X); });
-  DeclareReadOnlyProperty("Bottom", KVST_INT,
-                          [this](Variant& r) { r = Variant::Int(Position.Y + ShapeSize(*this).Y); });
+  DeclareReadOnlyProperty("Width", KVST_INT,
+                          [this](Variant& r) { r = Variant::Int(ShapeSize(*this).X); });
+  DeclareReadOnlyProperty("Height", KVST_INT,
+                          [this](Variant& r) { r = Variant::Int(ShapeSize(*this).Y); });
+  DeclareReadOnlyProperty(
+      "Right", KVST_INT, [this](Variant& r) { r = Variant::Int(Position.X + ShapeSize(*this).X); });
+  DeclareReadOnlyProperty("Bottom", KVST_INT, [this](Variant& r) {
+    r = Variant::Int(Position.Y + ShapeSize(*this).Y);
+  });
 }

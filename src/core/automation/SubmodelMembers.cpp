@@ -15,8 +15,9 @@ kvm::TSelection Placed(const TSubmodel& submodel, std::uint8_t objectType) {
     if (!model) return out;
     for (const Tsubmod_item* item : model->SubmodItems) {
       if (item->SubmodelId != submodel.ID || item->ObjectType != objectType) continue;
-      TBase* object = objectType == otEntity ? static_cast<TBase*>(model->Entities.FindById(item->ObjectId))
-                                             : static_cast<TBase*>(model->Relations.FindById(item->ObjectId));
+      TBase* object = objectType == otEntity
+                          ? static_cast<TBase*>(model->Entities.FindById(item->ObjectId))
+                          : static_cast<TBase*>(model->Relations.FindById(item->ObjectId));
       if (object) out.push_back(object);
     }
     return out;

@@ -33,8 +33,9 @@ void TUserPermiss::DefineMembers() {
   TBase::DefineMembers();
   DeclareFieldMembers(*this, Fields());
   auto applies = [this](const char* name, TRight right) {
-    DeclareReadOnlyProperty(name, KVST_BOOL,
-                            [this, right](Variant& r) { r = Variant::Bool(RightApplies(ObjectType, right)); });
+    DeclareReadOnlyProperty(name, KVST_BOOL, [this, right](Variant& r) {
+      r = Variant::Bool(RightApplies(ObjectType, right));
+    });
   };
   applies("CanSelect", rSelect);
   applies("CanInsert", rInsert);

@@ -1,9 +1,9 @@
 #include "script/kvao/KVAO.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -303,7 +303,9 @@ HRESULT TKVAO::Invoke(DISPID dispId, std::uint16_t flags, DispParams& params, Va
   }
 }
 
-void TKVAO::ReportForeignException(const std::exception& e) { ShowErrorMessage(e.what()); }
+void TKVAO::ReportForeignException(const std::exception& e) {
+  ShowErrorMessage(e.what());
+}
 
 HRESULT TKVAO::InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params,
                             Variant* result) {
@@ -402,7 +404,8 @@ std::string TKVAO::MemberListing() {
   const auto& records = MemberRecords();
   auto lessNoCase = [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
     });
   };
   std::set<std::string, decltype(lessNoCase)> lines(lessNoCase);

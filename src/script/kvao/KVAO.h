@@ -8,9 +8,10 @@
 //     void DefineMembers() override {
 //       TKVAO2::DefineMembers();                       // InterfaceName, Members
 //       DeclareFunction("Twice", {KVST_INT},
-//                       [](TKvaoCall& call, Variant& r) { r = Variant::Int(2 * call.GetArgInt(1)); });
-//       DeclareReadOnlyProperty("Size", KVST_INT, [this](Variant& r) { r = Variant::Int(m_Size); });
-//       DeclareProcedure("Clear", {}, [this] { m_Size = 0; });
+//                       [](TKvaoCall& call, Variant& r) { r = Variant::Int(2 * call.GetArgInt(1));
+//                       });
+//       DeclareReadOnlyProperty("Size", KVST_INT, [this](Variant& r) { r = Variant::Int(m_Size);
+//       }); DeclareProcedure("Clear", {}, [this] { m_Size = 0; });
 //     }
 //   };
 

@@ -111,11 +111,17 @@ double Variant::AsReal() const {
   }
 }
 
-bool Variant::AsBool() const { return static_cast<std::int16_t>(Deref().m_Int) != 0; }
+bool Variant::AsBool() const {
+  return static_cast<std::int16_t>(Deref().m_Int) != 0;
+}
 
-const std::string& Variant::AsString() const { return Deref().m_String; }
+const std::string& Variant::AsString() const {
+  return Deref().m_String;
+}
 
-IDispatch* Variant::AsDispatch() const { return Deref().m_Dispatch; }
+IDispatch* Variant::AsDispatch() const {
+  return Deref().m_Dispatch;
+}
 
 DispParams MakeArgs(std::vector<Variant> inScriptOrder) {
   DispParams p;

@@ -47,17 +47,17 @@ class Variant {
   Variant() = default;
   static Variant Empty() { return {}; }
   static Variant Null();
-  static Variant Int(std::int32_t v);    // VT_I4
-  static Variant Short(std::int16_t v);  // VT_I2
-  static Variant Byte(std::uint8_t v);   // VT_UI1
-  static Variant SByte(std::int8_t v);   // VT_I1
-  static Variant Real(double v);         // VT_R8
-  static Variant Single(float v);        // VT_R4
-  static Variant Date(double v);         // VT_DATE
-  static Variant String(std::string v);  // VT_BSTR
-  static Variant Bool(bool v);           // VT_BOOL
-  static Variant Dispatch(IDispatch* v); // VT_DISPATCH (nullptr for no object)
-  static Variant Ref(Variant* target);   // target's type | VT_BYREF
+  static Variant Int(std::int32_t v);     // VT_I4
+  static Variant Short(std::int16_t v);   // VT_I2
+  static Variant Byte(std::uint8_t v);    // VT_UI1
+  static Variant SByte(std::int8_t v);    // VT_I1
+  static Variant Real(double v);          // VT_R8
+  static Variant Single(float v);         // VT_R4
+  static Variant Date(double v);          // VT_DATE
+  static Variant String(std::string v);   // VT_BSTR
+  static Variant Bool(bool v);            // VT_BOOL
+  static Variant Dispatch(IDispatch* v);  // VT_DISPATCH (nullptr for no object)
+  static Variant Ref(Variant* target);    // target's type | VT_BYREF
 
   VARTYPE Type() const { return m_Type; }
   // The type without the by-reference flag.
@@ -103,8 +103,8 @@ class IDispatch {
   // Maps names to member numbers; only one name is served.
   virtual HRESULT GetIDsOfNames(const std::vector<std::string>& names,
                                 std::vector<DISPID>& dispIds) = 0;
-  virtual HRESULT Invoke(DISPID dispId, std::uint16_t flags, DispParams& params,
-                         Variant* result, ExcepInfo* excepInfo) = 0;
+  virtual HRESULT Invoke(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result,
+                         ExcepInfo* excepInfo) = 0;
 };
 
 // Builds a last-first argument block from arguments given in script order.

@@ -136,7 +136,8 @@ TEST_F(AppFoldersProgramFolder, EnvironmentIsReadFromTheProcess) {
   const fs::path exe = TAppFolders::EnvironmentInputs().Executable;
   EXPECT_FALSE(exe.empty());
   const fs::path beside = (exe.parent_path() / ".." / "share" / "veltrand").lexically_normal();
-  EXPECT_EQ(fs::is_directory(beside) ? beside : fs::path(VELTRAND_SOURCE_DATA_DIR), g.ProgramFolder());
+  EXPECT_EQ(fs::is_directory(beside) ? beside : fs::path(VELTRAND_SOURCE_DATA_DIR),
+            g.ProgramFolder());
 }
 
 TEST(AppFoldersEnvGuard, RestoresVariablesItChanged) {

@@ -16,8 +16,7 @@ class GlobalDefinitions : public ::testing::Test {
  protected:
   void InstallShippedDefinitions() {
     fs::create_directories(m_Folder.ProgramFolder());
-    fs::copy_file(fs::path(VELTRAND_SHIPPED_QDF),
-                  m_Folder.ProgramFolder() / "Veltrand.QDF");
+    fs::copy_file(fs::path(VELTRAND_SHIPPED_QDF), m_Folder.ProgramFolder() / "Veltrand.QDF");
   }
 
   TConfigTestFolder m_Folder;
@@ -51,8 +50,8 @@ TEST_F(GlobalDefinitions, MissingDefinitionFileSetsTheFailureFlagAndRaises) {
   }
   EXPECT_TRUE(global.Failed());
   EXPECT_EQ(0, global.Definitions().Count());
-  std::string expected =
-      "Unable to load definition file " + (m_Folder.ProgramFolder() / "Veltrand.QDF").string() + "\r\n";
+  std::string expected = "Unable to load definition file " +
+                         (m_Folder.ProgramFolder() / "Veltrand.QDF").string() + "\r\n";
   EXPECT_EQ(expected, message.substr(0, expected.size()));
   EXPECT_LT(expected.size(), message.size()) << "the cause follows";
   EXPECT_TRUE(m_Ui.Messages.empty());

@@ -3,9 +3,8 @@
 // modified flag, and what a failure leaves behind.
 #include "app/config/ModelStorage.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -292,9 +291,9 @@ TEST_F(ModelStorageTest, ADatabaseWithoutDefinitionFailsUnlessAllowed) {
   // The option tolerates a missing definition only, not a broken file.
   Write(Models() / "bad.qex", "<?xml version=\"1.0\"?>\r\n<MODEL><PROPERTIES>");
   TModel bad;
-  EXPECT_THROW(OpenModel(bad, (Models() / "bad.qex").string(), m_Global,
-                         {.AllowMissingDefinition = true}),
-               EXmlParserError);
+  EXPECT_THROW(
+      OpenModel(bad, (Models() / "bad.qex").string(), m_Global, {.AllowMissingDefinition = true}),
+      EXmlParserError);
   EXPECT_TRUE(m_Ui.Messages.empty());
 }
 

@@ -1,7 +1,6 @@
 #include "app/config/SettingsStore.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

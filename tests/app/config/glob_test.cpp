@@ -692,17 +692,18 @@ TEST_F(GlobalTest, ModelDefaultsWithNothingStoredAreTheFactoryValues) {
 }
 
 TEST_F(GlobalTest, ModelDefaultsFollowTheStoredSettings) {
-  TConfigTestFolder::WriteFile(UserIni(),
-                               "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
-                               "Zoom=75\nDisplayLevel=1\nShadow=1\nAttrSyntaxHighlighting=0\n"
-                               "DisplayRelationshipNames=0\nDefaultDisplayFkIndicator=0\nGridSizeY=25\n"
-                               "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
-                               "defaultcolor=255\nColorDependentEntity=65280\nsynchronAtr=2\n"
-                               "ColorNonIdentifyingRelation=16711680\n"
-                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
-                               "LockFiles=1\nbackup=0\n"
-                               "[software\\Morvane\\Veltrand Freeware\\config\\NameRules]\n"
-                               "EntityNameRule=Table\n");
+  TConfigTestFolder::WriteFile(
+      UserIni(),
+      "[software\\Morvane\\Veltrand Freeware\\config\\DefaultValues]\n"
+      "Zoom=75\nDisplayLevel=1\nShadow=1\nAttrSyntaxHighlighting=0\n"
+      "DisplayRelationshipNames=0\nDefaultDisplayFkIndicator=0\nGridSizeY=25\n"
+      "[software\\Morvane\\Veltrand Freeware\\config\\desktop]\n"
+      "defaultcolor=255\nColorDependentEntity=65280\nsynchronAtr=2\n"
+      "ColorNonIdentifyingRelation=16711680\n"
+      "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+      "LockFiles=1\nbackup=0\n"
+      "[software\\Morvane\\Veltrand Freeware\\config\\NameRules]\n"
+      "EntityNameRule=Table\n");
   TConfigTestFolder::WriteFile(MachineIni(),
                                "[software\\Morvane\\Veltrand Freeware\\config\\namerules]\n"
                                "ruletablename=T_%entname%\nrulepkconstraintname=PK_%entname%\n"

@@ -34,7 +34,9 @@ Call Method(TKVAO& o, const std::string& name, std::vector<Variant> args = {}) {
   return c;
 }
 // The object a call returned.
-TKVAO* ObjectOf(const Call& c) { return dynamic_cast<TKVAO*>(c.Value.AsDispatch()); }
+TKVAO* ObjectOf(const Call& c) {
+  return dynamic_cast<TKVAO*>(c.Value.AsDispatch());
+}
 
 void ExpectError(const Call& c, const std::string& message, const std::string& source) {
   EXPECT_EQ(DISP_E_EXCEPTION, c.Hr);
@@ -51,7 +53,9 @@ struct CollectionCase {
   std::function<TBase*(TModel&)> Add;
 };
 
-std::ostream& operator<<(std::ostream& os, const CollectionCase& c) { return os << c.Items; }
+std::ostream& operator<<(std::ostream& os, const CollectionCase& c) {
+  return os << c.Items;
+}
 
 class ModelCollectionTest : public ::testing::TestWithParam<CollectionCase> {};
 
@@ -81,22 +85,30 @@ TEST_P(ModelCollectionTest, PositionsAndIdentifiers) {
 
 const CollectionCase kCollections[] = {
     {"CountEntities", "Entities", "GetEntity", [](TModel& m) { return m.Entities.AddNew(); }},
-    {"CountAttributes", "Attributes", "GetAttribute", [](TModel& m) { return m.Attributes.AddNew(); }},
+    {"CountAttributes", "Attributes", "GetAttribute",
+     [](TModel& m) { return m.Attributes.AddNew(); }},
     {"CountDictTypes", "DictTypes", "GetDictType", [](TModel& m) { return m.DictTypes.AddNew(); }},
     {"CountRelations", "Relations", "GetRelation", [](TModel& m) { return m.Relations.AddNew(); }},
     {"CountIndexes", "Indexes", "GetIndex", [](TModel& m) { return m.Indexes.AddNew(); }},
-    {"CountIndexItems", "IndexItems", "GetIndexItem", [](TModel& m) { return m.IndexItems.AddNew(); }},
+    {"CountIndexItems", "IndexItems", "GetIndexItem",
+     [](TModel& m) { return m.IndexItems.AddNew(); }},
     {"CountTextObjects", "TextObjects", "", [](TModel& m) { return m.TextObjects.AddNew(); }},
-    {"CountModelTemplates", "ModelTemplates", "GetModelTemplate", [](TModel& m) { return m.Templates.AddNew(); }},
+    {"CountModelTemplates", "ModelTemplates", "GetModelTemplate",
+     [](TModel& m) { return m.Templates.AddNew(); }},
     {"CountAlterKeys", "AlterKeys", "GetAlterKey", [](TModel& m) { return m.AlterKeys.AddNew(); }},
-    {"CountAlterKeyItems", "AlterKeyItems", "GetAlterKeyItem", [](TModel& m) { return m.AlterKeyItems.AddNew(); }},
+    {"CountAlterKeyItems", "AlterKeyItems", "GetAlterKeyItem",
+     [](TModel& m) { return m.AlterKeyItems.AddNew(); }},
     {"CountUserRoles", "UserRoles", "GetUserRole", [](TModel& m) { return m.UserRoles.AddNew(); }},
-    {"CountUserPermiss", "UserPermiss", "GetUserPermiss", [](TModel& m) { return m.UserPermissions.AddNew(); }},
+    {"CountUserPermiss", "UserPermiss", "GetUserPermiss",
+     [](TModel& m) { return m.UserPermissions.AddNew(); }},
     {"CountUsers", "Users", "GetUser", [](TModel& m) { return m.Users.AddNew(); }},
-    {"CountUserRoleUsers", "UserRoleUsers", "GetUserRoleUser", [](TModel& m) { return m.UserRoleUsers.AddNew(); }},
+    {"CountUserRoleUsers", "UserRoleUsers", "GetUserRoleUser",
+     [](TModel& m) { return m.UserRoleUsers.AddNew(); }},
     {"CountProcesses", "Processes", "GetProcess", [](TModel& m) { return m.Processes.AddNew(); }},
-    {"CountDataStores", "DataStores", "GetDataStore", [](TModel& m) { return m.DataStores.AddNew(); }},
-    {"CountTerminators", "Terminators", "GetTerminator", [](TModel& m) { return m.Terminators.AddNew(); }},
+    {"CountDataStores", "DataStores", "GetDataStore",
+     [](TModel& m) { return m.DataStores.AddNew(); }},
+    {"CountTerminators", "Terminators", "GetTerminator",
+     [](TModel& m) { return m.Terminators.AddNew(); }},
     {"CountDataFlows", "DataFlows", "GetDataFlow", [](TModel& m) { return m.DataFlows.AddNew(); }},
     {"CountSubmodels", "Submodels", "", [](TModel& m) { return m.Submodels.AddNew(); }},
     {"CountToDoItems", "ToDoItems", "", [](TModel& m) { return m.ToDoItems.AddNew(); }},
@@ -151,8 +163,10 @@ TEST(ModelTriggerKinds, PositionsAndCountsSeeOnlyTheirKind) {
   EXPECT_EQ(made[3], ObjectOf(Method(model, "Views", {Variant::Int(1)})));
   EXPECT_EQ(made[5], ObjectOf(Method(model, "Views", {Variant::Int(2)})));
   // The range names the filtered count, not the list's.
-  ExpectError(Method(model, "Procedures", {Variant::Int(1)}), "Index 1 out of range 0..0", "PROCEDURES");
-  ExpectError(Method(model, "Triggers", {Variant::Int(2)}), "Index 2 out of range 0..1", "TRIGGERS");
+  ExpectError(Method(model, "Procedures", {Variant::Int(1)}), "Index 1 out of range 0..0",
+              "PROCEDURES");
+  ExpectError(Method(model, "Triggers", {Variant::Int(2)}), "Index 2 out of range 0..1",
+              "TRIGGERS");
   // Access by identifier does not filter.
   EXPECT_EQ(made[0], ObjectOf(Method(model, "GetTrigger", {Variant::Int(made[0]->ID)})));
 }
@@ -177,12 +191,13 @@ TEST(ModelCreation, TriggerKindsTextObjectsAndUserTypes) {
   EXPECT_EQ(1, Get(model, "CountProcedures").Value.AsInt());
   EXPECT_EQ(3, model.Triggers[2]->ID);
 
-  auto* text = dynamic_cast<TTextObject*>(ObjectOf(Method(model, "AddTextObject", {Variant::Int(7)})));
+  auto* text =
+      dynamic_cast<TTextObject*>(ObjectOf(Method(model, "AddTextObject", {Variant::Int(7)})));
   ASSERT_NE(nullptr, text);
   EXPECT_EQ(7, text->Type);
   EXPECT_EQ(1, model.TextObjects.Count());
-  ExpectError(Method(model, "AddTextObject", {Variant::String("7")}), "Invalid type or number of arguments",
-              "ADDTEXTOBJECT");
+  ExpectError(Method(model, "AddTextObject", {Variant::String("7")}),
+              "Invalid type or number of arguments", "ADDTEXTOBJECT");
 
   auto* dict = dynamic_cast<TDictType*>(ObjectOf(Method(model, "AddDictType")));
   ASSERT_NE(nullptr, dict);
@@ -319,13 +334,17 @@ struct ProtectedCase {
   std::function<std::string(TBase&)> Read;
 };
 
-std::ostream& operator<<(std::ostream& os, const ProtectedCase& c) { return os << c.Kind << "." << c.Property; }
+std::ostream& operator<<(std::ostream& os, const ProtectedCase& c) {
+  return os << c.Kind << "." << c.Property;
+}
 
 template <class T, class F>
 std::function<std::string(TBase&)> Field(F f) {
   return [f](TBase& o) { return f(static_cast<T&>(o)); };
 }
-std::string Str(long long v) { return std::to_string(v); }
+std::string Str(long long v) {
+  return std::to_string(v);
+}
 
 class ProtectedSetterTest : public ::testing::TestWithParam<ProtectedCase> {};
 
@@ -352,7 +371,8 @@ TEST_P(ProtectedSetterTest, RaisesWhileReadOnlyAndStoresOtherwise) {
 const ProtectedCase kProtected[] = {
     {"Entity", "Name", Variant::String("Customer"), [](TModel& m) { return m.Entities.AddNew(); },
      [](TBase& o) { return o.Name; }},
-    {"Entity", "TableName", Variant::String("CUSTOMER"), [](TModel& m) { return m.Entities.AddNew(); },
+    {"Entity", "TableName", Variant::String("CUSTOMER"),
+     [](TModel& m) { return m.Entities.AddNew(); },
      Field<TEntity>([](TEntity& e) { return e.TableName; })},
     {"Attribute", "PK", Variant::Bool(true), [](TModel& m) { return m.Attributes.AddNew(); },
      Field<TAttribute>([](TAttribute& a) { return Str(a.PK); })},
@@ -376,9 +396,11 @@ const ProtectedCase kProtected[] = {
      Field<TIndex_Item>([](TIndex_Item& i) { return Str(i.IndexId); })},
     {"IndexItem", "AttributeId", Variant::Int(3), [](TModel& m) { return m.IndexItems.AddNew(); },
      Field<TIndex_Item>([](TIndex_Item& i) { return Str(i.AttributeId); })},
-    {"AlterKeyItem", "AlterKeyId", Variant::Int(3), [](TModel& m) { return m.AlterKeyItems.AddNew(); },
+    {"AlterKeyItem", "AlterKeyId", Variant::Int(3),
+     [](TModel& m) { return m.AlterKeyItems.AddNew(); },
      Field<TAlterKeyItem>([](TAlterKeyItem& i) { return Str(i.AlterKeyId); })},
-    {"AlterKeyItem", "AttributeId", Variant::Int(3), [](TModel& m) { return m.AlterKeyItems.AddNew(); },
+    {"AlterKeyItem", "AttributeId", Variant::Int(3),
+     [](TModel& m) { return m.AlterKeyItems.AddNew(); },
      Field<TAlterKeyItem>([](TAlterKeyItem& i) { return Str(i.AttributeId); })},
     {"Relation", "ParentEntityId", Variant::Int(3), [](TModel& m) { return m.Relations.AddNew(); },
      Field<TRelace>([](TRelace& r) { return Str(r.ParentEntityId); })},
@@ -395,7 +417,9 @@ const ProtectedCase kProtected[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryProtectedSetter, ProtectedSetterTest, ::testing::ValuesIn(kProtected),
-                         [](const auto& p) { return std::string(p.param.Kind) + p.param.Property; });
+                         [](const auto& p) {
+                           return std::string(p.param.Kind) + p.param.Property;
+                         });
 
 TEST(UnprotectedSetters, WriteWhileReadOnly) {
   TModel model;
@@ -485,7 +509,8 @@ TEST(ModelUserVariables, CallsThatAreNeitherReadNorPut) {
   EXPECT_EQ(DISP_E_EXCEPTION, model.Invoke(3003, DISPATCH_PROPERTYGET, none, nullptr, &excep));
   EXPECT_EQ("Invalid syntax", excep.Description);
   DispParams one = MakeArgs({Variant::String("x")});
-  EXPECT_EQ(DISP_E_EXCEPTION, model.Invoke(3003, DISPATCH_PROPERTYPUT | DISPATCH_METHOD, one, nullptr, &excep));
+  EXPECT_EQ(DISP_E_EXCEPTION,
+            model.Invoke(3003, DISPATCH_PROPERTYPUT | DISPATCH_METHOD, one, nullptr, &excep));
   EXPECT_EQ("Invalid syntax", excep.Description);
   EXPECT_EQ("dba", model.UserVariables.GetString("Owner"));
   Variant r;
@@ -519,13 +544,42 @@ struct NarrowCase {
 
 TEST(NarrowResults, ByteAndShortVariants) {
   const NarrowCase cases[] = {
-      {"Type", VT_UI1, 2, [](TModel& m) { auto* r = m.Relations.AddNew(); r->Type = 2; return r; }},
-      {"KeyType", VT_UI1, 1, [](TModel& m) { auto* r = m.Relations.AddNew(); r->KeyType = 1; return r; }},
+      {"Type", VT_UI1, 2,
+       [](TModel& m) {
+         auto* r = m.Relations.AddNew();
+         r->Type = 2;
+         return r;
+       }},
+      {"KeyType", VT_UI1, 1,
+       [](TModel& m) {
+         auto* r = m.Relations.AddNew();
+         r->KeyType = 1;
+         return r;
+       }},
       {"PartialityChild", VT_UI1, 1,
-       [](TModel& m) { auto* r = m.Relations.AddNew(); r->PartialityChild = 1; return r; }},
-      {"Type", VT_UI1, ttView, [](TModel& m) { auto* t = m.Triggers.AddNew(); t->Type = ttView; return t; }},
-      {"Level", VT_UI1, tlModel, [](TModel& m) { auto* t = m.Templates.AddNew(); t->Level = tlModel; return t; }},
-      {"Category", VT_UI1, 7, [](TModel& m) { auto* t = m.Templates.AddNew(); t->Category = 7; return t; }},
+       [](TModel& m) {
+         auto* r = m.Relations.AddNew();
+         r->PartialityChild = 1;
+         return r;
+       }},
+      {"Type", VT_UI1, ttView,
+       [](TModel& m) {
+         auto* t = m.Triggers.AddNew();
+         t->Type = ttView;
+         return t;
+       }},
+      {"Level", VT_UI1, tlModel,
+       [](TModel& m) {
+         auto* t = m.Templates.AddNew();
+         t->Level = tlModel;
+         return t;
+       }},
+      {"Category", VT_UI1, 7,
+       [](TModel& m) {
+         auto* t = m.Templates.AddNew();
+         t->Category = 7;
+         return t;
+       }},
       {"Zoom", VT_UI1, 150,
        [](TModel& m) {
          auto* s = m.Submodels.AddNew();
@@ -539,13 +593,35 @@ TEST(NarrowResults, ByteAndShortVariants) {
          return s;
        }},
       {"ParentObjectType", VT_I1, -3,
-       [](TModel& m) { auto* t = m.ToDoItems.AddNew(); t->ParentObjectType = -3; return t; }},
+       [](TModel& m) {
+         auto* t = m.ToDoItems.AddNew();
+         t->ParentObjectType = -3;
+         return t;
+       }},
       {"Availability", VT_I1, ueEntity,
-       [](TModel& m) { auto* e = m.UserEdits.AddNew(); e->Level = ueEntity; return e; }},
-      {"Type", VT_UI1, 1, [](TModel& m) { auto* d = m.DataFlows.AddNew(); d->Type = 1; return d; }},
+       [](TModel& m) {
+         auto* e = m.UserEdits.AddNew();
+         e->Level = ueEntity;
+         return e;
+       }},
+      {"Type", VT_UI1, 1,
+       [](TModel& m) {
+         auto* d = m.DataFlows.AddNew();
+         d->Type = 1;
+         return d;
+       }},
       {"ObjectType", VT_UI1, 2,
-       [](TModel& m) { auto* p = m.UserPermissions.AddNew(); p->ObjectType = 2; return p; }},
-      {"Type", VT_I4, 9, [](TModel& m) { auto* t = m.TextObjects.AddNew(); t->Type = 9; return t; }},
+       [](TModel& m) {
+         auto* p = m.UserPermissions.AddNew();
+         p->ObjectType = 2;
+         return p;
+       }},
+      {"Type", VT_I4, 9,
+       [](TModel& m) {
+         auto* t = m.TextObjects.AddNew();
+         t->Type = 9;
+         return t;
+       }},
   };
   for (const auto& c : cases) {
     TModel model;
@@ -562,7 +638,8 @@ TEST(NarrowResults, AByteIsNoIntegerArgument) {
   TRelace* r = model.Relations.AddNew();
   r->Type = 1;
   Variant type = Get(*r, "Type").Value;
-  ExpectError(Method(model, "GetEntity", {type}), "Invalid type or number of arguments", "GETENTITY");
+  ExpectError(Method(model, "GetEntity", {type}), "Invalid type or number of arguments",
+              "GETENTITY");
   EXPECT_EQ(e, ObjectOf(Method(model, "GetEntity", {Variant::Int(type.AsInt())})));
 }
 
@@ -576,8 +653,8 @@ TEST(ModelProperties, StampTextsAndScripts) {
   EXPECT_DOUBLE_EQ(45000.5, model.Stamp.Created);
   Call created = Get(model, "Created");
   EXPECT_EQ(VT_DATE, created.Value.Type());
-  ExpectError(Put(model, "Modified", Variant::Real(1.0)), "Internal error: Argument is not of the expected type",
-              "MODIFIED");
+  ExpectError(Put(model, "Modified", Variant::Real(1.0)),
+              "Internal error: Argument is not of the expected type", "MODIFIED");
   EXPECT_EQ(S_OK, Put(model, "Notes", Variant::String("a\nb")).Hr);
   EXPECT_EQ((TStrings{"a", "b"}), model.Stamp.Description);
   EXPECT_EQ(S_OK, Put(model, "ScriptBefore", Variant::String("SET x;\r\nSET y;")).Hr);
@@ -611,7 +688,8 @@ TEST(ModelDesignerMembers, CurrentSubmodelProcessAndRefresh) {
   TRecordingModelListener designer("designer", log);
   designer.Listen(model);
   Call asStatement;
-  asStatement.Hr = model.CallByName("RefreshDesktop", DISPATCH_METHOD, {}, nullptr, &asStatement.Excep);
+  asStatement.Hr =
+      model.CallByName("RefreshDesktop", DISPATCH_METHOD, {}, nullptr, &asStatement.Excep);
   EXPECT_EQ(S_OK, asStatement.Hr);
   EXPECT_EQ(std::vector<std::string>{"designer:RefreshDesktop"}, log);
   EXPECT_EQ(&model, designer.LastModel);
@@ -632,18 +710,19 @@ TEST(ModelDesignerMembers, EntityShapes) {
   EXPECT_EQ(100, Get(*e, "Width").Value.AsInt());
   EXPECT_EQ(50, Get(*e, "Height").Value.AsInt());
   EXPECT_EQ(70, Get(*e, "Bottom").Value.AsInt());
-  TKVAO* shape = ObjectOf(Method(model, "GetEntityShape", {Variant::Int(sub->ID), Variant::Int(e->ID)}));
+  TKVAO* shape =
+      ObjectOf(Method(model, "GetEntityShape", {Variant::Int(sub->ID), Variant::Int(e->ID)}));
   ASSERT_EQ(p, shape);
   EXPECT_EQ(300, Get(*shape, "Left").Value.AsInt());
   EXPECT_EQ(400, Get(*shape, "Top").Value.AsInt());
   EXPECT_EQ(400, Get(*shape, "Right").Value.AsInt());
   EXPECT_EQ(450, Get(*shape, "Bottom").Value.AsInt());
-  ExpectError(Method(model, "GetEntityShape", {Variant::Int(0), Variant::Int(9)}), "Id 9 out of range.",
-              "GETENTITYSHAPE");
-  ExpectError(Method(model, "GetEntityShape", {Variant::Int(7), Variant::Int(e->ID)}), "Id 7 out of range.",
-              "GETENTITYSHAPE");
-  ExpectError(Method(model, "GetEntityShape", {Variant::Int(sub->ID), Variant::Int(5)}), "Id 5 out of range.",
-              "GETENTITYSHAPE");
+  ExpectError(Method(model, "GetEntityShape", {Variant::Int(0), Variant::Int(9)}),
+              "Id 9 out of range.", "GETENTITYSHAPE");
+  ExpectError(Method(model, "GetEntityShape", {Variant::Int(7), Variant::Int(e->ID)}),
+              "Id 7 out of range.", "GETENTITYSHAPE");
+  ExpectError(Method(model, "GetEntityShape", {Variant::Int(sub->ID), Variant::Int(5)}),
+              "Id 5 out of range.", "GETENTITYSHAPE");
 }
 
 // ---- user editors -----------------------------------------------------------------------
@@ -666,7 +745,8 @@ TEST(UserEditorMembers, EachKindListsItsEditorsFromModelAndDefinition) {
   TKVAO* first = ObjectOf(Method(*e, "UserEditors", {Variant::Int(0)}));
   ASSERT_EQ(own, first);
   EXPECT_EQ("Owner", Get(*first, "Caption").Value.AsString());
-  ExpectError(Method(*e, "UserEditors", {Variant::Int(2)}), "Index 2 out of range 0..1", "USEREDITORS");
+  ExpectError(Method(*e, "UserEditors", {Variant::Int(2)}), "Index 2 out of range 0..1",
+              "USEREDITORS");
   EXPECT_EQ(1, Get(*i, "CountUserEditors").Value.AsInt());
   EXPECT_EQ(0, Get(*t, "CountUserEditors").Value.AsInt());
   // The model's editors are those of no object kind.
@@ -680,7 +760,8 @@ TEST(PermissionMembers, RightsThatApplyToTheKindOfObject) {
   struct {
     std::uint8_t Type;
     bool Select, Execute, Dri;
-  } kinds[] = {{0, true, false, true}, {ttView, true, false, false}, {ttProcedure, false, true, false}};
+  } kinds[] = {
+      {0, true, false, true}, {ttView, true, false, false}, {ttProcedure, false, true, false}};
   for (const auto& k : kinds) {
     p->ObjectType = k.Type;
     EXPECT_EQ(k.Select, Get(*p, "CanSelect").Value.AsBool()) << int(k.Type);
@@ -707,7 +788,8 @@ TEST(AttributeMembers, ForeignKeySourcesAndTypeText) {
   EXPECT_EQ(6, Method(*a, "AttrFkId", {Variant::Int(1)}).Value.AsInt());
   EXPECT_EQ(4, Method(*a, "RelationFkId", {Variant::Int(0)}).Value.AsInt());
   ExpectError(Method(*a, "EntityFkId", {Variant::Int(2)}),
-              "Parameter of function EntityFkId is out of range, \rcurrent value is 2, maximal possible value is 1",
+              "Parameter of function EntityFkId is out of range, \rcurrent value is 2, maximal "
+              "possible value is 1",
               "ENTITYFKID");
   EXPECT_EQ("VARCHAR(40)", Get(*a, "SQLDataType").Value.AsString());
 }

@@ -36,22 +36,24 @@ class TProbe : public TKVAO2 {
     DeclareProperty(
         "Name", KVST_STRING, [this](Variant& r) { r = Variant::String(Name); },
         [this](TKvaoCall& call) { Name = call.GetArgString(1); });
-    DeclareReadOnlyProperty("CountEntities", KVST_INT, [this](Variant& r) { r = Variant::Int(Count); });
+    DeclareReadOnlyProperty("CountEntities", KVST_INT,
+                            [this](Variant& r) { r = Variant::Int(Count); });
     DeclareProperty("Secret", KVST_INT, nullptr,
                     [this](TKvaoCall& call) { Count = call.GetArgInt(1); });
     DeclareFunction("Entities", {KVST_INT}, [this](TKvaoCall& call, Variant& r) {
       int i = call.GetArgInt(1);
-      if (i < 0 || i >= Count) throw KVAO_Exception("Index %d out of range %d..%d", i, 0, Count - 1);
+      if (i < 0 || i >= Count)
+        throw KVAO_Exception("Index %d out of range %d..%d", i, 0, Count - 1);
       r = Variant::Int(i);
     });
     DeclareProcedure("Crash", {}, [] { throw std::runtime_error("disk on fire"); });
-    DeclareFunction("Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP},
-                    [this](TKvaoCall& call, Variant& r) {
-                      r = Variant::String(Format("%d %g %d %g %d", call.GetArgInt(1),
-                                                 call.GetArgReal(2), call.GetArgBool(3) ? 1 : 0,
-                                                 call.GetArgReal(4),
-                                                 call.GetArgDispatch(5) == this ? 1 : 0));
-                    });
+    DeclareFunction(
+        "Mixed", {KVST_INT, KVST_REAL, KVST_BOOL, KVST_DATE, KVST_DISP},
+        [this](TKvaoCall& call, Variant& r) {
+          r = Variant::String(Format("%d %g %d %g %d", call.GetArgInt(1), call.GetArgReal(2),
+                                     call.GetArgBool(3) ? 1 : 0, call.GetArgReal(4),
+                                     call.GetArgDispatch(5) == this ? 1 : 0));
+        });
     DeclareFunction("WrongAccessor", {KVST_INT},
                     [](TKvaoCall& call, Variant& r) { r = Variant::String(call.GetArgString(1)); });
     DeclareFunction("TooFar", {KVST_INT},
@@ -177,7 +179,10 @@ TEST(KvaoInvoke, SyntaxErrorsOfFunctionsProceduresAndProperties) {
       {"Close", DISPATCH_PROPERTYGET, {}, "Invalid procedure syntax"},
       {"Name", DISPATCH_METHOD, {}, "Invalid syntax"},
       {"Name", DISPATCH_PROPERTYGET, {Variant::Int(1)}, "Invalid syntax"},
-      {"Name", DISPATCH_PROPERTYPUT, {Variant::String("a"), Variant::String("b")}, "Invalid syntax"},
+      {"Name",
+       DISPATCH_PROPERTYPUT,
+       {Variant::String("a"), Variant::String("b")},
+       "Invalid syntax"},
       {"CountEntities", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, "Readonly property"},
       {"Secret", DISPATCH_PROPERTYGET, {}, "Writeonly propery"},
   };
@@ -193,7 +198,8 @@ TEST(KvaoInvoke, SyntaxErrorsOfFunctionsProceduresAndProperties) {
 
 TEST(KvaoInvoke, PropertiesReadAndWrite) {
   TProbe p;
-  EXPECT_EQ(S_OK, CallMember(p, "Name", DISPATCH_PROPERTYPUT, {Variant::String("renamed")}, false).Hr);
+  EXPECT_EQ(S_OK,
+            CallMember(p, "Name", DISPATCH_PROPERTYPUT, {Variant::String("renamed")}, false).Hr);
   EXPECT_EQ("renamed", p.Name);
   // A VBScript property read arrives as method-or-get.
   auto r = CallMember(p, "name", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {});
@@ -221,7 +227,8 @@ TEST(KvaoInvoke, AutomationErrorWithoutExceptionRecordIsShown) {
   TProbe p;
   DispParams args = MakeArgs({Variant::Int(9)});
   Variant result;
-  EXPECT_EQ(DISP_E_EXCEPTION, p.Invoke(MemberId(p, "Entities"), DISPATCH_METHOD, args, &result, nullptr));
+  EXPECT_EQ(DISP_E_EXCEPTION,
+            p.Invoke(MemberId(p, "Entities"), DISPATCH_METHOD, args, &result, nullptr));
   ASSERT_EQ(1u, ui.Messages.size());
   EXPECT_EQ("Description : Index 9 out of range 0..2\r\nSource : ENTITIES", ui.Messages[0].Text);
   EXPECT_EQ(TMessageKind::Error, ui.Messages[0].Kind);
@@ -251,8 +258,8 @@ TEST(KvaoInvoke, DispIdZeroAndTypeLibraryRange) {
 TEST(KvaoArguments, AccessorsReadEveryKindInScriptOrder) {
   TProbe p;
   auto r = CallMember(p, "Mixed", DISPATCH_METHOD,
-                {Variant::Int(4), Variant::Real(2.5), Variant::Bool(true), Variant::Date(45000.25),
-                 Variant::Dispatch(&p)});
+                      {Variant::Int(4), Variant::Real(2.5), Variant::Bool(true),
+                       Variant::Date(45000.25), Variant::Dispatch(&p)});
   EXPECT_EQ(S_OK, r.Hr);
   EXPECT_EQ("4 2.5 1 45000.2 1", r.Value.AsString());
 }
@@ -414,7 +421,9 @@ TEST(KvaoNested, OuterCallKeepsItsArgumentsWhateverTheInnerCallDid) {
       {"Mixed", mixed, "", ""},
       {"Entities", {Variant::Int(7)}, "Index 7 out of range 0..2", "ENTITIES"},
       {"Pick", {Variant::Real(1.5)}, "Invalid type or number of arguments", "PICK"},
-      {"WrongAccessor", {Variant::Int(1)}, "Internal error: Argument is not of the expected type",
+      {"WrongAccessor",
+       {Variant::Int(1)},
+       "Internal error: Argument is not of the expected type",
        "WRONGACCESSOR"},
       {"TooFar", {Variant::Int(1)}, "Internal error: Invalid number of arguments", "TOOFAR"},
   };
