@@ -7,12 +7,15 @@
 
 #include "core/Base.h"
 #include "core/DisplaySettings.h"
+#include "core/fields/FieldDescription.h"
 
 class TSubmodel : public TBase2 {
  public:
   using TBase2::TBase2;
 
   TDisplaySettings Display;
+
+  static const TFieldDescription<TSubmodel>& Fields();
 
   const char* XmlTag() const override { return "SUBMODEL"; }
   std::string GetInterfaceName() const override { return "ISubModel"; }

@@ -42,32 +42,6 @@ std::unique_ptr<IRecordKind> Kind(std::uint16_t tag, TListCleared& (*list)(TMode
   return std::make_unique<TRecordKind<T>>(tag, list, std::move(format));
 }
 
-// The grid sizes are stored in 16 bits: larger values do not survive this format.
-TRecordFormat<TSubmodel> SubmodelFormat() {
-  TRecordFormat<TSubmodel> f("TSubmodel");
-  const auto view = [](auto member) { return Nested(&TSubmodel::Display, member); };
-  f.Byte(1000, view(&TDisplaySettings::Zoom))
-      .Color(1001, view(&TDisplaySettings::Color))
-      .Byte(1002, view(&TDisplaySettings::Shadow))
-      .Byte(1003, view(&TDisplaySettings::DisplayLevel))
-      .Byte(1004, view(&TDisplaySettings::PhysicalView))
-      .Byte(1014, view(&TDisplaySettings::DisplayIndexes))
-      .Byte(1005, view(&TDisplaySettings::FullRoleName))
-      .Font(1017, view(&TDisplaySettings::Font))
-      .Int16(1007, view(&TDisplaySettings::GridSizeX))
-      .Int16(1008, view(&TDisplaySettings::GridSizeY))
-      .Byte(1009, view(&TDisplaySettings::SnapToGrid))
-      .Byte(1010, view(&TDisplaySettings::DisplayGrid))
-      .Byte(1013, view(&TDisplaySettings::SyntaxHighlighting))
-      .Byte(1015, view(&TDisplaySettings::StraightRelationLines))
-      .Byte(1016, view(&TDisplaySettings::DisplayRelationNames))
-      .Byte(1018, view(&TDisplaySettings::AlignInColumns))
-      .Byte(1019, view(&TDisplaySettings::DisplayUserType))
-      .Byte(1020, view(&TDisplaySettings::DisplayPKIndicator))
-      .Byte(1021, view(&TDisplaySettings::DisplayFKIndicator));
-  return f;
-}
-
 // The record format of a kind with a field description.
 template <class T>
 TRecordFormat<T> DescribedFormat(const char* className) {
@@ -103,7 +77,8 @@ std::vector<std::unique_ptr<IRecordKind>> MakeKinds() {
       110, +[](TModel& m) -> TListCleared& { return m.DictTypes; },
       DescribedFormat<TDictType>("TDictType")));
   k.push_back(Kind(
-      113, +[](TModel& m) -> TListCleared& { return m.Submodels; }, SubmodelFormat()));
+      113, +[](TModel& m) -> TListCleared& { return m.Submodels; },
+      DescribedFormat<TSubmodel>("TSubmodel")));
   k.push_back(Kind(
       115, +[](TModel& m) -> TListCleared& { return m.SubmodItems; },
       DescribedFormat<Tsubmod_item>("Tsubmod_item")));

@@ -44,6 +44,13 @@ constexpr TNestedMember<T, S, M> Nested(S T::*outer, M S::*inner) {
   return {outer, inner};
 }
 
+// A described field reached by its accessor (a member of a nested record), for the typed
+// fields of TRecordFormat.
+template <class T, class M>
+struct TFieldAccess {
+  std::function<TFieldRef(T&)> Access;
+};
+
 template <class T>
 class TRecordFormat {
  public:
@@ -114,19 +121,25 @@ class TRecordFormat {
         },
         [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadColor(); });
   }
-  TRecordFormat& String(std::uint16_t tag, std::string T::*member) {
-    return Field(
-        tag,
-        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteString(o.*member); },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadString(); });
-  }
-  TRecordFormat& Strings(std::uint16_t tag, TStrings T::*member) {
+  template <class P>
+  TRecordFormat& String(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, std::string>);
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteStrings(o.*member);
+          s.WriteString(MemberOf(o, member));
         },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadStrings(); });
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadString(); });
+  }
+  template <class P>
+  TRecordFormat& Strings(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, TStrings>);
+    return Field(
+        tag,
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WriteStrings(MemberOf(o, member));
+        },
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadStrings(); });
   }
   template <class P>
   TRecordFormat& Font(std::uint16_t tag, P member) {
@@ -138,17 +151,25 @@ class TRecordFormat {
         },
         [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadFont(); });
   }
-  TRecordFormat& Point(std::uint16_t tag, TPoint T::*member) {
+  template <class P>
+  TRecordFormat& Point(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, TPoint>);
     return Field(
         tag,
-        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoint(o.*member); },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadPoint(); });
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WritePoint(MemberOf(o, member));
+        },
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadPoint(); });
   }
-  TRecordFormat& Points(std::uint16_t tag, std::vector<TPoint> T::*member) {
+  template <class P>
+  TRecordFormat& Points(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, std::vector<TPoint>>);
     return Field(
         tag,
-        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WritePoints(o.*member); },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadPoints(); });
+        [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
+          s.WritePoints(MemberOf(o, member));
+        },
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadPoints(); });
   }
   TRecordFormat& Guid(std::uint16_t tag, TGuid T::*member) {
     return Field(
@@ -156,24 +177,29 @@ class TRecordFormat {
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) { s.WriteGuid(o.*member); },
         [member](TStreamy& s, T& o) { o.*member = s.ReadGuid(); });
   }
-  TRecordFormat& DateTime(std::uint16_t tag, TDateTime T::*member) {
+  template <class P>
+  TRecordFormat& DateTime(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, TDateTime>);
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteDateTime(o.*member);
+          s.WriteDateTime(MemberOf(o, member));
         },
-        [member](TStreamy& s, T& o) { o.*member = s.ReadDateTime(); });
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = s.ReadDateTime(); });
   }
   // User variables are written in their text form, current values included.
-  TRecordFormat& Variables(std::uint16_t tag, TListVars T::*member) {
+  template <class P>
+  TRecordFormat& Variables(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, TListVars>);
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteStrings((o.*member).StoredLines());
+          s.WriteStrings(MemberOf(o, member).StoredLines());
         },
         [member](TStreamy& s, T& o) {
-          (o.*member) = TListVars();
-          (o.*member).Lines = s.ReadStrings();
+          TListVars& vars = MemberOf(o, member);
+          vars = TListVars();
+          vars.Lines = s.ReadStrings();
         });
   }
   // The described fields that the binary file carries, in its write order.
@@ -187,61 +213,24 @@ class TRecordFormat {
     std::visit(
         [&](auto member) {
           using M = typename TMemberValue<decltype(member)>::Type;
-          std::uint16_t tag = f.BinaryTag;
-          switch (f.BinaryForm) {
-            case TBinaryAs::Int32:
-              if constexpr (std::is_integral_v<M>) return void(Int32(tag, member));
-              break;
-            case TBinaryAs::Int16:
-              if constexpr (std::is_integral_v<M>) return void(Int16(tag, member));
-              break;
-            case TBinaryAs::Byte:
-              if constexpr (std::is_same_v<M, bool>) {
-                if (f.InvertedIn(ffBinary)) return void(InvertedByte(tag, member));
-              }
-              if constexpr (std::is_integral_v<M>) return void(Byte(tag, member));
-              break;
-            case TBinaryAs::Color:
-              if constexpr (std::is_same_v<M, std::uint32_t>) return void(Color(tag, member));
-              break;
-            case TBinaryAs::String:
-              if constexpr (std::is_same_v<M, std::string>) return void(String(tag, member));
-              break;
-            case TBinaryAs::Strings:
-              if constexpr (std::is_same_v<M, TStrings>) return void(Strings(tag, member));
-              break;
-            case TBinaryAs::Point:
-              if constexpr (std::is_same_v<M, TPoint>) return void(Point(tag, member));
-              break;
-            case TBinaryAs::Points:
-              if constexpr (std::is_same_v<M, std::vector<TPoint>>)
-                return void(Points(tag, member));
-              break;
-            case TBinaryAs::Font:
-              if constexpr (std::is_same_v<M, TFont>) return void(Font(tag, member));
-              break;
-            case TBinaryAs::DateTime:
-              if constexpr (std::is_same_v<M, TDateTime>) return void(DateTime(tag, member));
-              break;
-            case TBinaryAs::Variables:
-              if constexpr (std::is_same_v<M, TListVars>) return void(Variables(tag, member));
-              break;
-            case TBinaryAs::None:
-              break;
-          }
-          throw std::logic_error("The field " + f.Name + " has no binary form of this kind");
+          if (f.Access)
+            DescribedAs<M>(f, TFieldAccess<T, M>{f.Access});
+          else
+            DescribedAs<M>(f, member);
         },
         f.Member);
     return *this;
   }
   // A boolean stored inverted, as a byte.
-  TRecordFormat& InvertedByte(std::uint16_t tag, bool T::*member) {
+  template <class P>
+  TRecordFormat& InvertedByte(std::uint16_t tag, P member) {
+    static_assert(std::is_same_v<TMemberType<P>, bool>);
     return Field(
         tag,
         [member](TStreamy& s, const T& o, const TBinaryWriteOptions&) {
-          s.WriteByte(o.*member ? 0 : 1);
+          s.WriteByte(MemberOf(o, member) ? 0 : 1);
         },
-        [member](TStreamy& s, T& o) { o.*member = !s.ReadBool(); });
+        [member](TStreamy& s, T& o) { MemberOf(o, member) = !s.ReadBool(); });
   }
   // A field of older files that is read and dropped.
   TRecordFormat& Skipped(std::uint16_t tag, std::size_t bytes) {
@@ -264,6 +253,52 @@ class TRecordFormat {
   }
 
  private:
+  // A described field of type M, reached by member (a member pointer or a TFieldAccess).
+  template <class M, class P>
+  void DescribedAs(const TField<T>& f, P member) {
+    std::uint16_t tag = f.BinaryTag;
+    switch (f.BinaryForm) {
+      case TBinaryAs::Int32:
+        if constexpr (std::is_integral_v<M>) return void(Int32(tag, member));
+        break;
+      case TBinaryAs::Int16:
+        if constexpr (std::is_integral_v<M>) return void(Int16(tag, member));
+        break;
+      case TBinaryAs::Byte:
+        if constexpr (std::is_same_v<M, bool>) {
+          if (f.InvertedIn(ffBinary)) return void(InvertedByte(tag, member));
+        }
+        if constexpr (std::is_integral_v<M>) return void(Byte(tag, member));
+        break;
+      case TBinaryAs::Color:
+        if constexpr (std::is_same_v<M, std::uint32_t>) return void(Color(tag, member));
+        break;
+      case TBinaryAs::String:
+        if constexpr (std::is_same_v<M, std::string>) return void(String(tag, member));
+        break;
+      case TBinaryAs::Strings:
+        if constexpr (std::is_same_v<M, TStrings>) return void(Strings(tag, member));
+        break;
+      case TBinaryAs::Point:
+        if constexpr (std::is_same_v<M, TPoint>) return void(Point(tag, member));
+        break;
+      case TBinaryAs::Points:
+        if constexpr (std::is_same_v<M, std::vector<TPoint>>) return void(Points(tag, member));
+        break;
+      case TBinaryAs::Font:
+        if constexpr (std::is_same_v<M, TFont>) return void(Font(tag, member));
+        break;
+      case TBinaryAs::DateTime:
+        if constexpr (std::is_same_v<M, TDateTime>) return void(DateTime(tag, member));
+        break;
+      case TBinaryAs::Variables:
+        if constexpr (std::is_same_v<M, TListVars>) return void(Variables(tag, member));
+        break;
+      case TBinaryAs::None:
+        break;
+    }
+    throw std::logic_error("The field " + f.Name + " has no binary form of this kind");
+  }
   template <class M>
   static M& MemberOf(T& o, M T::*member) {
     return o.*member;
@@ -279,6 +314,14 @@ class TRecordFormat {
   template <class S, class M>
   static const M& MemberOf(const T& o, TNestedMember<T, S, M> member) {
     return (o.*member.Outer).*member.Inner;
+  }
+  template <class M>
+  static M& MemberOf(T& o, const TFieldAccess<T, M>& member) {
+    return *std::get<M*>(member.Access(o));
+  }
+  template <class M>
+  static const M& MemberOf(const T& o, const TFieldAccess<T, M>& member) {
+    return *std::get<M*>(member.Access(const_cast<T&>(o)));
   }
   template <class P>
   using TMemberType =

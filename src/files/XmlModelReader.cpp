@@ -154,35 +154,6 @@ const TFieldTable<T>& DescribedFields() {
 #define FIELD(names, body) \
   Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
 
-const TFieldTable<TSubmodel>& SubmodelFields() {
-  static const TFieldTable<TSubmodel> table = [] {
-    TFieldTable<TSubmodel> t;
-    AddBase(t);
-    FIELD(({"ZOOM"}), o.Display.Zoom = Byte(e));
-    FIELD(({"COLOR"}), o.Display.Color = Colour(e));
-    FIELD(({"FONT"}), ReadXmlFont(e, o.Display.Font);
-          o.Display.Font.Name = EnsureUtf8(o.Display.Font.Name));
-    FIELD(({"SHADOW"}), o.Display.Shadow = Bool(e));
-    FIELD(({"FULLROLENAME"}), o.Display.FullRoleName = Bool(e));
-    FIELD(({"DISPLAYGRID"}), o.Display.DisplayGrid = Bool(e));
-    FIELD(({"SNAPTOGRID"}), o.Display.SnapToGrid = Bool(e));
-    FIELD(({"STRAIGHTRELATIONSHIPS"}), o.Display.StraightRelationLines = Bool(e));
-    FIELD(({"DISPLAYLEVEL"}), o.Display.DisplayLevel = Byte(e));
-    FIELD(({"ALIGNINCOLUMNS"}), o.Display.AlignInColumns = Bool(e));
-    FIELD(({"GRIDSIZEX"}), o.Display.GridSizeX = Int(e));
-    FIELD(({"GRIDSIZEY"}), o.Display.GridSizeY = Int(e));
-    FIELD(({"PHYSICALVIEW"}), o.Display.PhysicalView = Bool(e));
-    FIELD(({"DISPLAYINDEXES"}), o.Display.DisplayIndexes = Bool(e));
-    FIELD(({"DISPLAYRELATIONNAMES"}), o.Display.DisplayRelationNames = Bool(e));
-    FIELD(({"SYNTAXHIGHLIGHTING"}), o.Display.SyntaxHighlighting = Bool(e));
-    FIELD(({"DISPLAYUSERTYPE"}), o.Display.DisplayUserType = Bool(e));
-    FIELD(({"DISPLAYPKINDICATOR"}), o.Display.DisplayPKIndicator = Bool(e));
-    FIELD(({"DISPLAYFKINDICATOR"}), o.Display.DisplayFKIndicator = Bool(e));
-    return t;
-  }();
-  return table;
-}
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
     TFieldTable<TModel> t;
@@ -297,7 +268,8 @@ void ReadBlock(TModel& model, TListOf<T>& list, const TElement& block, std::stri
 void ReadSubmodels(TModel& model, const TElement& block) {
   ForEachNamed(block, "SUBMODEL", [&](const TElement& s) {
     auto submodel = std::make_unique<TSubmodel>(&model);
-    if (const TElement* p = s.FindChild("PROPERTIES")) ReadFields(*submodel, *p, SubmodelFields());
+    if (const TElement* p = s.FindChild("PROPERTIES"))
+      ReadFields(*submodel, *p, DescribedFields<TSubmodel>());
     model.Submodels.Append(std::move(submodel));
     ForEachNamed(s, "SUBMODELITEMS", [&](const TElement& items) {
       ReadBlock(model, model.SubmodItems, items, "SUBMODELITEM", DescribedFields<Tsubmod_item>());

@@ -181,8 +181,6 @@ class TXmlModelWriter {
   }
 
   void Properties(const TModel& m);
-  // A submodel's own elements: its display settings.
-  void SubmodelFields(const TSubmodel& s);
   void Submodels(const TModel& m);
   void Entities(const TModel& m);
   void Dfd(const TModel& m);
@@ -324,7 +322,7 @@ void TXmlModelWriter::Submodels(const TModel& m) {
     OpenLine("SUBMODEL");
     OpenLine("PROPERTIES");
     Base(*s);
-    SubmodelFields(*s);
+    Fields(*s);
     CloseLine("PROPERTIES");
     OpenLine("SUBMODELITEMS");
     for (const Tsubmod_item* i : Take(items, s->ID)) Item(*i);
@@ -444,28 +442,6 @@ void TXmlModelWriter::Dfd(const TModel& m) {
   for (const TDataFlow* f : m.DataFlows)
     if (!levelsWritten.count(f->ProcessId)) Item(*f);
   CloseLine("DFD");
-}
-
-void TXmlModelWriter::SubmodelFields(const TSubmodel& s) {
-  Int("ZOOM", s.Display.Zoom);
-  Colour("COLOR", s.Display.Color);
-  Line(XmlFontElement(s.Display.Font));
-  Bool("SHADOW", s.Display.Shadow);
-  Bool("FULLROLENAME", s.Display.FullRoleName);
-  Bool("DISPLAYGRID", s.Display.DisplayGrid);
-  Bool("SNAPTOGRID", s.Display.SnapToGrid);
-  Bool("STRAIGHTRELATIONSHIPS", s.Display.StraightRelationLines);
-  Int("DISPLAYLEVEL", s.Display.DisplayLevel);
-  Bool("ALIGNINCOLUMNS", s.Display.AlignInColumns);
-  Int("GRIDSIZEX", s.Display.GridSizeX);
-  Int("GRIDSIZEY", s.Display.GridSizeY);
-  Bool("PHYSICALVIEW", s.Display.PhysicalView);
-  Bool("DISPLAYINDEXES", s.Display.DisplayIndexes);
-  Bool("DISPLAYRELATIONNAMES", s.Display.DisplayRelationNames);
-  Bool("SYNTAXHIGHLIGHTING", s.Display.SyntaxHighlighting);
-  Bool("DISPLAYUSERTYPE", s.Display.DisplayUserType);
-  Bool("DISPLAYPKINDICATOR", s.Display.DisplayPKIndicator);
-  Bool("DISPLAYFKINDICATOR", s.Display.DisplayFKIndicator);
 }
 
 void TXmlModelWriter::Field(const TFieldInfo& f, TFieldConstRef value) {

@@ -21,16 +21,17 @@
 using TModelKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
-                     TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow, TDictType, TTemplate, TUserEdit, TEntity, TAttribute, TRelace>;
+                     TFreetext, TRazitko_item, TSubmodel, Tsubmod_item, TProcess, TTerminator,
+                     TDataStore, TDataFlow, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
+                     TRelace>;
 // Every kind with a field description: the model's, its title stamp, and those of database
 // definitions.
 using TDescribedKinds =
     ::testing::Types<TIndex, TIndex_Item, TAlterKey, TAlterKeyItem, TUser, TUserRole, TUserRoleUser,
                      TUserPermiss, TToDoItem, TCheckDict, TDefaultDict, TTrigger, TTextObject,
-                     TFreetext, TRazitko_item, Tsubmod_item, TProcess, TTerminator, TDataStore,
-                     TDataFlow, TDictType, TTemplate, TUserEdit, TEntity, TAttribute, TRelace,
-                     TRazitko, TDataType, TTextObjectType>;
+                     TFreetext, TRazitko_item, TSubmodel, Tsubmod_item, TProcess, TTerminator,
+                     TDataStore, TDataFlow, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
+                     TRelace, TRazitko, TDataType, TTextObjectType>;
 
 // The model's list of kind T.
 template <class T>

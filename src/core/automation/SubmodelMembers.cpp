@@ -30,41 +30,22 @@ void TSubmodel::DefineMembers() {
   TBase::DefineMembers();
   kvm::TSelection entities = Placed(*this, otEntity);
   kvm::TSelection relations = Placed(*this, otRelationship);
-  DeclareReadOnlyProperty("CountEntities", KVST_INT, kvm::CountOf(entities));
-  DeclareFunction("Entities", {KVST_INT}, kvm::ItemOf(entities));
-  DeclareReadOnlyProperty("CountRelations", KVST_INT, kvm::CountOf(relations));
-  DeclareFunction("Relations", {KVST_INT}, kvm::ItemOf(relations));
-  // An entity by identifier, provided it is placed in this submodel.
-  DeclareFunction("GetEntity", {KVST_INT}, [entities](TKvaoCall& call, Variant& r) {
-    std::int32_t id = call.GetArgInt(1);
-    for (TBase* e : entities())
-      if (e->ID == id) {
-        r = kvm::Object(e);
-        return;
-      }
-    throw KVAO_Exception("Id %d out of range.", id);
-  });
-  TDisplaySettings& d = Display;
-  DeclareProperty("Zoom", KVST_INT, kvm::GetByte(d.Zoom), kvm::SetNarrow(d.Zoom));
-  DeclareProperty(
-      "Color", KVST_INT, [&d](Variant& r) { r = Variant::Int(static_cast<std::int32_t>(d.Color)); },
-      [&d](TKvaoCall& call) { d.Color = static_cast<std::uint32_t>(call.GetArgInt(1)); });
-  DeclareProperty("GridSizeX", KVST_INT, kvm::GetInt(d.GridSizeX), kvm::SetInt(d.GridSizeX));
-  DeclareProperty("GridSizeY", KVST_INT, kvm::GetInt(d.GridSizeY), kvm::SetInt(d.GridSizeY));
-  DeclareProperty("DisplayLevel", KVST_INT, kvm::GetShort(d.DisplayLevel),
-                  kvm::SetNarrow(d.DisplayLevel));
-  auto flag = [this](const char* name, bool& field) {
-    DeclareProperty(name, KVST_BOOL, kvm::GetBool(field), kvm::SetBool(field));
+  // The placed objects come before the display settings.
+  auto placed = [this, entities, relations] {
+    DeclareReadOnlyProperty("CountEntities", KVST_INT, kvm::CountOf(entities));
+    DeclareFunction("Entities", {KVST_INT}, kvm::ItemOf(entities));
+    DeclareReadOnlyProperty("CountRelations", KVST_INT, kvm::CountOf(relations));
+    DeclareFunction("Relations", {KVST_INT}, kvm::ItemOf(relations));
+    // An entity by identifier, provided it is placed in this submodel.
+    DeclareFunction("GetEntity", {KVST_INT}, [entities](TKvaoCall& call, Variant& r) {
+      std::int32_t id = call.GetArgInt(1);
+      for (TBase* e : entities())
+        if (e->ID == id) {
+          r = kvm::Object(e);
+          return;
+        }
+      throw KVAO_Exception("Id %d out of range.", id);
+    });
   };
-  flag("Shadow", d.Shadow);
-  flag("PhysicalView", d.PhysicalView);
-  flag("DisplayIndexes", d.DisplayIndexes);
-  flag("FullRoleName", d.FullRoleName);
-  flag("SnapToGrid", d.SnapToGrid);
-  flag("DisplayGrid", d.DisplayGrid);
-  flag("SyntaxHiglighting", d.SyntaxHighlighting);
-  flag("StraightRelationShips", d.StraightRelationLines);
-  flag("DisplayRelNames", d.DisplayRelationNames);
-  flag("AlignInColumns", d.AlignInColumns);
-  flag("DispalyUserType", d.DisplayUserType);
+  DeclareFieldMembers(*this, Fields(), {{"Zoom", placed}});
 }

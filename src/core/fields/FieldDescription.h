@@ -17,12 +17,16 @@
 //     return fields;
 //   }
 //
+// A field may name a member of a nested record of the kind:
+//   d.Add("Zoom", &TSubmodel::Display, &TDisplaySettings::Zoom).Xml("ZOOM");
+//
 // Fields are listed in the order of the XML file (kinds it does not keep: of the binary file).
 // Where the binary file or the script members keep another order, BinaryOrder and
 // ScriptOrder name it; members that are no plain field (computed values, item lists) stay
 // hand-written beside the described ones (core/automation/FieldMembers.h).
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -75,13 +79,20 @@ struct TFieldInfo {
 // A described field with its member, and the setters that describe it.
 template <class T>
 struct TField : TFieldInfo {
+  // The member; for a member of a nested record, a null member pointer that only carries
+  // the field's type, and Access reaches the field.
   TFieldMember<T> Member;
+  std::function<TFieldRef(T&)> Access;
 
   // The field of one object.
   TFieldRef Ref(T& object) const {
+    if (Access) return Access(object);
     return std::visit([&object](auto member) -> TFieldRef { return &(object.*member); }, Member);
   }
   TFieldConstRef Ref(const T& object) const {
+    if (Access)
+      return std::visit([](auto* p) -> TFieldConstRef { return p; },
+                        Access(const_cast<T&>(object)));
     return std::visit([&object](auto member) -> TFieldConstRef { return &(object.*member); },
                       Member);
   }
@@ -175,6 +186,16 @@ class TFieldDescription {
     f.ScriptForm = DefaultScriptAs<M>();
     m_Fields.push_back(std::move(f));
     return m_Fields.back();
+  }
+  // Adds a field that is a member of a nested record of T (or of its base).
+  template <class M, class S, class C>
+  TField<T>& Add(std::string name, S C::*record, M S::*member) {
+    static_assert(std::is_base_of_v<C, T>, "a record of the kind or of its base");
+    TField<T>& f = Add(std::move(name), static_cast<M T::*>(nullptr));
+    f.Access = [outer = static_cast<S T::*>(record), member](T& object) -> TFieldRef {
+      return &((object.*outer).*member);
+    };
+    return f;
   }
   // The object's user variables, in the formats its description names. TBase copies them,
   // and SameAs leaves them out.

@@ -345,4 +345,69 @@ TEST(FieldDescriptionTest, HooksDeclareTheirMembersBeforeTheNamedOne) {
   EXPECT_FALSE(o.Flag);
 }
 
+// A kind whose fields sit in a nested record, as a submodel's display settings do.
+struct TSampleView {
+  std::uint8_t Level = 3;
+  bool Grid = false;
+};
+
+class TNestedSample : public TBase {
+ public:
+  using TBase::TBase;
+  TSampleView View;
+  std::int32_t Number = 0;
+  const char* XmlTag() const override { return "NESTED"; }
+  static const TFieldDescription<TNestedSample>& Fields() {
+    static const TFieldDescription<TNestedSample> fields = [] {
+      TFieldDescription<TNestedSample> d;
+      d.Add("Level", &TNestedSample::View, &TSampleView::Level).Script("Level", TScriptAs::Short);
+      d.Add("Grid", &TNestedSample::View, &TSampleView::Grid).Xml("GRID").Script("ShowGrid");
+      d.Add("Number", &TNestedSample::Number).Script();
+      return d;
+    }();
+    return fields;
+  }
+
+ protected:
+  void DefineMembers() override {
+    TBase::DefineMembers();
+    DeclareFieldMembers(*this, Fields());
+  }
+};
+
+TEST(FieldDescriptionTest, NestedMemberFieldsReachTheRecordOfEachObject) {
+  const auto& f = TNestedSample::Fields().All();
+  EXPECT_EQ(TXmlAs::Int, f[0].XmlForm);
+  EXPECT_EQ(TBinaryAs::Byte, f[0].BinaryForm);
+  EXPECT_EQ(TXmlAs::Bool, f[1].XmlForm);
+  EXPECT_EQ(KVST_BOOL, f[1].ScriptType());
+  EXPECT_FALSE(static_cast<bool>(f[2].Access));
+
+  TNestedSample a(nullptr), b(nullptr);
+  EXPECT_EQ(TFieldRef(&a.View.Level), f[0].Ref(a));
+  EXPECT_EQ(TFieldRef(&a.View.Grid), f[1].Ref(a));
+  EXPECT_EQ(TFieldRef(&a.Number), f[2].Ref(a));
+  const TNestedSample& constB = b;
+  EXPECT_EQ(TFieldConstRef(&b.View.Grid), f[1].Ref(constB));
+
+  a.View.Level = 7;
+  a.View.Grid = true;
+  EXPECT_FALSE(TNestedSample::Fields().Same(a, b));
+  TNestedSample::Fields().Copy(b, a);
+  EXPECT_EQ(7, b.View.Level);
+  EXPECT_TRUE(b.View.Grid);
+  EXPECT_TRUE(TNestedSample::Fields().Same(a, b));
+  b.View.Grid = false;
+  EXPECT_FALSE(TNestedSample::Fields().Same(a, b));
+
+  // The script members read and write the nested record of their own object.
+  EXPECT_EQ(7, CallMember(a, "Level", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  CallMember(b, "ShowGrid", DISPATCH_PROPERTYPUT, {Variant::Bool(true)}, false);
+  EXPECT_TRUE(b.View.Grid);
+  EXPECT_EQ(7, b.View.Level);
+  CallMember(b, "Level", DISPATCH_PROPERTYPUT, {Variant::Int(2)}, false);
+  EXPECT_EQ(2, b.View.Level);
+  EXPECT_EQ(7, a.View.Level);
+}
+
 }  // namespace
