@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +6,7 @@
 #include "core/ModelTemplates.h"
 #include "core/model.h"
 #include "support/FakeModelDefinition.h"
+#include "support/FileLocks.h"
 #include "support/ModelFixture.h"
 #include "support/RecordingModelListener.h"
 #include "support/ScriptedUserInteraction.h"
@@ -219,19 +217,6 @@ TEST(ModelModified, NotificationOnlyWhenTheFlagBecomesTrue) {
 }
 
 // --- Lock ---
-
-namespace {
-
-// True when another open file description can take an exclusive lock on the file.
-bool OthersCanLock(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return ok;
-}
-
-}  // namespace
 
 TEST(ModelLock, TakenAndReleasedOnlyWithTheSwitchOn) {
   const fs::path file =

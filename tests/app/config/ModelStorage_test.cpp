@@ -3,10 +3,7 @@
 // modified flag, and what a failure leaves behind.
 #include "app/config/ModelStorage.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +21,7 @@
 #include "files/BinaryModelFile.h"
 #include "files/XmlModelFile.h"
 #include "files/XmlParser.h"
+#include "support/FileLocks.h"
 #include "support/RecordingModelListener.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -32,14 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kPostgres = 101;
-
-bool OthersCanLock(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return ok;
-}
 
 class ModelStorageTest : public ::testing::Test {
  protected:
