@@ -31,6 +31,14 @@ class ECalcError : public EVeltrandError {
   const std::string& Message() const { return m_Message; }
   void SetMessage(std::string message) { m_Message = std::move(message); }
 
+  // Adds a line of the trace (carriage return, then the line). The error of a runaway
+  // nesting passes the same templates many times over; it names each of them once.
+  void AppendTrace(const std::string& line);
+  // The error reports expansions nested too deep.
+  bool IsNesting() const { return m_Nesting; }
+  void SetNesting(bool value) { m_Nesting = value; }
+
  private:
   std::string m_Message;
+  bool m_Nesting = false;
 };

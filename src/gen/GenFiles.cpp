@@ -118,7 +118,7 @@ std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) 
   try {
     return ReadWholeFile(ResolveFileName(Expand(a[0])));
   } catch (ECalcError& e) {
-    e.SetMessage(e.Message() + "\rIncludeFromFile: " + a[0]);
+    e.AppendTrace("IncludeFromFile: " + a[0]);
     throw;
   }
 }

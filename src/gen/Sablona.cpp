@@ -34,6 +34,22 @@ void AppendIndented(const std::string& text, std::size_t indent, std::string& ou
 // --- Expression mode
 
 tpromenna tsablona::Evaluate(const std::string& text) {
+  if (m_Depth >= MaxDepth) {
+    const std::string culprit = OnNestingCulprit ? OnNestingCulprit() : std::string();
+    ECalcError error(culprit.empty()
+                         ? Format("Templates, macros and variables nested deeper than %d levels",
+                                  MaxDepth)
+                         : Format("%s (nested deeper than %d levels)", culprit, MaxDepth));
+    error.SetNesting(true);
+    throw error;
+  }
+  struct TDepthGuard {
+    int& Depth;
+    explicit TDepthGuard(int& depth) : Depth(depth) { ++Depth; }
+    ~TDepthGuard() { --Depth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+  } guard(m_Depth);
   TCalc calc;
   calc.SetDelimiter(Delimiter);
   calc.SetRaiseOnError(true);
@@ -79,6 +95,7 @@ std::string tsablona::ExpandText(const std::vector<std::string>& lines) {
     if (!state) continue;
     ExpandLineInto(line, state, out);
     out += '\r';
+    CheckLength(out);
   }
   return out;
 }
@@ -100,6 +117,7 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
             Format("Variable \"%s\" is missing %s", std::string(line.substr(pos + 1)), "%"));
       }
       out += Expand(std::string(line.substr(pos + 1, close - pos - 1)));
+      CheckLength(out);
       pos = close + 1;
     } else if (c == '@') {
       ExpandMacroAt(line, pos, out);
@@ -149,6 +167,19 @@ void tsablona::ExpandMacroAt(std::string_view line, std::size_t& pos, std::strin
   if (close == std::string_view::npos) throw ECalcError("Uncomplete macro");
   const std::string result = Expand(std::string(line.substr(at + 1, close - at)));
   // The column is kept in one byte, so columns above 255 wrap.
-  AppendIndented(result, static_cast<std::uint8_t>(at), out);
+  const std::uint8_t indent = static_cast<std::uint8_t>(at);
+  std::size_t breaks = 0;
+  if (indent != 0) {
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      if (result[i] == '\n' || (result[i] == '\r' && (i + 1 == result.size() || result[i + 1] != '\n')))
+        ++breaks;
+    }
+  }
+  TCalc::CheckTextLength(out.size() + result.size() + breaks * indent, MaxTextLength);
+  AppendIndented(result, indent, out);
   pos = close + 1;
+}
+
+void tsablona::CheckLength(const std::string& text) const {
+  TCalc::CheckTextLength(text.size(), MaxTextLength);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gen/CalcError.h"
+#include "gen/compil4.h"
 #include "gen/Zasobnik.h"
 
 // A stop of the whole run that shows no message: a "{" line without its "}", an "@" not
@@ -38,8 +39,20 @@ class EGeneratorStop : public EVeltrandError {
 
 class tsablona {
  public:
+  // Evaluations nested inside one another (templates, macros and variables including one
+  // another) go no deeper than this; the bound keeps a self-including template from
+  // exhausting the stack.
+  static constexpr int kMaxDepth = 150;
+
   // The string delimiter of every calculator created (default the apostrophe).
   char Delimiter = '\'';
+  // The nesting bound and the longest text an expansion may produce; beyond them an
+  // ECalcError is raised.
+  int MaxDepth = kMaxDepth;
+  std::size_t MaxTextLength = TCalc::kMaxTextLength;
+  // Names what kept nesting when the bound is reached ("template X calls itself"); empty
+  // or unset: the error names no culprit.
+  std::function<std::string()> OnNestingCulprit;
   // Variables: the upper-cased name and the stack; push and return true when known.
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
   // Macro calls: the whole call text "NAME(arguments)"; returns the text to push.
@@ -65,4 +78,7 @@ class tsablona {
   // state is the condition state of the text, updated by condition lines.
   bool ExpandLineInto(std::string_view line, bool& state, std::string& out);
   void ExpandMacroAt(std::string_view line, std::size_t& pos, std::string& out);
+  void CheckLength(const std::string& text) const;
+
+  int m_Depth = 0;
 };

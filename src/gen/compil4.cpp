@@ -680,13 +680,24 @@ bool TCalc::PopEqual() {
   return m_Stack.PopReal() == b;
 }
 
+void TCalc::CheckTextLength(std::size_t length, std::size_t limit) {
+  const std::size_t max = std::min(limit, kMaxTextLength);
+  if (length > max) {
+    throw ECalcError(
+        Format("Text longer than %d characters: the template produces too much text",
+               static_cast<long long>(max)));
+  }
+}
+
 void TCalc::Apply(const TPendingOperator& entry) {
   TZasobnik& st = m_Stack;
   switch (entry.Op) {
     case TOperator::Add:
       if (!st.IsEmpty() && st.TopKind() == TValueKind::String) {
         const std::string b = st.PopString();
-        st.PushString(st.PopString() + b);
+        std::string a = st.PopString();
+        CheckTextLength(a.size() + b.size());
+        st.PushString(std::move(a) + b);
       } else {
         const double b = st.PopReal();
         st.PushReal(Checked(st.PopReal() + b));
@@ -950,6 +961,7 @@ void TCalc::CallFunction(int code) {
     }
     case fnSp: {
       const std::int64_t n = CutToInteger(st.PopReal());
+      if (n > 0) CheckTextLength(static_cast<std::uint64_t>(n));
       st.PushString(std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '));
       break;
     }
@@ -975,8 +987,10 @@ void TCalc::CallFunction(int code) {
       std::string out;
       std::size_t from = 0;
       for (std::size_t hit; (hit = text.find(what, from)) != std::string::npos;
-           from = hit + what.size())
+           from = hit + what.size()) {
         out.append(text, from, hit - from).append(by);
+        CheckTextLength(out.size());
+      }
       st.PushString(out.append(text, from, std::string::npos));
       break;
     }

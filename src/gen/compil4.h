@@ -55,6 +55,12 @@ class TCalc {
   static constexpr std::size_t kMaxPendingOperators = 1000;
   // First code of user functions.
   static constexpr int kFirstUserFunction = 500;
+  // The longest string a calculation or an expansion may produce (256 MB), so that a
+  // hostile template fails with a message instead of exhausting memory.
+  static constexpr std::size_t kMaxTextLength = std::size_t{256} << 20;
+  // Raises ECalcError when a text of `length` characters would pass kMaxTextLength (or
+  // the smaller `limit`).
+  static void CheckTextLength(std::size_t length, std::size_t limit = kMaxTextLength);
 
   TCalc() = default;
 

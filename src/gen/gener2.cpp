@@ -18,6 +18,31 @@ TGenerator::TGenerator(TModel& model) : m_Model(model) {
   m_Sablona.OnMessage = [this](const std::string& text) {
     if (OnMessage) OnMessage(text);
   };
+  m_Sablona.OnNestingCulprit = [this] { return NestingCulprit(); };
+}
+
+// --- Nesting
+
+TGenerator::TActiveExpansion::TActiveExpansion(TGenerator& gen, const char* kind,
+                                               std::string name)
+    : m_Gen(gen) {
+  m_Gen.m_Active.push_back({kind, std::move(name)});
+}
+
+TGenerator::TActiveExpansion::~TActiveExpansion() {
+  m_Gen.m_Active.pop_back();
+}
+
+// The innermost template, macro or variable that is already being expanded further out.
+std::string TGenerator::NestingCulprit() const {
+  for (std::size_t i = m_Active.size(); i-- > 0;) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (m_Active[j].Kind == m_Active[i].Kind && SameText(m_Active[j].Name, m_Active[i].Name)) {
+        return Format("%s \"%s\" calls itself", m_Active[i].Kind, m_Active[i].Name);
+      }
+    }
+  }
+  return {};
 }
 
 void TGenerator::SelectAllEntities() {
@@ -83,11 +108,12 @@ std::optional<std::string> TGenerator::Run(const std::string& text) {
 std::string TGenerator::ExpandTemplate(const std::string& name, TEntity* table) {
   const TFound found = LookupTemplate(name, table);
   if (!found.Template) throw ECalcError(Format("Template %s doesn't exist", found.Name));
+  const TActiveExpansion active(*this, "Template", found.Template->Name);
   try {
     return m_Sablona.ExpandText(found.Template->Value);
   } catch (ECalcError& e) {
-    e.SetMessage(e.Message() + "\r" +
-                 Format("Template: %s.%S", CalcCategoryName(found.Level), found.Template->Name));
+    e.AppendTrace(
+        Format("Template: %s.%S", CalcCategoryName(found.Level), found.Template->Name));
     throw;
   }
 }
@@ -241,10 +267,11 @@ std::string TGenerator::MacroTemplate2(const std::vector<std::string>& a) {
 std::string TGenerator::MacroMacro(const std::vector<std::string>& a) {
   const TFound found = LookupTemplate(a[0], m_Context.Table);
   if (!found.Template) throw ECalcError(Format("Macro %s doesn't exist", found.Name));
+  const TActiveExpansion active(*this, "Macro", found.Template->Name);
   try {
     return Expand(JoinLines(found.Template->Value));
   } catch (ECalcError& e) {
-    e.SetMessage(e.Message() + "\rMakro: " + found.Template->Name);
+    e.AppendTrace("Makro: " + found.Template->Name);
     throw;
   }
 }
@@ -254,5 +281,6 @@ std::string TGenerator::MacroMacro2(const std::vector<std::string>& a) {
 }
 
 std::string TGenerator::MacroVariable(const std::vector<std::string>& a) {
+  const TActiveExpansion active(*this, "Variable", Trim(a[0]));
   return ExpandLine(Expand(a[0]));
 }

@@ -152,6 +152,24 @@ class TGenerator {
   };
   static const std::unordered_map<std::string, TMacroEntry>& MacroTable();
 
+  // A template, MACRO or VARIABLE being expanded, innermost last; it names the culprit
+  // when expansions nest too deep.
+  struct TActive {
+    const char* Kind;
+    std::string Name;
+  };
+  class TActiveExpansion {
+   public:
+    TActiveExpansion(TGenerator& gen, const char* kind, std::string name);
+    ~TActiveExpansion();
+    TActiveExpansion(const TActiveExpansion&) = delete;
+    TActiveExpansion& operator=(const TActiveExpansion&) = delete;
+
+   private:
+    TGenerator& m_Gen;
+  };
+  std::string NestingCulprit() const;
+
   std::string Macro(const std::string& callText);
   void CheckAbort();
   // Template lookup from a plain name or INHERITED; sets the current template.
@@ -233,6 +251,7 @@ class TGenerator {
   std::string m_CurrentName;
   std::string m_OutputFileName;
   std::string m_Folder;
+  std::vector<TActive> m_Active;
 
   // Attributes per entity ID over the working copies, rebuilt by CopyModelLists.
   std::unordered_map<std::int32_t, std::vector<TAttribute*>> m_AttributesByEntity;
