@@ -16,9 +16,19 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string ReadWholeFile(const std::string& path) {
+  // Only a plain file of bounded size: a device or a pipe could feed text without end.
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    throw ECalcError(Format("\"%s\" is not a file", path));
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ECalcError(Format("Cannot open file \"%s\"", path));
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec) TCalc::CheckTextLength(static_cast<std::size_t>(size));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw ECalcError(Format("Cannot read file \"%s\"", path));
   return EnsureUtf8(text);
@@ -114,9 +124,57 @@ std::string TGenerator::ResolveFileName(const std::string& name) const {
   return (std::filesystem::path(m_Folder) / path).string();
 }
 
+namespace {
+
+// The path with symbolic links, "." and ".." resolved as the system resolves them (the
+// part that does not exist yet taken as written); none when that fails.
+std::optional<fs::path> RealPath(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) return std::nullopt;
+  fs::path real = fs::weakly_canonical(absolute, ec);
+  if (ec) return std::nullopt;
+  return real.lexically_normal();
+}
+
+// True when file is folder itself or lies below it, compared part by part.
+bool IsWithin(const fs::path& file, const fs::path& folder) {
+  auto f = file.begin();
+  for (const fs::path& part : folder) {
+    if (part.empty()) continue;  // a trailing separator
+    if (f == file.end() || *f != part) return false;
+    ++f;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TGenerator::TrustedFileName(const std::string& name) const {
+  const std::string resolved = ResolveFileName(name);
+  const std::optional<fs::path> real = RealPath(resolved);
+  if (real) {
+    std::vector<std::string> trusted = m_AllowedFolders;
+    if (!m_Folder.empty()) trusted.push_back(m_Folder);
+    if (!m_OutputFileName.empty()) {
+      trusted.push_back(fs::absolute(fs::path(m_OutputFileName)).parent_path().string());
+    }
+    for (const std::string& folder : trusted) {
+      if (folder.empty()) continue;
+      const std::optional<fs::path> root = RealPath(folder);
+      if (root && IsWithin(*real, *root)) return resolved;
+    }
+  }
+  throw ECalcError(Format(
+      "File \"%s\" is outside the folders templates may use (the model's folder, the output "
+      "folder, the definition folders and the folders allowed in the settings or with "
+      "--allow-file-access)",
+      resolved));
+}
+
 std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) {
   try {
-    return ReadWholeFile(ResolveFileName(Expand(a[0])));
+    return ReadWholeFile(TrustedFileName(Expand(a[0])));
   } catch (ECalcError& e) {
     e.AppendTrace("IncludeFromFile: " + a[0]);
     throw;
@@ -125,14 +183,14 @@ std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) 
 
 // The expansion is not inserted: only its side effects (files written, flags set) stay.
 std::string TGenerator::MacroTemplateFromFile(const std::vector<std::string>& a) {
-  const std::string text = ReadWholeFile(ResolveFileName(a[1]));
+  const std::string text = ReadWholeFile(TrustedFileName(a[1]));
   m_Sablona.ExpandText(SplitLines(text));
   return {};
 }
 
 std::string TGenerator::MacroTemplateToFile(const std::vector<std::string>& a) {
   const std::string text = ExpandTemplate(a[0], m_Context.Table);
-  WriteTextFile(ResolveFileName(Expand(a[1])), text);
+  WriteTextFile(TrustedFileName(Expand(a[1])), text);
   return {};
 }
 

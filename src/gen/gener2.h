@@ -97,6 +97,15 @@ class TGenerator {
   void SetFolder(std::string folder) { m_Folder = std::move(folder); }
   const std::string& Folder() const { return m_Folder; }
 
+  // The file macros read and write only inside trusted folders: the generator's folder,
+  // the output file's folder and the folders allowed here (with everything below them).
+  // A name is resolved against the generator's folder, then symbolic links and ".." are
+  // resolved as the system would; the result must lie in a trusted folder, resolved the
+  // same way.
+  void AllowFileAccess(const std::string& folder) { m_AllowedFolders.push_back(folder); }
+  void ClearFileAccess() { m_AllowedFolders.clear(); }
+  const std::vector<std::string>& AllowedFolders() const { return m_AllowedFolders; }
+
   // Variables of the template language: the upper-cased name and the stack; push the
   // value and return true when the name is known.
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
@@ -178,6 +187,8 @@ class TGenerator {
   std::string RunScript(const std::string& name, std::string language, const std::string& procedure,
                         const std::vector<std::string>* extra);
   std::string ResolveFileName(const std::string& name) const;
+  // The resolved name when it lies in a trusted folder; ECalcError otherwise.
+  std::string TrustedFileName(const std::string& name) const;
   void RebuildIndexes();
 
   std::string Permission(const std::string& argument, bool ofRole, int objectKind);
@@ -252,6 +263,7 @@ class TGenerator {
   std::string m_OutputFileName;
   std::string m_Folder;
   std::vector<TActive> m_Active;
+  std::vector<std::string> m_AllowedFolders;
 
   // Attributes per entity ID over the working copies, rebuilt by CopyModelLists.
   std::unordered_map<std::int32_t, std::vector<TAttribute*>> m_AttributesByEntity;

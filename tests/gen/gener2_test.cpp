@@ -390,6 +390,8 @@ TEST_F(FileMacroTest, RelativeNameWithoutFolderIsAnError) {
       "File \"x.sql\" has no folder: the generator has no output folder\rIncludeFromFile: 'x.sql'",
       ErrorOf(bed.Gen, "INCLUDEFROMFILE('x.sql')"));
   Write("abs.sql", "absolute");
+  // An absolute name needs no folder, only a folder that allows it.
+  bed.Gen.AllowFileAccess(m_Folder.string());
   EXPECT_EQ("absolute",
             bed.Gen.Expand("INCLUDEFROMFILE('" + (m_Folder / "abs.sql").string() + "')"));
 }
