@@ -5,6 +5,7 @@
 #include "core/DataTypeRules.h"
 #include "core/Submodels.h"
 #include "core/model.h"
+#include "platform/UserInteraction.h"
 
 int FileVersionNumber(std::string_view text) {
   const std::string version = Trim(text);
@@ -55,7 +56,61 @@ void ResolvePlacements(TModel& model) {
   }
 }
 
+namespace {
+
+// Cuts at the first NUL and drops the other control characters but the tab; true when it
+// changed.
+bool RepairName(std::string& name) {
+  const std::size_t nul = name.find('\0');
+  bool changed = nul != std::string::npos;
+  if (changed) name.resize(nul);
+  // A tab is a blank that names may keep (and the XML form keeps with care); line breaks
+  // would end a comment line of the script early.
+  const auto control = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7F;
+  };
+  const std::size_t before = name.size();
+  std::erase_if(name, control);
+  return changed || name.size() != before;
+}
+
+template <class TList, class... TFields>
+void RepairNamesOf(TList& list, const char* kind, std::vector<std::string>& repaired,
+                   TFields... fields) {
+  for (auto* object : list) {
+    bool changed = RepairName(object->Name);
+    ((changed = RepairName(object->*fields) || changed), ...);
+    if (changed) repaired.push_back(std::string(kind) + " \"" + object->Name + "\"");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RepairControlCharactersInNames(TModel& model) {
+  std::vector<std::string> repaired;
+  RepairNamesOf(model.Entities, "entity", repaired, &TEntity::TableName, &TEntity::PKConstraint);
+  RepairNamesOf(model.Attributes, "attribute", repaired, &TAttribute::ColName,
+                &TAttribute::RoleName, &TAttribute::CheckConstraint,
+                &TAttribute::DefaultConstraint, &TAttribute::UniqueConstraint);
+  RepairNamesOf(model.Relations, "relationship", repaired, &TRelace::FKConstraint);
+  RepairNamesOf(model.Indexes, "index", repaired);
+  RepairNamesOf(model.AlterKeys, "alternate key", repaired, &TAlterKey::AlterKeyName);
+  RepairNamesOf(model.DictTypes, "user-defined type", repaired, &TDictType::DictName);
+  RepairNamesOf(model.Triggers, "trigger, view or procedure", repaired);
+  RepairNamesOf(model.TextObjects, "text object", repaired);
+  RepairNamesOf(model.UserRoles, "role", repaired, &TUserRole::UserRoleName);
+  RepairNamesOf(model.Users, "user", repaired, &TUser::UserName);
+  return repaired;
+}
+
 void RepairAfterRead(TModel& model) {
+  const std::vector<std::string> repaired = RepairControlCharactersInNames(model);
+  if (!repaired.empty()) {
+    std::string text = "Control characters were removed from the names of:";
+    for (const std::string& line : repaired) text += "\r" + line;
+    UserInteraction().ShowMessage(TMessageKind::Warning, text, mbOK);
+  }
   // Readers append objects with their stored identifiers; the placements added below
   // must not reuse one of them.
   model.RecomputeLastIds();

@@ -13,6 +13,7 @@
 #include "gen/gener2.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
+#include "platform/RealPath.h"
 
 namespace {
 
@@ -124,32 +125,6 @@ std::string TGenerator::ResolveFileName(const std::string& name) const {
   return (std::filesystem::path(m_Folder) / path).string();
 }
 
-namespace {
-
-// The path with symbolic links, "." and ".." resolved as the system resolves them (the
-// part that does not exist yet taken as written); none when that fails.
-std::optional<fs::path> RealPath(const fs::path& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) return std::nullopt;
-  fs::path real = fs::weakly_canonical(absolute, ec);
-  if (ec) return std::nullopt;
-  return real.lexically_normal();
-}
-
-// True when file is folder itself or lies below it, compared part by part.
-bool IsWithin(const fs::path& file, const fs::path& folder) {
-  auto f = file.begin();
-  for (const fs::path& part : folder) {
-    if (part.empty()) continue;  // a trailing separator
-    if (f == file.end() || *f != part) return false;
-    ++f;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string TGenerator::TrustedFileName(const std::string& name) const {
   const std::string resolved = ResolveFileName(name);
   const std::optional<fs::path> real = RealPath(resolved);
@@ -162,7 +137,7 @@ std::string TGenerator::TrustedFileName(const std::string& name) const {
     for (const std::string& folder : trusted) {
       if (folder.empty()) continue;
       const std::optional<fs::path> root = RealPath(folder);
-      if (root && IsWithin(*real, *root)) return resolved;
+      if (root && IsWithinFolder(*real, *root)) return resolved;
     }
   }
   throw ECalcError(Format(

@@ -367,6 +367,8 @@ TGenerationResult TGenerationRun::Run() {
   if (!m_Model.FileName.empty()) {
     m_Gen.SetFolder(fs::absolute(fs::path(m_Model.FileName)).parent_path().string());
   }
+  m_Gen.ClearFileAccess();
+  for (const std::string& folder : Options.FileAccessFolders) m_Gen.AllowFileAccess(folder);
 
   bool failed = false;
   try {

@@ -74,6 +74,10 @@ struct TGenerationOptions {
   std::string FileName;
   // The IDs of the entities checked for generation.
   std::unordered_set<std::int32_t> CheckedEntities;
+  // Folders besides the model's and the output file's whose files templates may read and
+  // write (the definition folders and those the user allows; see
+  // TGenerator::AllowFileAccess).
+  std::vector<std::string> FileAccessFolders;
 };
 
 // The dialog's opening state: switches and integrity choices from the model's generation

@@ -117,6 +117,7 @@ const TConfig::TField* TConfig::UserFields(std::size_t& count) {
       {"directory", "LockFiles", VELTRAND_CONFIG_REF(m_LockFiles), true},
       {"directory", "backup", VELTRAND_CONFIG_REF(m_Backup), true},
       {"directory", "extedit", VELTRAND_CONFIG_REF(m_ExtEdit), true},
+      {"directory", "FileAccessFolders", VELTRAND_CONFIG_REF(m_FileAccessFolders), true},
       {"Databases", "DefaultDatabaseId", VELTRAND_CONFIG_REF(m_DefaultDatabaseId), true},
       {"desktop", "tracking", VELTRAND_CONFIG_REF(m_Tracking), true},
       {"desktop", "autoreturnstyle", VELTRAND_CONFIG_REF(m_AutoReturnStyle), true},

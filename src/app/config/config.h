@@ -126,6 +126,10 @@ class TConfig {
   void SetLockFiles(bool v) { m_LockFiles = v; }
   bool Backup() const { return m_Backup; }
   void SetBackup(bool v) { m_Backup = v; }
+  // Further folders whose files templates may read and write during generation, besides
+  // the model's, the output's and the definitions' folders; separated by ";".
+  const std::string& FileAccessFolders() const { return m_FileAccessFolders; }
+  void SetFileAccessFolders(const std::string& v) { m_FileAccessFolders = v; }
   // External editor command.
   const std::string& ExtEdit() const { return m_ExtEdit; }
   void SetExtEdit(const std::string& v) { m_ExtEdit = v; }
@@ -288,6 +292,7 @@ class TConfig {
   bool m_LockFiles = false;
   bool m_Backup = true;
   std::string m_ExtEdit;
+  std::string m_FileAccessFolders;
   int m_DefaultDatabaseId = 0;
   bool m_Tracking = true;
   bool m_AutoReturnStyle = true;

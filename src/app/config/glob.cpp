@@ -220,6 +220,27 @@ void TGlobal::LoadDefinitions() {
   }
 }
 
+std::vector<std::string> TGlobal::FileAccessFolders() const {
+  std::vector<std::string> folders;
+  const std::string definitions =
+      ResolveDefinitionFile(m_Config.FileDef(), m_Folders.ProgramFolder().string());
+  folders.push_back(fs::path(definitions).parent_path().string());
+  const std::string users =
+      ResolveUserDefinitionFile(m_Config.FileDefsAlter(), m_Folders.DataRoot().string());
+  folders.push_back(fs::path(users).parent_path().string());
+  std::string entry;
+  const std::string& setting = m_Config.FileAccessFolders();
+  for (std::size_t i = 0; i <= setting.size(); ++i) {
+    if (i == setting.size() || setting[i] == ';') {
+      if (!IsBlankText(entry)) folders.push_back(Trim(entry));
+      entry.clear();
+    } else {
+      entry += setting[i];
+    }
+  }
+  return folders;
+}
+
 namespace {
 
 std::uint8_t ToByte(int value, int low, int high) {

@@ -118,6 +118,12 @@ class TGlobal {
   // The message for a definition file that cannot be loaded.
   static std::string DefinitionLoadError(const std::string& file);
 
+  // The folders besides the model's and the output's whose files templates may read and
+  // write during generation: the definition file's and the user definition file's
+  // folders, then the folders of the FileAccessFolders setting (";"-separated, blank
+  // entries skipped).
+  std::vector<std::string> FileAccessFolders() const;
+
  private:
   void ReadHistory(const TSettingsStore& store);
   void WriteHistory(TSettingsStore& store) const;

@@ -777,3 +777,29 @@ TEST_F(GlobalTest, ANewModelFromAConfigurationWithNothingStored) {
   model.reset();
   EXPECT_TRUE(g->OpenModels().empty());
 }
+
+namespace {
+
+// The folders templates may use besides the model's and the output's: the definition
+// files' folders, then the setting's entries in order.
+TEST_F(GlobalTest, FileAccessFoldersAreTheDefinitionFoldersAndTheSettingsEntries) {
+  auto g = Loaded();
+  EXPECT_EQ((std::vector<std::string>{m_Folder.ProgramFolder().string(),
+                                      (DataRoot() / "UserTemplates").string()}),
+            g->FileAccessFolders());
+  TConfigTestFolder::WriteFile(m_Folder.Root() / "defs" / "my.qdf", "");
+  TConfigTestFolder::WriteFile(
+      UserIni(),
+      "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+      "filedefsalter=/srv/user/my.qut\n"
+      "FileAccessFolders= /srv/templates ;;  ; /home/me/parts\n");
+  TConfigTestFolder::WriteFile(MachineIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+                               "filedef=" + (m_Folder.Root() / "defs" / "my.qdf").string() + "\n");
+  g = Loaded();
+  EXPECT_EQ((std::vector<std::string>{(m_Folder.Root() / "defs").string(), "/srv/user",
+                                      "/srv/templates", "/home/me/parts"}),
+            g->FileAccessFolders());
+}
+
+}  // namespace
