@@ -9,6 +9,7 @@
 #include "core/SubmodItem.h"
 #include "core/model.h"
 #include "gen/GenerationRun.h"
+#include "platform/RealPath.h"
 #include "platform/UserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -88,10 +89,41 @@ void SelectEntities(TGenerationOptions& options, TModel& model, const TParsedOpt
   }
 }
 
+// The folders of "--allow-file-access", made absolute; each must be an existing folder.
+std::vector<std::string> AllowedFolders(const std::vector<std::string>& folders) {
+  std::vector<std::string> absolute;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    if (Trim(folder).empty() || !fs::is_directory(folder, ec))
+      throw EFailure("--allow-file-access names no folder: \"" + folder + "\"");
+    absolute.push_back(fs::absolute(folder).string());
+  }
+  return absolute;
+}
+
+// Without -o the script is written only inside the model's folder. A model without a
+// script name, or with the configured default that a new model is given, gets that file
+// name beside the model; any other stored name must lead into the model's folder, after
+// links and ".." are resolved, or -o has to say where the script goes.
+std::string ScriptBesideModel(const TModel& model, const TGlobal& global) {
+  const fs::path folder = fs::absolute(model.FileName).parent_path();
+  const std::string stored = Trim(model.ScriptFileName);
+  if (stored.empty()) return (folder / TGlobal::kDefaultScriptFile).string();
+  if (stored == Trim(global.Config().FileScript()))
+    return (folder / fs::path(stored).filename()).string();
+  const fs::path target = fs::path(stored).is_relative() ? folder / stored : fs::path(stored);
+  if (!RealPathIsWithin(target, folder)) {
+    throw EFailure("the model's script file \"" + stored + "\" lies outside the model's folder " +
+                   folder.string() + "; -o names where the script goes");
+  }
+  return target.string();
+}
+
 int RunGenerate(TCliContext& ctx) {
   const TParsedOptions& parsed = ctx.Options;
   const TCaseConversion conversion = CaseOption(parsed.Value("--case").value_or("preserve"));
   const auto settings = OptionSettings(parsed.All("--option"));
+  const std::vector<std::string> allowed = AllowedFolders(parsed.All("--allow-file-access"));
   auto global = OpenGlobal(ctx.Common);
   auto model = OpenModelFile(*global, ctx.Positional[0]);
 
@@ -108,20 +140,19 @@ int RunGenerate(TCliContext& ctx) {
   }
   SelectEntities(options, *model, parsed);
 
-  // An explicit output name is relative to the current folder; the model's own script
-  // name (or the default one) is relative to the model's folder, as in the designer.
+  // An explicit output name is relative to the current folder; without one the script
+  // goes into the model's folder (ScriptBesideModel).
   const std::optional<std::string> output = parsed.Value("--output");
   const bool toStdout = output && *output == "-";
   if (output && !toStdout) {
     options.FileName = fs::absolute(*output).string();
-  } else if (Trim(options.FileName).empty()) {
-    options.FileName = TGlobal::kDefaultScriptFile;
+  } else if (!toStdout) {
+    options.FileName = ScriptBesideModel(*model, *global);
   }
-  if (!toStdout) {
-    fs::path target(options.FileName);
-    if (target.is_relative()) target = fs::absolute(model->FileName).parent_path() / target;
-    CheckOutputFile(target, false, true);
-  }
+  if (!toStdout) CheckOutputFile(options.FileName, false, true);
+  options.FileAccessFolders = global->FileAccessFolders();
+  options.FileAccessFolders.insert(options.FileAccessFolders.end(), allowed.begin(),
+                                   allowed.end());
 
   TTextMessagePane pane;
   TGenerationRun run(*model, &pane);
@@ -174,13 +205,22 @@ void AddGenerateCommand(std::map<std::string, TCommand>& commands) {
       "                         --all-options\n"
       "  --case MODE            letter case of the script: preserve, upper, lower\n"
       "  --entities NAME,...    generate only these entities\n"
-      "  --submodel NAME        generate only the entities shown in this submodel\n",
+      "  --submodel NAME        generate only the entities shown in this submodel\n"
+      "  --allow-file-access DIR  let templates read and write files in DIR too;\n"
+      "                         may be repeated\n"
+      "\n"
+      "Templates read and write files (INCLUDEFROMFILE, TEMPLATEFROMFILE,\n"
+      "TEMPLATETOFILE) only in the model's folder, the output folder, the folders\n"
+      "of the definition files, the folders of the FileAccessFolders setting and\n"
+      "those of --allow-file-access. Without -o the script is written only inside\n"
+      "the model's folder.\n",
       {{"--output", "-o", true},
        {"--all-options", nullptr, false},
        {"--option", nullptr, true, true},
        {"--case", nullptr, true},
        {"--entities", nullptr, true},
-       {"--submodel", nullptr, true}},
+       {"--submodel", nullptr, true},
+       {"--allow-file-access", nullptr, true, true}},
       1,
       1,
       RunGenerate};

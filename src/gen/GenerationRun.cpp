@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/UserEditorDefaults.h"
 #include "core/model.h"
+#include "gen/ModelChecks.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
@@ -280,6 +281,34 @@ void SaveScriptLines(const std::string& fileName, const TStrings& lines) {
 
 // --- Run
 
+namespace {
+
+// Counts the error messages shown while it lives, passing every message on to the
+// interaction in force.
+class TErrorWatch final : public IUserInteraction {
+ public:
+  TErrorWatch() : m_Inner(UserInteraction()) { SetUserInteraction(this); }
+  ~TErrorWatch() override { SetUserInteraction(&m_Inner); }
+  TErrorWatch(const TErrorWatch&) = delete;
+  TErrorWatch& operator=(const TErrorWatch&) = delete;
+
+  TModalResult ShowMessage(TMessageKind kind, const std::string& text,
+                           TMsgButtons buttons) override {
+    if (kind == TMessageKind::Error) ++m_Errors;
+    return m_Inner.ShowMessage(kind, text, buttons);
+  }
+  void ProcessPendingInput() override { m_Inner.ProcessPendingInput(); }
+  bool AbortRequested() const override { return m_Inner.AbortRequested(); }
+  void SetAbortRequested(bool value) override { m_Inner.SetAbortRequested(value); }
+  int Errors() const { return m_Errors; }
+
+ private:
+  IUserInteraction& m_Inner;
+  int m_Errors = 0;
+};
+
+}  // namespace
+
 TGenerationRun::TGenerationRun(TModel& model, IMessagePane* pane)
     : m_Model(model), m_Gen(model), m_Vars(m_Gen), m_Log(pane) {
   m_Vars.Install();
@@ -370,10 +399,23 @@ TGenerationResult TGenerationRun::Run() {
   m_Gen.ClearFileAccess();
   for (const std::string& folder : Options.FileAccessFolders) m_Gen.AllowFileAccess(folder);
 
+  // A model whose references do not hold would give a broken script: nothing is generated.
+  const std::vector<std::string> problems = ModelReferenceErrors(m_Model, m_Gen);
+  if (!problems.empty()) {
+    result.ErrorMessage = kMsgInconsistentModel;
+    for (const std::string& p : problems) result.ErrorMessage += "\r" + p;
+    m_Log.WriteLn(result.ErrorMessage);
+    return finish(TGenerationOutcome::Failed);
+  }
+
   bool failed = false;
   try {
+    TErrorWatch watch;
     const std::optional<std::string> text = m_Gen.Run(kCreateDatabase);
     if (!text) return finish(TGenerationOutcome::Stopped);
+    // An error shown on the way (a type that cannot be found, say) means the text is not
+    // what the model asks for.
+    if (watch.Errors() != 0) throw EVeltrandError(kMsgErrorsDuringGeneration);
     result.Lines = CutBlankLines(SplitLines(ConvertCase(*text, Options.Case)), 3, 2);
   } catch (const ECalcError& e) {
     failed = true;

@@ -141,6 +141,12 @@ class TGenerationRun {
  public:
   static constexpr const char* kMsgGenerateAnyway = "Project contains errors. Generate anyway ?";
   static constexpr const char* kCreateDatabase = "template(createdatabase)";
+  // The first line of the error of a model that fails the checks before generating.
+  static constexpr const char* kMsgInconsistentModel =
+      "The model is inconsistent; no script was generated:";
+  // The error of a run during which an error message was shown.
+  static constexpr const char* kMsgErrorsDuringGeneration =
+      "Errors were reported during generation; no script was written";
 
   // The run reads the template levels of the model's bound definition.
   explicit TGenerationRun(TModel& model, IMessagePane* pane = nullptr);
