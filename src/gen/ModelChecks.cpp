@@ -17,7 +17,6 @@ std::string EntityText(const TModel& model, std::int32_t id) {
 // Two objects of one list sharing an identifier.
 template <class TList>
 void CheckUniqueIds(const TList& list, const char* kind, std::vector<std::string>& out) {
-  if (list.HasUniqueIds()) return;
   std::unordered_map<std::int32_t, const TBase*> first;
   for (const auto* o : list) {
     const auto [it, added] = first.emplace(o->ID, o);
