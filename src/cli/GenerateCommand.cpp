@@ -148,11 +148,15 @@ int RunGenerate(TCliContext& ctx) {
     options.FileName = fs::absolute(*output).string();
   } else if (!toStdout) {
     options.FileName = ScriptBesideModel(*model, *global);
+  } else {
+    // Standard output has no folder: the output folder that templates may use is the
+    // model's, whatever script name the model stores.
+    options.FileName =
+        (fs::absolute(model->FileName).parent_path() / TGlobal::kDefaultScriptFile).string();
   }
   if (!toStdout) CheckOutputFile(options.FileName, false, true);
   options.FileAccessFolders = global->FileAccessFolders();
-  options.FileAccessFolders.insert(options.FileAccessFolders.end(), allowed.begin(),
-                                   allowed.end());
+  options.FileAccessFolders.insert(options.FileAccessFolders.end(), allowed.begin(), allowed.end());
 
   TTextMessagePane pane;
   TGenerationRun run(*model, &pane);

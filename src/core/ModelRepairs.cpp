@@ -91,8 +91,8 @@ std::vector<std::string> RepairControlCharactersInNames(TModel& model) {
   std::vector<std::string> repaired;
   RepairNamesOf(model.Entities, "entity", repaired, &TEntity::TableName, &TEntity::PKConstraint);
   RepairNamesOf(model.Attributes, "attribute", repaired, &TAttribute::ColName,
-                &TAttribute::RoleName, &TAttribute::CheckConstraint,
-                &TAttribute::DefaultConstraint, &TAttribute::UniqueConstraint);
+                &TAttribute::RoleName, &TAttribute::CheckConstraint, &TAttribute::DefaultConstraint,
+                &TAttribute::UniqueConstraint);
   RepairNamesOf(model.Relations, "relationship", repaired, &TRelace::FKConstraint);
   RepairNamesOf(model.Indexes, "index", repaired);
   RepairNamesOf(model.AlterKeys, "alternate key", repaired, &TAlterKey::AlterKeyName);

@@ -140,11 +140,11 @@ std::string TGenerator::TrustedFileName(const std::string& name) const {
       if (root && IsWithinFolder(*real, *root)) return resolved;
     }
   }
-  throw ECalcError(Format(
-      "File \"%s\" is outside the folders templates may use (the model's folder, the output "
-      "folder, the definition folders and the folders allowed in the settings or with "
-      "--allow-file-access)",
-      resolved));
+  throw ECalcError(
+      Format("File \"%s\" is outside the folders templates may use (the model's folder, the output "
+             "folder, the definition folders and the folders allowed in the settings or with "
+             "--allow-file-access)",
+             resolved));
 }
 
 std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) {
@@ -158,7 +158,9 @@ std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) 
 
 // The expansion is not inserted: only its side effects (files written, flags set) stay.
 std::string TGenerator::MacroTemplateFromFile(const std::vector<std::string>& a) {
-  const std::string text = ReadWholeFile(TrustedFileName(a[1]));
+  const std::string file = TrustedFileName(a[1]);
+  const std::string text = ReadWholeFile(file);
+  const TActiveExpansion active(*this, "Template file", file);
   m_Sablona.ExpandText(SplitLines(text));
   return {};
 }

@@ -27,9 +27,10 @@ void CheckUniqueIds(const TList& list, const char* kind, std::vector<std::string
   }
 }
 
-void CheckLengths(const TModel& model, std::int32_t typeId, std::int32_t length,
-                  std::int32_t scale, const std::string& what, std::vector<std::string>& out) {
-  const TDataType* type = model.Definition ? model.Definition->DataTypes().FindById(typeId) : nullptr;
+void CheckLengths(const TModel& model, std::int32_t typeId, std::int32_t length, std::int32_t scale,
+                  const std::string& what, std::vector<std::string>& out) {
+  const TDataType* type =
+      model.Definition ? model.Definition->DataTypes().FindById(typeId) : nullptr;
   if (type && type->IsLength && length < 0)
     out.push_back(Format("%s has a negative length (%d)", what, length));
   if (type && type->IsDecimal && scale < 0)
@@ -98,14 +99,15 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
   CheckUniqueIds(model.DictTypes, "user-defined types", out);
 
   for (const TEntity* e : model.Entities) {
-    if (Trim(e->TableName).empty()) out.push_back(Format("Entity \"%s\" has no table name", e->Name));
+    if (Trim(e->TableName).empty())
+      out.push_back(Format("Entity \"%s\" has no table name", e->Name));
   }
 
   for (const TDictType* d : model.DictTypes) {
     const std::string what = Format("User-defined type \"%s\"", d->Name);
     if (model.Definition && !model.Definition->DataTypes().FindById(d->DataTypeId)) {
-      out.push_back(
-          Format("%s has the data type ID %d, which the database does not have", what, d->DataTypeId));
+      out.push_back(Format("%s has the data type ID %d, which the database does not have", what,
+                           d->DataTypeId));
     }
     CheckLengths(model, d->DataTypeId, d->Length, d->Decimal, what, out);
   }
@@ -113,7 +115,8 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
   for (const TAttribute* a : model.Attributes) {
     const TEntity* owner = model.Entities.FindById(a->EntityId);
     if (!owner) {
-      out.push_back(Format("Attribute \"%s\" belongs to no entity (entity ID %d)", a->Name, a->EntityId));
+      out.push_back(
+          Format("Attribute \"%s\" belongs to no entity (entity ID %d)", a->Name, a->EntityId));
       continue;
     }
     const std::string what = Format("Attribute \"%s\" of entity \"%s\"", a->Name, owner->Name);
@@ -125,18 +128,20 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
       }
     } else {
       if (model.Definition && !model.Definition->DataTypes().FindById(a->DataTypeId)) {
-        out.push_back(
-            Format("%s has the data type ID %d, which the database does not have", what, a->DataTypeId));
+        out.push_back(Format("%s has the data type ID %d, which the database does not have", what,
+                             a->DataTypeId));
       }
       CheckLengths(model, a->DataTypeId, a->Length, a->Decimal, what, out);
     }
     if (a->AttrFkId != 0 && !model.Attributes.FindById(a->AttrFkId)) {
-      out.push_back(Format("%s is a foreign key of the attribute ID %d, which the model does not have",
-                           what, a->AttrFkId));
+      out.push_back(
+          Format("%s is a foreign key of the attribute ID %d, which the model does not have", what,
+                 a->AttrFkId));
     }
     if (a->RelationFkId != 0 && !model.Relations.FindById(a->RelationFkId)) {
-      out.push_back(Format("%s is a foreign key of the relationship ID %d, which the model does not have",
-                           what, a->RelationFkId));
+      out.push_back(
+          Format("%s is a foreign key of the relationship ID %d, which the model does not have",
+                 what, a->RelationFkId));
     }
     if (a->EntityFkId != 0 && !model.Entities.FindById(a->EntityFkId)) {
       out.push_back(Format("%s is a foreign key of the entity ID %d, which the model does not have",
@@ -151,7 +156,8 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
     if (!parent) out.push_back(Format("%s has no parent entity (ID %d)", what, r->ParentEntityId));
     if (!child) out.push_back(Format("%s has no child entity (ID %d)", what, r->ChildEntityId));
     if (r->Type > rtInformative) {
-      out.push_back(Format("%s has the relationship type %d, which is none of 0 to 2", what, r->Type));
+      out.push_back(
+          Format("%s has the relationship type %d, which is none of 0 to 2", what, r->Type));
       continue;
     }
     if (r->KeyType > ktAlternateKey) {
@@ -173,13 +179,15 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
     if (!parent || !child || r->Type == rtInformative) continue;
     const auto pairs = generator.RelationKeyPairs(*r);
     if (pairs.empty()) {
-      out.push_back(Format("%s has no key columns in its parent entity \"%s\"", what, parent->Name));
+      out.push_back(
+          Format("%s has no key columns in its parent entity \"%s\"", what, parent->Name));
     }
     for (const auto& [key, fed] : pairs) {
       if (!fed) {
-        out.push_back(Format("%s has no foreign-key column in entity \"%s\" for the key column \"%s\" "
-                             "of entity \"%s\"",
-                             what, child->Name, key->ColName, parent->Name));
+        out.push_back(
+            Format("%s has no foreign-key column in entity \"%s\" for the key column \"%s\" "
+                   "of entity \"%s\"",
+                   what, child->Name, key->ColName, parent->Name));
       }
     }
   }
@@ -187,32 +195,37 @@ std::vector<std::string> ModelReferenceErrors(const TModel& model, TGenerator& g
 
   for (const TIndex* i : model.Indexes) {
     if (!model.Entities.FindById(i->EntityId))
-      out.push_back(Format("Index \"%s\" belongs to no entity (entity ID %d)", i->Name, i->EntityId));
+      out.push_back(
+          Format("Index \"%s\" belongs to no entity (entity ID %d)", i->Name, i->EntityId));
   }
   for (const TIndex_Item* item : model.IndexItems) {
     const TIndex* index = model.Indexes.FindById(item->IndexId);
     if (!index) {
-      out.push_back(Format("Index item ID %d belongs to no index (index ID %d)", item->ID, item->IndexId));
+      out.push_back(
+          Format("Index item ID %d belongs to no index (index ID %d)", item->ID, item->IndexId));
     } else if (!model.Attributes.FindById(item->AttributeId)) {
-      out.push_back(Format("An item of index \"%s\" refers to the attribute ID %d, which the model "
-                           "does not have",
-                           index->Name, item->AttributeId));
+      out.push_back(
+          Format("An item of index \"%s\" refers to the attribute ID %d, which the model "
+                 "does not have",
+                 index->Name, item->AttributeId));
     }
   }
   for (const TAlterKey* k : model.AlterKeys) {
     if (!model.Entities.FindById(k->EntityId)) {
-      out.push_back(Format("Alternate key \"%s\" belongs to no entity (entity ID %d)", k->Name, k->EntityId));
+      out.push_back(
+          Format("Alternate key \"%s\" belongs to no entity (entity ID %d)", k->Name, k->EntityId));
     }
   }
   for (const TAlterKeyItem* item : model.AlterKeyItems) {
     const TAlterKey* key = model.AlterKeys.FindById(item->AlterKeyId);
     if (!key) {
-      out.push_back(Format("Alternate key item ID %d belongs to no alternate key (key ID %d)", item->ID,
-                           item->AlterKeyId));
+      out.push_back(Format("Alternate key item ID %d belongs to no alternate key (key ID %d)",
+                           item->ID, item->AlterKeyId));
     } else if (!model.Attributes.FindById(item->AttributeId)) {
-      out.push_back(Format("An item of alternate key \"%s\" refers to the attribute ID %d, which the "
-                           "model does not have",
-                           key->Name, item->AttributeId));
+      out.push_back(
+          Format("An item of alternate key \"%s\" refers to the attribute ID %d, which the "
+                 "model does not have",
+                 key->Name, item->AttributeId));
     }
   }
   return out;

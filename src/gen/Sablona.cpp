@@ -36,10 +36,10 @@ void AppendIndented(const std::string& text, std::size_t indent, std::string& ou
 tpromenna tsablona::Evaluate(const std::string& text) {
   if (m_Depth >= MaxDepth) {
     const std::string culprit = OnNestingCulprit ? OnNestingCulprit() : std::string();
-    ECalcError error(culprit.empty()
-                         ? Format("Templates, macros and variables nested deeper than %d levels",
-                                  MaxDepth)
-                         : Format("%s (nested deeper than %d levels)", culprit, MaxDepth));
+    ECalcError error(
+        culprit.empty()
+            ? Format("Templates, macros and variables nested deeper than %d levels", MaxDepth)
+            : Format("%s (nested deeper than %d levels)", culprit, MaxDepth));
     error.SetNesting(true);
     throw error;
   }
@@ -171,7 +171,8 @@ void tsablona::ExpandMacroAt(std::string_view line, std::size_t& pos, std::strin
   std::size_t breaks = 0;
   if (indent != 0) {
     for (std::size_t i = 0; i < result.size(); ++i) {
-      if (result[i] == '\n' || (result[i] == '\r' && (i + 1 == result.size() || result[i + 1] != '\n')))
+      if (result[i] == '\n' ||
+          (result[i] == '\r' && (i + 1 == result.size() || result[i + 1] != '\n')))
         ++breaks;
     }
   }

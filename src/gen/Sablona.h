@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "gen/CalcError.h"
-#include "gen/compil4.h"
 #include "gen/Zasobnik.h"
+#include "gen/compil4.h"
 
 // A stop of the whole run that shows no message: a "{" line without its "}", an "@" not
 // followed by a name and "(", or the user's answer Yes to the abort prompt. It is no

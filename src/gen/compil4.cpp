@@ -683,9 +683,8 @@ bool TCalc::PopEqual() {
 void TCalc::CheckTextLength(std::size_t length, std::size_t limit) {
   const std::size_t max = std::min(limit, kMaxTextLength);
   if (length > max) {
-    throw ECalcError(
-        Format("Text longer than %d characters: the template produces too much text",
-               static_cast<long long>(max)));
+    throw ECalcError(Format("Text longer than %d characters: the template produces too much text",
+                            static_cast<long long>(max)));
   }
 }
 

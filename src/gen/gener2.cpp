@@ -23,8 +23,7 @@ TGenerator::TGenerator(TModel& model) : m_Model(model) {
 
 // --- Nesting
 
-TGenerator::TActiveExpansion::TActiveExpansion(TGenerator& gen, const char* kind,
-                                               std::string name)
+TGenerator::TActiveExpansion::TActiveExpansion(TGenerator& gen, const char* kind, std::string name)
     : m_Gen(gen) {
   m_Gen.m_Active.push_back({kind, std::move(name)});
 }
@@ -37,7 +36,8 @@ TGenerator::TActiveExpansion::~TActiveExpansion() {
 std::string TGenerator::NestingCulprit() const {
   for (std::size_t i = m_Active.size(); i-- > 0;) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (m_Active[j].Kind == m_Active[i].Kind && SameText(m_Active[j].Name, m_Active[i].Name)) {
+      if (std::string_view(m_Active[j].Kind) == m_Active[i].Kind &&
+          SameText(m_Active[j].Name, m_Active[i].Name)) {
         return Format("%s \"%s\" calls itself", m_Active[i].Kind, m_Active[i].Name);
       }
     }
@@ -112,8 +112,7 @@ std::string TGenerator::ExpandTemplate(const std::string& name, TEntity* table) 
   try {
     return m_Sablona.ExpandText(found.Template->Value);
   } catch (ECalcError& e) {
-    e.AppendTrace(
-        Format("Template: %s.%S", CalcCategoryName(found.Level), found.Template->Name));
+    e.AppendTrace(Format("Template: %s.%S", CalcCategoryName(found.Level), found.Template->Name));
     throw;
   }
 }

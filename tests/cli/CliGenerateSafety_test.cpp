@@ -26,11 +26,10 @@ class CliSafetyTest : public CliTest {
     Spit(Work() / "elsewhere" / "victim.sql", "victim");
   }
   // The shop example, changed, saved as models/<name> (".qel": the binary form keeps model
-// templates).
+  // templates).
   void SaveShop(const std::string& name, const std::function<void(TModel&)>& change) {
     TShippedDefinitions shipped;
-    auto model =
-        shipped.Load(fs::path(VELTRAND_PROGRAM_FOLDER) / "examples" / "shop.qex");
+    auto model = shipped.Load(fs::path(VELTRAND_PROGRAM_FOLDER) / "examples" / "shop.qex");
     change(*model);
     model->BackupFiles = false;
     ASSERT_TRUE(SaveModel(*model, (Work() / "models" / name).string(), shipped.Global()));
@@ -67,13 +66,13 @@ TEST_F(CliSafetyTest, StoredScriptNameOutsideTheModelsFolderIsRefusedUnlessOName
   fs::create_directories(Work() / "models" / "sub");
   const std::string outside = (Work() / "elsewhere" / "victim.sql").string();
   for (const std::string& stored :
-       {std::string("../elsewhere/victim.sql"), outside, std::string("sub/../../elsewhere/victim.sql"),
-        std::string("link/victim.sql")}) {
+       {std::string("../elsewhere/victim.sql"), outside,
+        std::string("sub/../../elsewhere/victim.sql"), std::string("link/victim.sql")}) {
     SaveShop("shop.qex", [&](TModel& m) { m.ScriptFileName = stored; });
     auto r = CliIn("generate models/shop.qex");
     EXPECT_EQ(1, r.ExitCode) << stored << "\n" << r.Err;
-    EXPECT_TRUE(Contains(r.Err, "error: the model's script file \"" + stored +
-                                    "\" lies outside the model's folder"))
+    EXPECT_TRUE(Contains(
+        r.Err, "error: the model's script file \"" + stored + "\" lies outside the model's folder"))
         << r.Err;
     EXPECT_EQ("victim", Slurp(Work() / "elsewhere" / "victim.sql"));
     r = CliIn("generate models/shop.qex -o " + ShellQuote(outside));
@@ -88,8 +87,10 @@ TEST_F(CliSafetyTest, StoredScriptNameOutsideTheModelsFolderIsRefusedUnlessOName
 }
 
 TEST_F(CliSafetyTest, FileMacrosStayInTheTrustedFoldersUnlessAllowed) {
-  SaveShop("reads.qel", [](TModel& m) {
+  SaveShop("reads.qel", [&](TModel& m) {
     ModelTemplate(m, "createdatabase", {"-- %INCLUDEFROMFILE('../elsewhere/secret.txt')%"});
+    // A stored script name elsewhere does not make its folder the output folder.
+    m.ScriptFileName = (Work() / "elsewhere" / "script.sql").string();
   });
   SaveShop("writes.qel", [](TModel& m) {
     ModelTemplate(m, "body", {"DROP TABLE everything;"});
@@ -98,7 +99,8 @@ TEST_F(CliSafetyTest, FileMacrosStayInTheTrustedFoldersUnlessAllowed) {
   const std::string secret = (Work() / "models" / ".." / "elsewhere" / "secret.txt").string();
   auto r = CliIn("generate models/reads.qel -o -");
   EXPECT_EQ(1, r.ExitCode);
-  EXPECT_TRUE(Contains(r.Err, "error: File \"" + secret + "\" is outside the folders templates may use"))
+  EXPECT_TRUE(
+      Contains(r.Err, "error: File \"" + secret + "\" is outside the folders templates may use"))
       << r.Err;
   EXPECT_TRUE(Contains(r.Err, "  IncludeFromFile: '../elsewhere/secret.txt'")) << r.Err;
   EXPECT_FALSE(Contains(r.Out, "the secret"));
@@ -145,14 +147,18 @@ TEST_F(CliSafetyTest, RunawayAndInconsistentModelsFailWithAMessage) {
        {"error: The model is inconsistent; no script was generated:\n  ",
         "\" has no parent entity (ID 9999)"}},
       {"badtype.qel",
-       [](TModel& m) { m.Attributes[0]->DataTypeId = 9999; m.Attributes[0]->DictTypeId = 0; },
+       [](TModel& m) {
+         m.Attributes[0]->DataTypeId = 9999;
+         m.Attributes[0]->DictTypeId = 0;
+       },
        {"has the data type ID 9999, which the database does not have"}},
   };
   for (const auto& c : cases) {
     SaveShop(c.File, c.Change);
     auto r = CliIn(std::string("generate models/") + c.File + " -o out.sql");
     EXPECT_EQ(1, r.ExitCode) << c.File << "\n" << r.Err;
-    for (const std::string& m : c.Messages) EXPECT_TRUE(Contains(r.Err, m)) << c.File << "\n" << r.Err;
+    for (const std::string& m : c.Messages)
+      EXPECT_TRUE(Contains(r.Err, m)) << c.File << "\n" << r.Err;
     EXPECT_FALSE(fs::exists(Work() / "out.sql")) << c.File;
     fs::remove(Work() / "out.sql");
   }

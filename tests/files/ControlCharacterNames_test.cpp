@@ -56,10 +56,9 @@ class ControlCharacterNamesTest : public ::testing::Test {
     // Which objects a form needs to repair depends on what it stored (the binary form
     // already cut at NUL); the first ones hold control characters in both.
     ASSERT_EQ(1u, ui.Messages.size());
-    EXPECT_EQ(0u, ui.Messages[0].Text.rfind(
-                      "Control characters were removed from the names of:\r"
-                      "entity \"ent\"\rattribute \"col\"\r",
-                      0))
+    EXPECT_EQ(0u, ui.Messages[0].Text.rfind("Control characters were removed from the names of:\r"
+                                            "entity \"ent\"\rattribute \"col\"\r",
+                                            0))
         << ui.Messages[0].Text;
   }
 

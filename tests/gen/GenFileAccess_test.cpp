@@ -114,9 +114,8 @@ TEST_F(FileAccessTest, WritesOnlyInsideAndLeavesOtherFilesAsTheyWere) {
   EXPECT_EQ("written\r\n", Read("out/new.sql"));
 
   fs::create_symlink(m_Root / "outside" / "secret.txt", m_Root / "model" / "link.txt");
-  for (const std::string& name :
-       {std::string("../outside/secret.txt"), Path("outside/secret.txt"),
-        std::string("link.txt"), std::string("../outside/created.txt")}) {
+  for (const std::string& name : {std::string("../outside/secret.txt"), Path("outside/secret.txt"),
+                                  std::string("link.txt"), std::string("../outside/created.txt")}) {
     EXPECT_NE("(no error)", ErrorOf("TEMPLATETOFILE(Body, '" + name + "')")) << name;
   }
   EXPECT_EQ("text of outside/secret.txt", Read("outside/secret.txt"));
@@ -127,7 +126,8 @@ TEST_F(FileAccessTest, WritesOnlyInsideAndLeavesOtherFilesAsTheyWere) {
 TEST_F(FileAccessTest, AllowedFoldersWidenTheRuleAndClearingNarrowsIt) {
   EXPECT_NE("(no error)", ErrorOf("INCLUDEFROMFILE('../outside/secret.txt')"));
   Bed.Gen.AllowFileAccess(Path("outside") + "/");
-  EXPECT_EQ("text of outside/secret.txt", Bed.Gen.Expand("INCLUDEFROMFILE('../outside/secret.txt')"));
+  EXPECT_EQ("text of outside/secret.txt",
+            Bed.Gen.Expand("INCLUDEFROMFILE('../outside/secret.txt')"));
   Bed.Gen.ClearFileAccess();
   EXPECT_NE("(no error)", ErrorOf("INCLUDEFROMFILE('" + Path("defs/part.sql") + "')"));
   EXPECT_EQ("text of model/part.sql", Bed.Gen.Expand("INCLUDEFROMFILE('part.sql')"));
@@ -140,6 +140,13 @@ TEST_F(FileAccessTest, LinksBetweenTrustedFoldersAreFollowed) {
   fs::create_directory_symlink(m_Root / "outside", m_Root / "model" / "linked-folder");
   EXPECT_EQ("text of model/part.sql",
             Bed.Gen.Expand("INCLUDEFROMFILE('linked-folder/../model/part.sql')"));
+}
+
+TEST_F(FileAccessTest, ATemplateFileThatIncludesItselfIsNamed) {
+  Write("model/self.tpl", "@TEMPLATEFROMFILE(x, self.tpl)");
+  EXPECT_EQ("Template file \"" + Path("model/self.tpl") + "\" calls itself (nested deeper than " +
+                std::to_string(tsablona::kMaxDepth) + " levels)",
+            ErrorOf("TEMPLATEFROMFILE(x, self.tpl)"));
 }
 
 TEST_F(FileAccessTest, OnlyPlainFilesAreRead) {

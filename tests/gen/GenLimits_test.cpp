@@ -23,8 +23,7 @@ std::string ErrorOf(TGenerator& gen, const std::string& text) {
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++n;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
@@ -32,7 +31,8 @@ std::string FirstLine(const std::string& text) {
   return text.substr(0, text.find('\r'));
 }
 
-const std::string kBound = " (nested deeper than " + std::to_string(tsablona::kMaxDepth) + " levels)";
+const std::string kBound =
+    " (nested deeper than " + std::to_string(tsablona::kMaxDepth) + " levels)";
 
 // Each case: templates of the model (name, text), string variables, the text expanded, the
 // first line of the error and the trace lines that follow it, each once.
@@ -56,7 +56,8 @@ TEST_P(SelfReferenceTest, FailsWithTheCulpritNamedAndEachTraceLineOnce) {
   EXPECT_EQ(c.FirstLine, FirstLine(message));
   for (const std::string& line : c.TraceLines)
     EXPECT_EQ(1u, Occurrences(message, "\r" + line)) << line << "\n" << message;
-  EXPECT_EQ(c.TraceLines.size(), static_cast<std::size_t>(std::count(message.begin(), message.end(), '\r')))
+  EXPECT_EQ(c.TraceLines.size(),
+            static_cast<std::size_t>(std::count(message.begin(), message.end(), '\r')))
       << message;
   // The generator is usable again afterwards.
   EXPECT_EQ("ok", bed.Gen.Expand("'ok'"));
@@ -64,49 +65,49 @@ TEST_P(SelfReferenceTest, FailsWithTheCulpritNamedAndEachTraceLineOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SelfReferenceTest,
-    ::testing::Values(
-        TSelfCase{"ModelTemplate",
-                  {{tlModel, {"createdatabase", "@TEMPLATE(createdatabase)"}}},
-                  {},
-                  "template(createdatabase)",
-                  "Template \"createdatabase\" calls itself" + kBound,
-                  {"Template: Model templates.createdatabase"}},
-        TSelfCase{"DefinitionTemplate",
-                  {{tlDatabase, {"Columns", "x\n  @TEMPLATE(Columns)"}}},
-                  {},
-                  "template(Columns)",
-                  "Template \"Columns\" calls itself" + kBound,
-                  {"Template: Database templates.Columns"}},
-        TSelfCase{"TwoTemplatesInTurn",
-                  {{tlModel, {"A", "@TEMPLATE(B)"}}, {tlSystem, {"B", "@TEMPLATE(a)"}}},
-                  {},
-                  "template(A)",
-                  "Template \"B\" calls itself" + kBound,
-                  {"Template: System templates.B", "Template: Model templates.A"}},
-        TSelfCase{"Macro",
-                  {{tlUserDatabase, {"M", "'x' + MACRO(M)"}}},
-                  {},
-                  "MACRO(M)",
-                  "Macro \"M\" calls itself" + kBound,
-                  {"Makro: M"}},
-        TSelfCase{"Variable",
-                  {},
-                  {{"QTABLE", "q @VARIABLE(qTable)"}},
-                  "VARIABLE(qTable)",
-                  "Variable \"qTable\" calls itself" + kBound,
-                  {}},
-        TSelfCase{"VariableInATemplate",
-                  {{tlModel, {"createdatabase", "CREATE TABLE @VARIABLE(qTable) ("}}},
-                  {{"QTABLE", "@VARIABLE(qTable)"}},
-                  "template(createdatabase)",
-                  "Variable \"qTable\" calls itself" + kBound,
-                  {"Template: Model templates.createdatabase"}},
-        TSelfCase{"IncludedThroughAStringLiteral",
-                  {{tlModel, {"T", "%IFF(TRUE, '@TEMPLATE(T)', '')%"}}},
-                  {},
-                  "template(T)",
-                  "Template \"T\" calls itself" + kBound,
-                  {"Template: Model templates.T"}}),
+    ::testing::Values(TSelfCase{"ModelTemplate",
+                                {{tlModel, {"createdatabase", "@TEMPLATE(createdatabase)"}}},
+                                {},
+                                "template(createdatabase)",
+                                "Template \"createdatabase\" calls itself" + kBound,
+                                {"Template: Model templates.createdatabase"}},
+                      TSelfCase{"DefinitionTemplate",
+                                {{tlDatabase, {"Columns", "x\n  @TEMPLATE(Columns)"}}},
+                                {},
+                                "template(Columns)",
+                                "Template \"Columns\" calls itself" + kBound,
+                                {"Template: Database templates.Columns"}},
+                      TSelfCase{
+                          "TwoTemplatesInTurn",
+                          {{tlModel, {"A", "@TEMPLATE(B)"}}, {tlSystem, {"B", "@TEMPLATE(a)"}}},
+                          {},
+                          "template(A)",
+                          "Template \"B\" calls itself" + kBound,
+                          {"Template: System templates.B", "Template: Model templates.A"}},
+                      TSelfCase{"Macro",
+                                {{tlUserDatabase, {"M", "'x' + MACRO(M)"}}},
+                                {},
+                                "MACRO(M)",
+                                "Macro \"M\" calls itself" + kBound,
+                                {"Makro: M"}},
+                      TSelfCase{"Variable",
+                                {},
+                                {{"QTABLE", "q @VARIABLE(qTable)"}},
+                                "VARIABLE(qTable)",
+                                "Variable \"qTable\" calls itself" + kBound,
+                                {}},
+                      TSelfCase{"VariableInATemplate",
+                                {{tlModel, {"createdatabase", "CREATE TABLE @VARIABLE(qTable) ("}}},
+                                {{"QTABLE", "@VARIABLE(qTable)"}},
+                                "template(createdatabase)",
+                                "Variable \"qTable\" calls itself" + kBound,
+                                {"Template: Model templates.createdatabase"}},
+                      TSelfCase{"IncludedThroughAStringLiteral",
+                                {{tlModel, {"T", "%IFF(TRUE, '@TEMPLATE(T)', '')%"}}},
+                                {},
+                                "template(T)",
+                                "Template \"T\" calls itself" + kBound,
+                                {"Template: Model templates.T"}}),
     [](const ::testing::TestParamInfo<TSelfCase>& p) { return std::string(p.param.Label); });
 
 // A nesting without any repetition is bounded too; the message then names no culprit.
@@ -170,9 +171,9 @@ TEST(TextSizeTest, TextModeStopsAtTheBound) {
   const struct {
     std::vector<std::string> Lines;
   } cases[] = {
-      {{"0123456789", "0123456789"}},               // whole lines
-      {{"%'0123456789' + '0123456789' + 'x'%"}},    // an expression's value
-      {{"0123456789@TEMPLATE(x)"}},                 // a macro result, with its indent
+      {{"0123456789", "0123456789"}},             // whole lines
+      {{"%'0123456789' + '0123456789' + 'x'%"}},  // an expression's value
+      {{"0123456789@TEMPLATE(x)"}},               // a macro result, with its indent
   };
   for (const auto& c : cases) {
     try {

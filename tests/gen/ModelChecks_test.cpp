@@ -130,33 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
         TBreakCase{"MissingChild",
                    [](TSoundModel& s) { s.Places->ChildEntityId = 999; },
                    {"Relationship \"places\" has no child entity (ID 999)"}},
-        TBreakCase{"MissingForeignKeySource",
-                   [](TSoundModel& s) { s.ForeignKey()->AttrFkId = 999; },
-                   {"Attribute \"id\" of entity \"orders\" is a foreign key of the attribute ID "
-                    "999, which the model does not have",
-                    "Relationship \"places\" has no foreign-key column in entity \"orders\" for the key "
-                    "column \"id\" of entity \"customer\""}},
-        TBreakCase{"ForeignKeyColumnDeleted",
-                   [](TSoundModel& s) { s.Model.Attributes.RemoveById(s.ForeignKey()->ID); },
-                   {"Relationship \"places\" has no foreign-key column in entity \"orders\" for the key "
-                    "column \"id\" of entity \"customer\""}},
-        TBreakCase{"ParentWithoutKey",
-                   [](TSoundModel& s) { s.Id->SetPK(false); },
-                   {"Relationship \"places\" has no key columns in its parent entity \"customer\""}},
-        TBreakCase{"IndexItemWithoutAttribute",
-                   [](TSoundModel& s) { s.IndexItem->AttributeId = 999; },
-                   {"An item of index \"ix_name\" refers to the attribute ID 999, which the model does "
-                    "not have"}},
+        TBreakCase{
+            "MissingForeignKeySource",
+            [](TSoundModel& s) { s.ForeignKey()->AttrFkId = 999; },
+            {"Attribute \"id\" of entity \"orders\" is a foreign key of the attribute ID "
+             "999, which the model does not have",
+             "Relationship \"places\" has no foreign-key column in entity \"orders\" for the key "
+             "column \"id\" of entity \"customer\""}},
+        TBreakCase{
+            "ForeignKeyColumnDeleted",
+            [](TSoundModel& s) { s.Model.Attributes.RemoveById(s.ForeignKey()->ID); },
+            {"Relationship \"places\" has no foreign-key column in entity \"orders\" for the key "
+             "column \"id\" of entity \"customer\""}},
+        TBreakCase{
+            "ParentWithoutKey",
+            [](TSoundModel& s) { s.Id->SetPK(false); },
+            {"Relationship \"places\" has no key columns in its parent entity \"customer\""}},
+        TBreakCase{
+            "IndexItemWithoutAttribute",
+            [](TSoundModel& s) { s.IndexItem->AttributeId = 999; },
+            {"An item of index \"ix_name\" refers to the attribute ID 999, which the model does "
+             "not have"}},
         TBreakCase{"IndexWithoutEntity",
                    [](TSoundModel& s) { s.Index->EntityId = 999; },
                    {"Index \"ix_name\" belongs to no entity (entity ID 999)"}},
         TBreakCase{"IndexItemWithoutIndex",
                    [](TSoundModel& s) { s.IndexItem->IndexId = 999; },
                    {"Index item ID 1 belongs to no index (index ID 999)"}},
-        TBreakCase{"AlternateKeyItemWithoutAttribute",
-                   [](TSoundModel& s) { s.KeyItem->AttributeId = 999; },
-                   {"An item of alternate key \"ak_name\" refers to the attribute ID 999, which the "
-                    "model does not have"}},
+        TBreakCase{
+            "AlternateKeyItemWithoutAttribute",
+            [](TSoundModel& s) { s.KeyItem->AttributeId = 999; },
+            {"An item of alternate key \"ak_name\" refers to the attribute ID 999, which the "
+             "model does not have"}},
         TBreakCase{"AlternateKeyWithoutEntity",
                    [](TSoundModel& s) { s.Key->EntityId = 999; },
                    {"Alternate key \"ak_name\" belongs to no entity (entity ID 999)"}},
@@ -167,14 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TSoundModel& s) { s.Name->DataTypeId = 999; },
                    {"Attribute \"name\" of entity \"customer\" has the data type ID 999, which the "
                     "database does not have"}},
-        TBreakCase{"MissingUserDefinedType",
-                   [](TSoundModel& s) { s.Model.DictTypes.RemoveById(s.Zip->ID); },
-                   {"Attribute \"zip\" of entity \"customer\" has the user-defined type ID 1, which the "
-                    "model does not have"}},
-        TBreakCase{"UserDefinedTypeWithoutDataType",
-                   [](TSoundModel& s) { s.Zip->DataTypeId = 999; },
-                   {"User-defined type \"zip\" has the data type ID 999, which the database does not "
-                    "have"}},
+        TBreakCase{
+            "MissingUserDefinedType",
+            [](TSoundModel& s) { s.Model.DictTypes.RemoveById(s.Zip->ID); },
+            {"Attribute \"zip\" of entity \"customer\" has the user-defined type ID 1, which the "
+             "model does not have"}},
+        TBreakCase{
+            "UserDefinedTypeWithoutDataType",
+            [](TSoundModel& s) { s.Zip->DataTypeId = 999; },
+            {"User-defined type \"zip\" has the data type ID 999, which the database does not "
+             "have"}},
         TBreakCase{"NegativeLengths",
                    [](TSoundModel& s) {
                      s.Name->Length = -1;
@@ -193,9 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Attribute \"no\" belongs to no entity (entity ID 2)",
                     "Attribute \"id\" belongs to no entity (entity ID 2)",
                     "Relationship \"places\" has no child entity (ID 2)"}},
-        TBreakCase{"RelationshipTypeOutOfRange",
-                   [](TSoundModel& s) { s.Places->Type = 7; },
-                   {"Relationship \"places\" has the relationship type 7, which is none of 0 to 2"}},
+        TBreakCase{
+            "RelationshipTypeOutOfRange",
+            [](TSoundModel& s) { s.Places->Type = 7; },
+            {"Relationship \"places\" has the relationship type 7, which is none of 0 to 2"}},
         TBreakCase{"KeyTypeOutOfRange",
                    [](TSoundModel& s) { s.Places->KeyType = 9; },
                    {"Relationship \"places\" has the key type 9, which is none of 0 to 2"}},
@@ -205,22 +213,23 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Places->ParentEntityId = s.Orders->ID;
                    },
                    {"Relationship \"places\" identifies entity \"orders\" by itself"}},
-        TBreakCase{"IdentifyingCycle",
-                   [](TSoundModel& s) {
-                     s.Places->Type = rtIdentifying;
-                     TRelace* back = s.Model.Relations.AddNew();
-                     back->Name = "back";
-                     back->ParentEntityId = s.Orders->ID;
-                     back->ChildEntityId = s.Customer->ID;
-                     back->Type = rtIdentifying;
-                     back->KeyType = ktUniqueAttribute;
-                     back->AttributeKeyId = s.ForeignKey()->ID;
-                     s.ForeignKey()->Unique = true;
-                   },
-                   {"Relationship \"back\" has no foreign-key column in entity \"customer\" for the key "
-                    "column \"id\" of entity \"orders\"",
-                    "Identifying relationships form a cycle: \"customer\" -> \"orders\" -> "
-                    "\"customer\""}},
+        TBreakCase{
+            "IdentifyingCycle",
+            [](TSoundModel& s) {
+              s.Places->Type = rtIdentifying;
+              TRelace* back = s.Model.Relations.AddNew();
+              back->Name = "back";
+              back->ParentEntityId = s.Orders->ID;
+              back->ChildEntityId = s.Customer->ID;
+              back->Type = rtIdentifying;
+              back->KeyType = ktUniqueAttribute;
+              back->AttributeKeyId = s.ForeignKey()->ID;
+              s.ForeignKey()->Unique = true;
+            },
+            {"Relationship \"back\" has no foreign-key column in entity \"customer\" for the key "
+             "column \"id\" of entity \"orders\"",
+             "Identifying relationships form a cycle: \"customer\" -> \"orders\" -> "
+             "\"customer\""}},
         TBreakCase{"EmptyTableAndColumnNames",
                    [](TSoundModel& s) {
                      s.Orders->TableName = " ";
@@ -301,7 +310,8 @@ TEST_F(RunChecksTest, AnInconsistentModelGeneratesNothing) {
   EXPECT_EQ(TGenerationOutcome::Failed, r.Outcome);
   EXPECT_EQ(0u, r.ErrorMessage.rfind("The model is inconsistent; no script was generated:\r", 0))
       << r.ErrorMessage;
-  EXPECT_NE(std::string::npos, r.ErrorMessage.find("\rRelationship \"places\" has no parent entity (ID 999)"));
+  EXPECT_NE(std::string::npos,
+            r.ErrorMessage.find("\rRelationship \"places\" has no parent entity (ID 999)"));
   EXPECT_NE(std::string::npos,
             r.ErrorMessage.find("\rAn item of index \"ix_name\" refers to the attribute ID 998"));
   EXPECT_FALSE(fs::exists(m_Folder / "out.sql"));

@@ -80,8 +80,8 @@ TEST(UnnamedForeignKeyTest, NoDefinitionWritesAnEmptyConstraintName) {
     ASSERT_EQ(0, server.Query("postgres", "CREATE DATABASE unnamed_fk").ExitCode);
     const TProcessResult run = server.RunFile("unnamed_fk", file.string());
     EXPECT_EQ(0, run.ExitCode) << run.Err << "\n" << script;
-    const TProcessResult keys = server.Query(
-        "unnamed_fk", "SELECT count(*) FROM pg_constraint WHERE contype = 'f'");
+    const TProcessResult keys =
+        server.Query("unnamed_fk", "SELECT count(*) FROM pg_constraint WHERE contype = 'f'");
     EXPECT_EQ("1", keys.Out.substr(0, keys.Out.find_first_of("\r\n"))) << keys.Out;
   }
   fs::remove_all(folder);

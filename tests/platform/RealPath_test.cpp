@@ -15,8 +15,8 @@ TEST(RealPathTest, ContainmentComparesWholeParts) {
     const char* Folder;
     bool Within;
   } cases[] = {
-      {"/a/b/c.sql", "/a/b", true},   {"/a/b", "/a/b", true},       {"/a/b/c.sql", "/a/b/", true},
-      {"/a/bc/x.sql", "/a/b", false}, {"/a/x.sql", "/a/b", false},  {"/etc/passwd", "/", true},
+      {"/a/b/c.sql", "/a/b", true},   {"/a/b", "/a/b", true},      {"/a/b/c.sql", "/a/b/", true},
+      {"/a/bc/x.sql", "/a/b", false}, {"/a/x.sql", "/a/b", false}, {"/etc/passwd", "/", true},
       {"/a", "/a/b", false},
   };
   for (const auto& c : cases)
@@ -24,7 +24,8 @@ TEST(RealPathTest, ContainmentComparesWholeParts) {
 }
 
 TEST(RealPathTest, ResolvesDotsAndLinksOfExistingPartsOnly) {
-  const fs::path root = fs::temp_directory_path() / ("veltrand_realpath_" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("veltrand_realpath_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "in" / "sub");
   fs::create_directories(root / "out");

@@ -788,14 +788,14 @@ TEST_F(GlobalTest, FileAccessFoldersAreTheDefinitionFoldersAndTheSettingsEntries
                                       (DataRoot() / "UserTemplates").string()}),
             g->FileAccessFolders());
   TConfigTestFolder::WriteFile(m_Folder.Root() / "defs" / "my.qdf", "");
-  TConfigTestFolder::WriteFile(
-      UserIni(),
-      "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
-      "filedefsalter=/srv/user/my.qut\n"
-      "FileAccessFolders= /srv/templates ;;  ; /home/me/parts\n");
+  TConfigTestFolder::WriteFile(UserIni(),
+                               "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
+                               "filedefsalter=/srv/user/my.qut\n"
+                               "FileAccessFolders= /srv/templates ;;  ; /home/me/parts\n");
   TConfigTestFolder::WriteFile(MachineIni(),
                                "[software\\Morvane\\Veltrand Freeware\\config\\directory]\n"
-                               "filedef=" + (m_Folder.Root() / "defs" / "my.qdf").string() + "\n");
+                               "filedef=" +
+                                   (m_Folder.Root() / "defs" / "my.qdf").string() + "\n");
   g = Loaded();
   EXPECT_EQ((std::vector<std::string>{(m_Folder.Root() / "defs").string(), "/srv/user",
                                       "/srv/templates", "/home/me/parts"}),
