@@ -5,6 +5,7 @@
 #include "diagram/graph_lib.h"
 
 void TGrBase::GeometryChanged() {
+  SaveToModel();
   Container().NeedsRelayout = true;
   Container().Changed(true);
 }

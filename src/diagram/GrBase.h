@@ -90,6 +90,9 @@ class TGrBase {
   virtual TPoint GetLabelOffset() const { return {}; }
 
  protected:
+  // Writes position, size or break points back to the model object (diagrams that show
+  // a model override it); called whenever the geometry changes.
+  virtual void SaveToModel() {}
   virtual void MoveByImpl(int dx, int dy) { MoveTo(X + dx, Y + dy); }
   // Geometry changed: the container relays out at the next full paint and is modified.
   void GeometryChanged();
