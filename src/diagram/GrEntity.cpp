@@ -182,6 +182,11 @@ void TGREntity::Paint(ICanvas& canvas) {
     else
       canvas.Rectangle(r);
   };
+  if (dependent && !(graph.IsSoleSelected(this) && !graph.Printing))
+    // Erases a stale resize handle outside the rounded corner. Done before the figure,
+    // so that the corner's arc, which passes through the square, stays whole.
+    canvas.FillRect({X + Width - 5, Y + Height - 5, X + Width, Y + Height},
+                    graph.BackgroundColor());
   if (view.Shadow) {
     canvas.SetPen({clBlack, TPenStyle::Solid});
     canvas.SetBrush(clBlack);
@@ -235,12 +240,8 @@ void TGREntity::Paint(ICanvas& canvas) {
     }
   }
 
-  const TGrRect handle{X + Width - 5, Y + Height - 5, X + Width, Y + Height};
   if (graph.IsSoleSelected(this) && !graph.Printing)
-    canvas.FillRect(handle, clBlack);
-  else if (dependent)
-    // Erases a stale handle outside the rounded corner.
-    canvas.FillRect(handle, graph.BackgroundColor());
+    canvas.FillRect({X + Width - 5, Y + Height - 5, X + Width, Y + Height}, clBlack);
 }
 
 int TGREntity::LineAt(int x, int y) const {

@@ -219,17 +219,18 @@ TEST_F(GrEntityTest, DependentEntitiesAreRoundedAndShadowsComeFirst) {
   ASSERT_TRUE(line->Dependent);
   const TGREntity& e = Shape(line);
   const Lines calls = Paint(Shape(line));
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ("RoundRect " + TRecordingCanvas::R(e.GetBounds().Offset(4, 4)) +
-                " 15x15 pen #000000 solid brush #000000",
-            calls[0]);
-  EXPECT_EQ(0u, calls[1].rfind("RoundRect " + TRecordingCanvas::R(e.GetBounds()), 0));
-  // The corner square is cleared with the background.
+  ASSERT_GE(calls.size(), 3u);
+  // The corner square is cleared with the background first; the arc is drawn over it.
   EXPECT_EQ("FillRect " +
                 TRecordingCanvas::R(
                     {e.X + e.Width - 5, e.Y + e.Height - 5, e.X + e.Width, e.Y + e.Height}) +
                 " #FFFFFF",
-            calls.back());
+            calls[0]);
+  EXPECT_EQ("RoundRect " + TRecordingCanvas::R(e.GetBounds().Offset(4, 4)) +
+                " 15x15 pen #000000 solid brush #000000",
+            calls[1]);
+  EXPECT_EQ(0u, calls[2].rfind("RoundRect " + TRecordingCanvas::R(e.GetBounds()), 0));
+  // An independent entity is a rectangle, after its shadow.
   EXPECT_EQ(0u, Paint(Shape(customer))[1].rfind("Rectangle", 0));
 }
 
