@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -114,9 +115,21 @@ struct TOffscreenApplication::TImpl {
   std::unique_ptr<QGuiApplication> App;
 };
 
+namespace {
+
+// Qt's notes (a missing runtime folder, font fallbacks) are not for the user of a
+// headless run; its critical and fatal messages still go to stderr.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 TOffscreenApplication::TOffscreenApplication() : m_Impl(std::make_unique<TImpl>()) {
   if (QGuiApplication::instance()) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
   m_Impl->Argv = {m_Impl->Name.data(), nullptr};
   m_Impl->App = std::make_unique<QGuiApplication>(m_Impl->Argc, m_Impl->Argv.data());
 }
