@@ -208,6 +208,21 @@ void tgraphcontext::Prepare() {
   FlushUpdates();
 }
 
+namespace {
+
+// "[column,row]". Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// the chain of concatenations.
+std::string PageNumberText(int column, int row) {
+  std::string text = "[";
+  text += std::to_string(column);
+  text += ',';
+  text += std::to_string(row);
+  text += ']';
+  return text;
+}
+
+}  // namespace
+
 void tgraphcontext::PaintPages(ICanvas& canvas, bool boundaries) {
   if (PageWidth <= 0 || PageHeight <= 0) return;
   if (boundaries) {
@@ -225,7 +240,7 @@ void tgraphcontext::PaintPages(ICanvas& canvas, bool boundaries) {
     for (int column = 1; column <= columns; ++column)
       for (int row = 1; row <= rows; ++row)
         canvas.TextOut((column - 1) * PageWidth + 5, (row - 1) * PageHeight + 5,
-                       "[" + std::to_string(column) + "," + std::to_string(row) + "]");
+                       PageNumberText(column, row));
   }
 }
 

@@ -332,3 +332,25 @@ TEST_F(QtExportTest, CalcCoordinatesLeavesPictureRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OffscreenImageTest, DrawsScrolledAndOnlyInsideTheClip) {
+  TOffscreenImage image(200, 100);
+  image.SetScroll(100, 50);
+  ICanvas& canvas = image.Canvas();
+  canvas.SetMapping({100, 100, 200, 200, 0, 0});  // zoom 200
+  canvas.FillRect({60, 30, 80, 40}, 0x0000FF);    // device 120,60 - 160,80; scrolled 20,10
+  EXPECT_EQ(0x0000FFu, image.Pixel(20, 10));
+  EXPECT_EQ(0x0000FFu, image.Pixel(59, 29));
+  EXPECT_EQ(clWhite, image.Pixel(60, 30));
+  image.SetClip({0, 0, 30, 100});
+  canvas.FillRect({60, 30, 80, 40}, 0x00FF00);
+  EXPECT_EQ(0x00FF00u, image.Pixel(29, 10));
+  EXPECT_EQ(0x0000FFu, image.Pixel(30, 10));
+  image.ClearClip();
+  image.Fill(clBlack);
+  EXPECT_EQ(clBlack, image.Pixel(199, 99));
+}
+
+}  // namespace

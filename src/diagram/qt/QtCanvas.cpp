@@ -36,7 +36,10 @@ QFont TQtCanvas::ToQFont(const TFont& font) {
 }
 
 TQtCanvas::TQtCanvas(QPainter& painter, bool smooth)
-    : m_Painter(painter), m_Font(ToQFont(TFont{})), m_Metrics(m_Font) {
+    : m_Painter(painter),
+      m_Base(painter.worldTransform()),
+      m_Font(ToQFont(TFont{})),
+      m_Metrics(m_Font) {
   m_Painter.setRenderHint(QPainter::Antialiasing, smooth);
   m_Painter.setRenderHint(QPainter::TextAntialiasing, true);
   m_Pen = QPen(Qt::black);
@@ -50,7 +53,7 @@ void TQtCanvas::SetMapping(const TMapping& m) {
   QTransform t;
   t.scale(sx, sy);
   t.translate(-m.OffsetX, -m.OffsetY);
-  m_Painter.setWorldTransform(t);
+  m_Painter.setWorldTransform(t * m_Base);
 }
 
 void TQtCanvas::SetPen(const TPen& pen) {

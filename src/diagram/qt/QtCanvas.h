@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 #include <optional>
 
 #include "diagram/Canvas.h"
@@ -46,6 +47,9 @@ class TQtCanvas : public ICanvas {
   void UseBrush();
 
   QPainter& m_Painter;
+  // The painter's transform when the canvas was made (a window's scroll position); the
+  // mapping applies on top of it.
+  QTransform m_Base;
   QPen m_Pen;
   QColor m_TextColor;
   std::optional<QColor> m_Brush;

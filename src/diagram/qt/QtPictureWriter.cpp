@@ -157,6 +157,77 @@ std::unique_ptr<ICanvas> CreateMeasuringCanvas() {
   return std::make_unique<TMeasuringCanvas>(std::move(image), std::move(painter));
 }
 
+struct TOffscreenImage::TImpl {
+  QImage Image;
+  std::unique_ptr<QPainter> Painter;
+  std::unique_ptr<TQtCanvas> Canvas;
+  int ScrollX = 0;
+  int ScrollY = 0;
+
+  void Remake() {
+    Canvas.reset();
+    if (Painter) Painter->end();
+    Painter = std::make_unique<QPainter>(&Image);
+    Painter->translate(-ScrollX, -ScrollY);
+    Canvas = std::make_unique<TQtCanvas>(*Painter, false);
+  }
+};
+
+TOffscreenImage::TOffscreenImage(int width, int height) : m_Impl(std::make_unique<TImpl>()) {
+  m_Impl->Image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  m_Impl->Image.fill(Qt::white);
+  m_Impl->Remake();
+}
+
+TOffscreenImage::~TOffscreenImage() {
+  m_Impl->Canvas.reset();
+  if (m_Impl->Painter) m_Impl->Painter->end();
+}
+
+int TOffscreenImage::Width() const {
+  return m_Impl->Image.width();
+}
+int TOffscreenImage::Height() const {
+  return m_Impl->Image.height();
+}
+ICanvas& TOffscreenImage::Canvas() {
+  return *m_Impl->Canvas;
+}
+
+void TOffscreenImage::SetScroll(int x, int y) {
+  m_Impl->ScrollX = x;
+  m_Impl->ScrollY = y;
+  m_Impl->Remake();
+}
+
+void TOffscreenImage::SetClip(const TGrRect& r) {
+  const QTransform t = m_Impl->Painter->worldTransform();
+  m_Impl->Painter->resetTransform();
+  m_Impl->Painter->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  m_Impl->Painter->setWorldTransform(t);
+}
+
+void TOffscreenImage::ClearClip() {
+  m_Impl->Painter->setClipping(false);
+}
+
+void TOffscreenImage::Fill(TGrColor color) {
+  const QTransform t = m_Impl->Painter->worldTransform();
+  m_Impl->Painter->resetTransform();
+  m_Impl->Painter->fillRect(m_Impl->Image.rect(), TQtCanvas::ToQColor(color));
+  m_Impl->Painter->setWorldTransform(t);
+}
+
+TGrColor TOffscreenImage::Pixel(int x, int y) const {
+  const QRgb rgb = m_Impl->Image.pixel(x, y);
+  return static_cast<TGrColor>(qRed(rgb)) | (static_cast<TGrColor>(qGreen(rgb)) << 8) |
+         (static_cast<TGrColor>(qBlue(rgb)) << 16);
+}
+
+bool TOffscreenImage::Save(const std::filesystem::path& file) const {
+  return m_Impl->Image.save(ToQString(file));
+}
+
 void TQtPictureWriter::Write(const std::filesystem::path& file, const TPictureFormat& format,
                              int width, int height, int pageCount,
                              const std::function<void(ICanvas&, int)>& paint) {

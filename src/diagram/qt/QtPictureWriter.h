@@ -11,7 +11,9 @@
 //   TQtPictureWriter writer;
 //   TExportGraph exporter(view, writer);
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "diagram/ExportGraph.h"
 
@@ -31,6 +33,35 @@ class TOffscreenApplication {
 
 // A canvas that measures texts as every Qt canvas does (and paints on a 1 x 1 image).
 std::unique_ptr<ICanvas> CreateMeasuringCanvas();
+
+// A raster image in memory with a canvas on it, as a window's back buffer would be: the
+// designer's repaint without a window, benchmarks and checks of what was drawn.
+class TOffscreenImage {
+ public:
+  TOffscreenImage(int width, int height);
+  ~TOffscreenImage();
+  TOffscreenImage(const TOffscreenImage&) = delete;
+  TOffscreenImage& operator=(const TOffscreenImage&) = delete;
+
+  int Width() const;
+  int Height() const;
+  // The canvas draws with the scroll position subtracted and only inside the clip (device
+  // pixels of the image).
+  ICanvas& Canvas();
+  void SetScroll(int x, int y);
+  void SetClip(const TGrRect& deviceRect);
+  void ClearClip();
+  // Fills the clip (or everything) with a colour.
+  void Fill(TGrColor color);
+  // The colour at a pixel, red in the low byte.
+  TGrColor Pixel(int x, int y) const;
+  // Writes the image (the format from the extension); false when it cannot.
+  bool Save(const std::filesystem::path& file) const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> m_Impl;
+};
 
 class TQtPictureWriter : public IPictureWriter {
  public:
