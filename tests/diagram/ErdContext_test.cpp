@@ -183,8 +183,11 @@ TEST_F(ErdContextTest, EndMarksCardinalityAndPenStyles) {
                          " pen #000000 solid"));  // mandatory child
   EXPECT_TRUE(canvas.Has("Line " + at({e.X - 10, e.Y}, {e.X, e.Y + 4}) + " pen #000000 solid"));
   EXPECT_TRUE(canvas.Has("Line " + at({e.X - 10, e.Y}, {e.X, e.Y - 4}) + " pen #000000 solid"));
-  EXPECT_EQ(0,
-            canvas.CountContaining("Text " + TRecordingCanvas::P({p.P[3].X - 15, p.P[3].Y + 5})));
+  // Many: a crow's foot and no number; the only text is the name.
+  EXPECT_EQ((std::vector<std::string>{
+                "Text " + TRecordingCanvas::P({p.GetLabelRect().Left, p.GetLabelRect().Top}) +
+                " \"places\" #000000"}),
+            canvas.Starting("Text"));
 
   TGrRelation& c = Line(contains);
   canvas.Calls.clear();
