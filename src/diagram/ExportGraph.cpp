@@ -73,21 +73,16 @@ void TExportGraph::CalculateSize() {
   const TPoint extent = Extent();
   if (ScaleInPercentage) {
     const TGrRect used = UsedArea(m_Graph);
-    m_OutputWidth = static_cast<int>(std::lround(used.Right * Scale / 100.0));
-    m_OutputHeight = static_cast<int>(std::lround(used.Bottom * Scale / 100.0));
+    Width = static_cast<int>(std::lround(used.Right * Scale / 100.0));
+    Height = static_cast<int>(std::lround(used.Bottom * Scale / 100.0));
   } else if (Proportional) {
-    m_OutputHeight = Height;
-    m_OutputWidth =
-        extent.Y == 0
-            ? 1
-            : static_cast<int>(std::lround(static_cast<double>(extent.X) / extent.Y * Height));
-  } else {
-    m_OutputWidth = Width;
-    m_OutputHeight = Height;
+    Width = extent.Y == 0
+                ? 1
+                : static_cast<int>(std::lround(static_cast<double>(extent.X) / extent.Y * Height));
   }
   // A picture is at least 1 x 1.
-  m_OutputWidth = std::max(m_OutputWidth, 1);
-  m_OutputHeight = std::max(m_OutputHeight, 1);
+  m_OutputWidth = std::max(Width, 1);
+  m_OutputHeight = std::max(Height, 1);
 }
 
 void TExportGraph::Render(const std::filesystem::path& file, const std::vector<int>& pages,
@@ -162,7 +157,78 @@ std::filesystem::path TExportGraph::PageFileName(const std::filesystem::path& fo
   return folder / name;
 }
 
+void TExportGraph::CalcCoordinates() {
+  CalcCoordinates(std::filesystem::temp_directory_path());
+}
+
 void TExportGraph::CalcCoordinates(const std::filesystem::path& tempFolder) {
   Render(tempFolder / "image.tmp", {1},
          ImageType == itSvg || ImageType == itPdf ? itBmp : ImageType);
+}
+
+namespace {
+
+// Failures of the drawing and the files reach the script as automation errors.
+template <class Work>
+void AsAutomationError(Work work) {
+  try {
+    work();
+  } catch (const KVAO_Exception&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw KVAO_Exception(e.what());
+  }
+}
+
+}  // namespace
+
+void TExportGraph::DefineMembers() {
+  // No InterfaceName or Members: the base's declarations are left out.
+  auto text = [this](const char* name, std::string TExportGraph::*field) {
+    DeclareProperty(
+        name, KVST_STRING, [this, field](Variant& r) { r = Variant::String(this->*field); },
+        [this, field](TKvaoCall& call) { this->*field = call.GetArgString(1); });
+  };
+  auto number = [this](const char* name, int TExportGraph::*field) {
+    DeclareProperty(
+        name, KVST_INT, [this, field](Variant& r) { r = Variant::Int(this->*field); },
+        [this, field](TKvaoCall& call) { this->*field = call.GetArgInt(1); });
+  };
+  auto flag = [this](const char* name, bool TExportGraph::*field) {
+    DeclareProperty(
+        name, KVST_BOOL, [this, field](Variant& r) { r = Variant::Bool(this->*field); },
+        [this, field](TKvaoCall& call) { this->*field = call.GetArgBool(1); });
+  };
+  text("FileName", &TExportGraph::FileName);
+  text("Directory", &TExportGraph::Directory);
+  DeclareProperty(
+      "ImageType", KVST_INT,
+      [this](Variant& r) { r = Variant::SByte(static_cast<std::int8_t>(ImageType)); },
+      [this](TKvaoCall& call) { ImageType = call.GetArgInt(1); });
+  DeclareProperty(
+      "PixelFormat", KVST_INT,
+      [this](Variant& r) { r = Variant::Byte(static_cast<std::uint8_t>(m_PixelFormat)); },
+      [this](TKvaoCall& call) { SetPixelFormat(call.GetArgInt(1)); });
+  number("CompressionQuality", &TExportGraph::Quality);
+  number("Width", &TExportGraph::Width);
+  number("Height", &TExportGraph::Height);
+  number("ScalePercentage", &TExportGraph::Scale);
+  flag("GrayScaleJpeg", &TExportGraph::Greyscale);
+  flag("Color", &TExportGraph::Color);
+  flag("Pages", &TExportGraph::Pages);
+  flag("Proportional", &TExportGraph::Proportional);
+  flag("ScaleInPercentage", &TExportGraph::ScaleInPercentage);
+  DeclareReadOnlyProperty("CountPages", KVST_INT,
+                          [this](Variant& r) { r = Variant::Int(PageCount()); });
+  DeclareReadOnlyProperty("Extension", KVST_STRING,
+                          [this](Variant& r) { r = Variant::String(Extension()); });
+  DeclareProcedure("CalculateSize", {}, [this] { CalculateSize(); });
+  DeclareProcedure("CalcCoordinates", {},
+                   [this] { AsAutomationError([this] { CalcCoordinates(); }); });
+  DeclareProcedure("SaveToFile", {KVST_STRING}, [this](TKvaoCall& call) {
+    AsAutomationError([&] { SaveToFile(call.GetArgString(1)); });
+  });
+  DeclareProcedure("SavePageToFile", {KVST_STRING, KVST_INT}, [this](TKvaoCall& call) {
+    AsAutomationError([&] { SavePageToFile(call.GetArgString(1), call.GetArgInt(2)); });
+  });
 }

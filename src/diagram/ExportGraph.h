@@ -18,6 +18,7 @@
 
 #include "diagram/Canvas.h"
 #include "diagram/GrGeometry.h"
+#include "script/kvao/KVAO.h"
 
 class tgraphcontext;
 
@@ -66,7 +67,11 @@ struct TPageGrid {
 // The union of the bounds of every shape and line; 0,0,0,0 for an empty diagram.
 TGrRect UsedArea(const tgraphcontext& graph);
 
-class TExportGraph {
+// Scripts and reports see it as the "ExportImage" object: FileName, Directory, ImageType,
+// PixelFormat, CompressionQuality, Width, Height, ScalePercentage, GrayScaleJpeg, Color,
+// Pages, Proportional, ScaleInPercentage, CountPages, Extension, CalculateSize,
+// CalcCoordinates, SaveToFile and SavePageToFile (no InterfaceName or Members).
+class TExportGraph : public TKVAO2 {
  public:
   TExportGraph(tgraphcontext& graph, IPictureWriter& writer);
 
@@ -96,8 +101,8 @@ class TExportGraph {
   // One page when exporting pages, else the used area's right and bottom plus 10 %.
   TPoint Extent() const;
 
-  // The size of the pictures: by percentage of the used area, proportional to the extent,
-  // or as set; at least 1 x 1.
+  // Width and Height by percentage of the used area, or the width proportional to the
+  // extent, or as set; the pictures are at least 1 x 1.
   void CalculateSize();
   int OutputWidth() const { return m_OutputWidth; }
   int OutputHeight() const { return m_OutputHeight; }
@@ -113,6 +118,11 @@ class TExportGraph {
   // Renders page 1 into "image.tmp" in the folder; each entity keeps its rectangle in
   // picture pixels (relative to its page) for image maps.
   void CalcCoordinates(const std::filesystem::path& tempFolder);
+  // The same in the system's temporary folder.
+  void CalcCoordinates();
+
+ protected:
+  void DefineMembers() override;
 
  private:
   void Render(const std::filesystem::path& file, const std::vector<int>& pages, int type);

@@ -10,6 +10,7 @@
 #include "diagram/ErdFixture.h"
 #include "diagram/QtTestApplication.h"
 #include "diagram/qt/QtPictureWriter.h"
+#include "support/AutomationCall.h"
 
 namespace {
 
@@ -221,6 +222,43 @@ TEST_F(ExportGraphTest, PropertiesAndExtensions) {
     exporter.ImageType = type;
     EXPECT_EQ(extension, exporter.Extension());
   }
+}
+
+TEST_F(ExportGraphTest, ScriptsSeeTheExportImageMembers) {
+  auto get = [&](const char* name) { return CallMember(exporter, name, DISPATCH_PROPERTYGET, {}); };
+  auto put = [&](const char* name, Variant v) {
+    return CallMember(exporter, name, DISPATCH_PROPERTYPUT, {v}, false).Hr;
+  };
+  EXPECT_EQ(-1, MemberId(exporter, "InterfaceName"));
+  EXPECT_EQ(-1, MemberId(exporter, "Members"));
+  EXPECT_EQ(VT_I1, get("ImageType").Value.Type());
+  EXPECT_EQ(S_OK, put("PixelFormat", Variant::Int(9)));
+  EXPECT_EQ(VT_UI1, get("PixelFormat").Value.Type());
+  EXPECT_EQ(5, exporter.PixelFormat());
+  EXPECT_EQ(S_OK, put("ImageType", Variant::Int(itPng)));
+  EXPECT_EQ("png", get("Extension").Value.AsString());
+  EXPECT_EQ(1, get("CountPages").Value.AsInt());
+  // Height with proportions: CalculateSize gives the width.
+  EXPECT_EQ(S_OK, put("Height", Variant::Int(300)));
+  EXPECT_EQ(S_OK, put("Proportional", Variant::Bool(true)));
+  EXPECT_EQ(S_OK, CallMember(exporter, "CalculateSize", DISPATCH_METHOD, {}, false).Hr);
+  const TPoint extent = exporter.Extent();
+  EXPECT_EQ(static_cast<int>(std::lround(300.0 * extent.X / extent.Y)), get("Width").Value.AsInt());
+  EXPECT_EQ(S_OK, put("GrayScaleJpeg", Variant::Bool(true)));
+  EXPECT_TRUE(exporter.Greyscale);
+  EXPECT_EQ(S_OK, put("CompressionQuality", Variant::Int(40)));
+  EXPECT_EQ(40, exporter.Quality);
+  EXPECT_EQ(S_OK, CallMember(exporter, "SaveToFile", DISPATCH_METHOD,
+                             {Variant::String("by-script.png")}, false)
+                      .Hr);
+  ASSERT_EQ(1u, writer.Pictures.size());
+  EXPECT_EQ("by-script.png", writer.Pictures[0].File.string());
+  EXPECT_EQ(itPng, writer.Pictures[0].Format.Type);
+  // A page that does not exist is an automation error.
+  const TCallResult bad = CallMember(exporter, "SavePageToFile", DISPATCH_METHOD,
+                                     {Variant::String("p.png"), Variant::Int(7)}, false);
+  EXPECT_EQ(DISP_E_EXCEPTION, bad.Hr);
+  EXPECT_EQ("Page 7 is not a page of the diagram (1 to 1)", bad.Excep.Description);
 }
 
 // --- Files written by Qt ---
