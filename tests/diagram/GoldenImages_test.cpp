@@ -28,6 +28,11 @@ struct TGoldenCase {
   bool Color = true;
 };
 
+// Test names show the case's name (the struct holds a function).
+void PrintTo(const TGoldenCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 // The share of pixels that may differ by more than a third of the range.
 constexpr double kTolerance = 0.004;
 

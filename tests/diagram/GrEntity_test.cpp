@@ -16,6 +16,10 @@ struct TLevelCase {
   Lines Order;
 };
 
+void PrintTo(const TLevelCase& c, std::ostream* os) {
+  *os << "level " << c.Level;
+}
+
 class DisplayLevelTest : public GrEntityTest, public testing::WithParamInterface<TLevelCase> {};
 
 TEST_P(DisplayLevelTest, AdmitsTheAttributesOfItsLevel) {
