@@ -222,7 +222,7 @@ HRESULT TScriptEngine2::LookupMember(const std::vector<std::string>& names, DISP
   int level = tlError;
   TTemplate* found = const_cast<TTemplate*>(FindTemplate(*m_Model, name, tlError, 0, &level));
   if (!found) return DISP_E_MEMBERNOTFOUND;
-  dispId = AppendNested({name, TNestedMember::TKind::Template, -1, found, found->Level});
+  dispId = AppendNested({name, TNestedMember::TKind::Template, -1, found, level});
   return S_OK;
 }
 

@@ -407,6 +407,31 @@ struct TJScriptEngine::TBridge {
     duk_put_prop_string(ctx, -2, kHiddenKind);
   }
 
+  static void* FindBound(TJScriptEngine& e, IDispatch* object, DISPID id) noexcept {
+    auto it = e.m_BoundOf.find({object, id});
+    return it == e.m_BoundOf.end() ? nullptr : it->second;
+  }
+  static void RememberBound(TJScriptEngine& e, IDispatch* object, DISPID id, void* fn) noexcept {
+    try {
+      e.m_BoundOf[{object, id}] = fn;
+    } catch (...) {
+    }
+  }
+
+  // The callable of the pending method; made once per object and member.
+  static void PushMethod(duk_context* ctx, TJScriptEngine& e) {
+    if (void* fn = FindBound(e, e.m_PendingObject, e.m_PendingId)) {
+      duk_push_heapptr(ctx, fn);
+      return;
+    }
+    PushBound(ctx, e.m_PendingObject, e.m_PendingId, e.m_PendingKind, &BoundCall);
+    duk_push_heapptr(ctx, e.m_ProxyArray);
+    duk_dup(ctx, -2);
+    duk_put_prop_index(ctx, -2, e.m_ProxyCount++);
+    duk_pop(ctx);
+    RememberBound(e, e.m_PendingObject, e.m_PendingId, duk_get_heapptr(ctx, -1));
+  }
+
   static duk_ret_t Finish(duk_context* ctx, TAfter after) {
     TJScriptEngine& e = Of(ctx);
     switch (after) {
@@ -416,7 +441,7 @@ struct TJScriptEngine::TBridge {
         PushVariant(ctx, e.m_Value);
         return 1;
       case kPushMethod:
-        PushBound(ctx, e.m_PendingObject, e.m_PendingId, e.m_PendingKind, &BoundCall);
+        PushMethod(ctx, e);
         return 1;
       case kPushTrue:
         duk_push_true(ctx);
@@ -474,16 +499,23 @@ struct TJScriptEngine::TBridge {
     return Finish(ctx, after);
   }
 
-  // A global-member property: read with no argument, written with one.
-  static duk_ret_t BoundProperty(duk_context* ctx) {
+  // The getter and setter of a global-member property. Duktape hands accessors the key
+  // as an extra argument: the getter gets (key), the setter (value, key).
+  static duk_ret_t BoundGetter(duk_context* ctx) {
     IDispatch* object = nullptr;
     DISPID id = -1;
     int kind = 0;
     ReadBinding(ctx, object, id, kind);
-    TJScriptEngine& e = Of(ctx);
-    if (duk_get_top(ctx) == 0) return Finish(ctx, PropertyGet(e, object, id));
+    return Finish(ctx, PropertyGet(Of(ctx), object, id));
+  }
+
+  static duk_ret_t BoundSetter(duk_context* ctx) {
+    IDispatch* object = nullptr;
+    DISPID id = -1;
+    int kind = 0;
+    ReadBinding(ctx, object, id, kind);
     const bool isDate = NormalizeDate(ctx, 0);
-    return Finish(ctx, PropertyPut(e, ctx, object, id, isDate));
+    return Finish(ctx, PropertyPut(Of(ctx), ctx, object, id, isDate));
   }
 
   static TAfter PropertyGet(TJScriptEngine& e, IDispatch* object, DISPID id) noexcept {
@@ -566,8 +598,8 @@ struct TJScriptEngine::TBridge {
       if (duk_has_prop_lstring(ctx, -1, m.Name.data(), m.Name.size())) continue;
       if (m.Kind == static_cast<int>(TMemberCall::Property)) {
         duk_push_lstring(ctx, m.Name.data(), m.Name.size());
-        PushBound(ctx, m.Object, m.Id, m.Kind, &BoundProperty);
-        PushBound(ctx, m.Object, m.Id, m.Kind, &BoundProperty);
+        PushBound(ctx, m.Object, m.Id, m.Kind, &BoundGetter);
+        PushBound(ctx, m.Object, m.Id, m.Kind, &BoundSetter);
         duk_def_prop(
             ctx, -4,
             DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
@@ -690,6 +722,7 @@ void TJScriptEngine::Close() {
   m_ProxyOf.clear();
   m_ObjectOfProxy.clear();
   m_ObjectOfTarget.clear();
+  m_BoundOf.clear();
   m_ProxyCount = 0;
   m_Handler = m_ProxyArray = m_DateCtor = m_ToString = nullptr;
   m_Value.Clear();

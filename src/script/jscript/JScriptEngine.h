@@ -81,6 +81,18 @@ class TJScriptEngine : public IScriptLanguageEngine {
   std::unordered_map<IDispatch*, void*> m_ProxyOf;
   std::unordered_map<void*, IDispatch*> m_ObjectOfProxy;
   std::unordered_map<void*, IDispatch*> m_ObjectOfTarget;
+  // Callables made for methods, one per object and member, kept alive in the same array.
+  struct TBoundKey {
+    IDispatch* Object;
+    DISPID Id;
+    bool operator==(const TBoundKey&) const = default;
+  };
+  struct TBoundHash {
+    std::size_t operator()(const TBoundKey& k) const {
+      return std::hash<const void*>()(k.Object) ^ (static_cast<std::size_t>(k.Id) * 0x9E3779B1u);
+    }
+  };
+  std::unordered_map<TBoundKey, void*, TBoundHash> m_BoundOf;
   unsigned m_ProxyCount = 0;
   void* m_Handler = nullptr;     // the proxies' trap object
   void* m_ProxyArray = nullptr;  // keeps the proxies alive
