@@ -15,6 +15,7 @@ const std::map<std::string, TCommand>& Commands() {
     std::map<std::string, TCommand> all;
     AddModelCommands(all);
     AddGenerateCommand(all);
+    AddScriptCommands(all);
     return all;
   }();
   return commands;

@@ -84,6 +84,7 @@ struct TCommand {
 // The commands of each group, merged into the program's command table.
 void AddModelCommands(std::map<std::string, TCommand>& commands);
 void AddGenerateCommand(std::map<std::string, TCommand>& commands);
+void AddScriptCommands(std::map<std::string, TCommand>& commands);
 
 // Parses the arguments after the command name into ctx (common options, the command's
 // options in "--name value", "--name=value" and "-o value" forms, positional

@@ -1,0 +1,144 @@
+// veltrand-cli run-script as a process: the shipped summary script on the shop example
+// against its golden file, the log on stdout, script errors in GNU form, procedures, and
+// --save that alone writes the model back.
+#include <filesystem>
+#include <string>
+
+#include "cli/CliFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliScriptTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    fs::copy_file(fs::path(VELTRAND_PROGRAM_FOLDER) / "examples" / "shop.qex", Work() / "shop.qex");
+  }
+  // Writes the script into the work folder and runs it on the shop model.
+  TProcessResult RunScript(const std::string& name, const std::string& text,
+                           const std::string& options = "") {
+    Spit(Work() / name, text);
+    return CliIn("run-script shop.qex " + name + (options.empty() ? "" : " " + options));
+  }
+};
+
+TEST_F(CliScriptTest, TheShippedSummaryOfTheShopExampleMatchesItsGoldenFile) {
+  const std::string before = Slurp(Work() / "shop.qex");
+  const fs::path script = fs::path(VELTRAND_PROGRAM_FOLDER) / "scripts" / "ModelSummary.js";
+  auto r = CliIn("run-script shop.qex " + ShellQuote(script.string()));
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ(Slurp(fs::path(VELTRAND_TEST_DATA_DIR) / "scripts" / "shop-summary.txt"), r.Out);
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  EXPECT_EQ(before, Slurp(Work() / "shop.qex"));
+}
+
+const char* const kRename =
+    "function Main() {\n"
+    "  Model.ReadOnly = false;\n"
+    "  for (var i = 0; i < Model.CountEntities; i++) {\n"
+    "    var e = Model.Entities(i);\n"
+    "    e.Name = 'T_' + e.Name;\n"
+    "  }\n"
+    "  Log.Writeln('renamed ' + Model.CountEntities);\n"
+    "}\n";
+
+const char* const kFirstName = "function Main() { Log.Writeln(Model.Entities(0).Name); }\n";
+
+TEST_F(CliScriptTest, OnlySaveWritesTheChangedModelBack) {
+  const std::string before = Slurp(Work() / "shop.qex");
+  auto r = RunScript("rename.js", kRename);
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("renamed 13\n", r.Out);
+  EXPECT_EQ(before, Slurp(Work() / "shop.qex"));
+  EXPECT_EQ("Customer\n", RunScript("first.js", kFirstName).Out);
+
+  r = CliIn("run-script shop.qex rename.js --save");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("renamed 13\n", r.Out);  // nothing but the log on stdout
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  EXPECT_EQ("T_Customer\n", CliIn("run-script shop.qex first.js").Out);
+  // The save replaced the file in place: no backup, no temporary file left.
+  EXPECT_EQ((std::set<std::string>{"first.js", "rename.js", "shop.qex"}), WorkListing());
+}
+
+TEST_F(CliScriptTest, AFailingScriptLeavesTheModelAloneEvenWithSave) {
+  const std::string before = Slurp(Work() / "shop.qex");
+  auto r = RunScript("half.js",
+                     "function Main() {\n"
+                     "  Model.ReadOnly = false;\n"
+                     "  Model.Entities(0).Name = 'Changed';\n"
+                     "  Model.Entities(99);\n"
+                     "}\n",
+                     "--save");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("half.js:4:1: Index 99 out of range 0..12\n", r.Err);
+  EXPECT_EQ(before, Slurp(Work() / "shop.qex"));
+}
+
+struct TRunCase {
+  const char* Name;
+  const char* File;
+  const char* Text;
+  const char* Options;
+  int ExitCode;
+  const char* Out;
+  const char* Err;  // the start of stderr
+};
+
+void PrintTo(const TRunCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class CliRunScriptCases : public CliScriptTest, public ::testing::WithParamInterface<TRunCase> {};
+
+TEST_P(CliRunScriptCases, LogAndErrors) {
+  const TRunCase& c = GetParam();
+  auto r = RunScript(c.File, c.Text, c.Options);
+  EXPECT_EQ(c.ExitCode, r.ExitCode) << r.Err;
+  EXPECT_EQ(c.Out, r.Out);
+  EXPECT_EQ(0u, r.Err.find(c.Err)) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliRunScriptCases,
+    ::testing::Values(
+        TRunCase{"WriteContinuesTheLine", "w.js",
+                 "function Main() { Log.Write('a'); Log.Write(1); Log.Writeln('b'); "
+                 "Log.Writeln(); Log.Write('open'); }",
+                 "", 0, "a1b\n\nopen\n", ""},
+        TRunCase{"TopLevelCodeRunsFirst", "t.js",
+                 "Log.Writeln('top');\nfunction Main() { Log.Writeln('main'); }", "", 0,
+                 "top\nmain\n", ""},
+        TRunCase{"AnotherProcedure", "p.js",
+                 "function Main() { Log.Writeln('main'); }\n"
+                 "function Other() { Log.Writeln('other ' + Scripting.InterfaceName); }",
+                 "--procedure Other", 0, "other TScriptEngine2\n", ""},
+        TRunCase{"AMissingProcedure", "m.js", "Log.Writeln('top');", "--procedure Nope", 1, "top\n",
+                 "veltrand-cli: error: The method \"Nope\" was not found in the script...\n"},
+        TRunCase{"ARunTimeErrorAfterOutput", "e.js",
+                 "Log.Writeln('before');\nfunction Main() {\n  Log.Write('half');\n  nothing();\n}",
+                 "", 1, "before\nhalf\n",
+                 "e.js:4:1: ReferenceError: identifier 'nothing' undefined\n"},
+        TRunCase{"ASyntaxErrorRunsNothing", "s.js",
+                 "Log.Writeln('never');\nfunction Main() {\n  var = 1;\n}", "", 1, "",
+                 "s.js:3:1: SyntaxError: invalid variable declaration\n"},
+        TRunCase{"AnUncaughtThrow", "x.js", "function Main() {\n  throw new Error('my own');\n}",
+                 "", 1, "", "x.js:2:1: my own\n"},
+        TRunCase{
+            "AMemberErrorCaughtByTheScript", "c.js",
+            "function Main() { try { Model.Entities(99); } catch (e) { Log.Writeln(e.message); } }",
+            "", 0, "Index 99 out of range 0..12\n", ""},
+        TRunCase{"VBScriptHasNoEngineYet", "v.vbs", "Sub Main\nEnd Sub\n", "", 1, "",
+                 "veltrand-cli: error: Scriping language VBScript is not supported.\n"},
+        TRunCase{"AnUnknownExtension", "u.txt", "", "", 2, "",
+                 "veltrand-cli: cannot tell the language of u.txt"}));
+
+TEST_F(CliScriptTest, AMissingScriptFileFails) {
+  auto r = CliIn("run-script shop.qex none.js");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("veltrand-cli: error: script file not found: none.js\n", r.Err);
+}
+
+}  // namespace
