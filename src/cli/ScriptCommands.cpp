@@ -7,8 +7,11 @@
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommon.h"
+#include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "dbdef/CustomListSady.h"
+#include "dbdef/ListSady.h"
 #include "script/Console.h"
 #include "script/ScriptRuns.h"
 
@@ -58,43 +61,76 @@ void SaveInPlace(TGlobal& global, TModel& model, const std::string& fileName) {
   if (!SaveModel(model, fileName, global)) throw EFailure("the model was not saved: " + fileName);
 }
 
+// The log of a run on stdout; the last line it began is ended when the run is over.
+class TStdoutLog {
+ public:
+  explicit TStdoutLog(std::ostream& out) : m_Out(out) { WireConsole(Log, out, m_Kept, m_OpenLine); }
+  ~TStdoutLog() {
+    if (m_OpenLine) m_Out << "\n";
+  }
+  TConsole Log;
+
+ private:
+  std::ostream& m_Out;
+  std::string m_Kept;
+  bool m_OpenLine = false;
+};
+
+// The outcome of a run as the exit status; a script error on stderr in GNU style (lines
+// and columns counted from 1) under the name of the script.
+int Outcome(const TScriptRunResult& run, const std::string& scriptName, std::ostream& err) {
+  if (!run.Started) throw EFailure("the script was not run");
+  if (run.Aborted) throw EFailure("the script was stopped");
+  if (!run.Failed) return kExitOk;
+  err << scriptName << ":" << run.Error.Line + 1 << ":" << run.Error.Column + 1 << ": "
+      << run.Error.Description << "\n";
+  return kExitFailure;
+}
+
+std::string ProcedureOption(const TCliContext& ctx) {
+  const std::string procedure = Trim(ctx.Options.Value("--procedure").value_or("Main"));
+  if (procedure.empty()) throw EUsage("--procedure needs a name");
+  return procedure;
+}
+
 int RunRunScript(TCliContext& ctx) {
   const std::string& modelFile = ctx.Positional[0];
   const std::string& scriptFile = ctx.Positional[1];
   const std::string language = ScriptLanguageOfFile(scriptFile);
   if (language.empty())
     throw EUsage("cannot tell the language of " + scriptFile + " (.js JScript, .vbs VBScript)");
-  const std::string procedure = Trim(ctx.Options.Value("--procedure").value_or("Main"));
-  if (procedure.empty()) throw EUsage("--procedure needs a name");
+  const std::string procedure = ProcedureOption(ctx);
   const bool save = ctx.Options.Has("--save");
   if (save) CheckOutputFile(modelFile, true, true);
   const std::string text = ReadScriptFile(scriptFile);
   auto global = OpenGlobal(ctx.Common);
   auto model = OpenModelFile(*global, modelFile, false);
 
-  TConsole log;
-  std::string kept;
-  bool openLine = false;
-  WireConsole(log, ctx.Out, kept, openLine);
-  // The last line the log began is ended whatever the outcome.
-  struct TEndLine {
-    std::ostream& Out;
-    bool& Open;
-    ~TEndLine() {
-      if (Open) Out << "\n";
-    }
-  } endLine{ctx.Out, openLine};
-  const TScriptRunResult run = RunScriptText(model.get(), language, text, procedure, log);
-  if (!run.Started) throw EFailure("the script was not run");
-  if (run.Aborted) throw EFailure("the script was stopped");
-  if (run.Failed) {
-    // GNU style: lines and columns counted from 1.
-    ctx.Err << scriptFile << ":" << run.Error.Line + 1 << ":" << run.Error.Column + 1 << ": "
-            << run.Error.Description << "\n";
-    return kExitFailure;
+  int status = kExitOk;
+  {
+    TStdoutLog out(ctx.Out);
+    status = Outcome(RunScriptText(model.get(), language, text, procedure, out.Log), scriptFile,
+                     ctx.Err);
   }
-  if (save) SaveInPlace(*global, *model, modelFile);
-  return kExitOk;
+  if (status == kExitOk && save) SaveInPlace(*global, *model, modelFile);
+  return status;
+}
+
+int RunRunTemplate(TCliContext& ctx) {
+  const std::string& modelFile = ctx.Positional[0];
+  const std::string& name = ctx.Positional[1];
+  const std::string procedure = ProcedureOption(ctx);
+  auto global = OpenGlobal(ctx.Common);
+  auto model = OpenModelFile(*global, modelFile, false);
+  const auto sources =
+      ScriptTemplateSources(model.get(), &global->UserDefinitions().SystemTemplates,
+                            &global->Definitions().SystemTemplates);
+  TTemplate* script = FindRunTemplate(sources, name, global->Config().DefaultLanguage());
+  if (!script) throw EFailure("no script template \"" + name + "\" in the model or its definition");
+  TStdoutLog out(ctx.Out);
+  return Outcome(
+      RunTemplateProcedure(*script, procedure, model.get(), out.Log, &global->ScriptLanguages()),
+      script->Name, ctx.Err);
 }
 
 }  // namespace
@@ -117,4 +153,20 @@ void AddScriptCommands(std::map<std::string, TCommand>& commands) {
       2,
       2,
       RunRunScript};
+  commands["run-template"] = {
+      "run a procedure of a script template against a model",
+      "veltrand-cli run-template MODEL NAME [--procedure NAME] [common options]\n"
+      "\n"
+      "Runs the script template NAME of the model or of its database definition (the\n"
+      "model's own first, then the user definition's, the definition's, the user system\n"
+      "and the system templates) as a menu command does: its top-level code, then the\n"
+      "procedure (Main by default), with \"Template\", \"Model\", \"Log\" and\n"
+      "\"Scripting\". The log goes to stdout; a script error goes to stderr as\n"
+      "NAME:LINE:COLUMN: message, with exit status 1. The model file is not written.\n"
+      "\n"
+      "  --procedure NAME   the procedure to call after the top-level code\n",
+      {{"--procedure", nullptr, true}},
+      2,
+      2,
+      RunRunTemplate};
 }

@@ -5,6 +5,7 @@
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "gen/TemplateSource.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 #include "script/ScriptingError.h"
@@ -165,6 +166,14 @@ void TScriptEngine2::CopyNamedItems(TScriptEngine& source) {
   }
 }
 
+TTemplate* TScriptEngine2::FindAt(const std::string& name, int level) const {
+  if (m_TemplateSource) {
+    return const_cast<TTemplate*>(m_TemplateSource->Find(
+        level, [&name](const TTemplate& t) { return t.Enabled && SameText(t.Name, name); }));
+  }
+  return m_Model ? const_cast<TTemplate*>(FindTemplate(*m_Model, name, level)) : nullptr;
+}
+
 bool TScriptEngine2::EnsureScriptParsed() {
   if (m_ScriptParsed || Loaded()) return true;
   m_ScriptParsed = LoadScript(ScriptText());
@@ -185,9 +194,8 @@ HRESULT TScriptEngine2::LookupMember(const std::vector<std::string>& names, DISP
 
   if (SameText(Trim(name), "inherited")) {
     const int level = m_Template ? m_Template->Level : 0;
-    if (level == 0 || !m_Model) return DISP_E_MEMBERNOTFOUND;
-    TTemplate* ancestor =
-        const_cast<TTemplate*>(FindTemplate(*m_Model, m_Template->Name, level - 1));
+    if (level == 0) return DISP_E_MEMBERNOTFOUND;
+    TTemplate* ancestor = FindAt(m_Template->Name, level - 1);
     if (!ancestor) return DISP_E_MEMBERNOTFOUND;
     for (std::size_t i = 0; i < m_Nested.size(); ++i) {
       const TNestedMember& n = m_Nested[i];
@@ -218,10 +226,11 @@ HRESULT TScriptEngine2::LookupMember(const std::vector<std::string>& names, DISP
       return S_OK;
     }
   }
-  if (!m_Model) return DISP_E_MEMBERNOTFOUND;
-  int level = tlError;
-  TTemplate* found = const_cast<TTemplate*>(FindTemplate(*m_Model, name, tlError, 0, &level));
+  int level = tlModel;
+  TTemplate* found = nullptr;
+  for (; level >= tlSystem && !found; --level) found = FindAt(name, level);
   if (!found) return DISP_E_MEMBERNOTFOUND;
+  ++level;
   dispId = AppendNested({name, TNestedMember::TKind::Template, -1, found, level});
   return S_OK;
 }
@@ -247,6 +256,7 @@ TScriptEngine2* TScriptEngine2::ChildFor(const TNestedMember& member, HRESULT& h
     return nullptr;
   }
   child->m_Languages = m_Languages;
+  child->m_TemplateSource = m_TemplateSource;
   child->CopyNamedItems(*this);
   child->OnError = OnError;
   return m_Children.emplace(key, std::move(child)).first->second.get();

@@ -27,6 +27,7 @@
 class TModel;
 class TTemplate;
 class TListScriptLang;
+class ITemplateSource;
 
 class TScriptEngine : public TKVAO2 {
  public:
@@ -123,6 +124,9 @@ class TScriptEngine2 : public TScriptEngine, public IMemberKinds {
   const std::string& ScriptText();
   void SetScriptText(std::string text);
   std::string TranslatorLanguage;
+  // The template levels that other templates and ancestors are looked up in (the
+  // generator's); without them the model's template search.
+  void SetTemplateSource(const ITemplateSource* source) { m_TemplateSource = source; }
   // The script language list that names the languages of other templates; the two
   // built-in languages when none is set.
   void SetLanguages(const TListScriptLang* languages) { m_Languages = languages; }
@@ -147,10 +151,13 @@ class TScriptEngine2 : public TScriptEngine, public IMemberKinds {
   DISPID AppendNested(TNestedMember member);
   TScriptEngine2* ChildFor(const TNestedMember& member, HRESULT& hr);
   std::string LanguageName(int number) const;
+  // The enabled template of a name at one level; none when there is none.
+  TTemplate* FindAt(const std::string& name, int level) const;
 
   TTemplate* m_Template;
   TModel* m_Model;
   const TListScriptLang* m_Languages = nullptr;
+  const ITemplateSource* m_TemplateSource = nullptr;
   std::string m_ScriptText;
   bool m_ScriptTextTaken = false;
   bool m_ScriptParsed = false;

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/config/ModelStorage.h"
 #include "cli/CliFixture.h"
+#include "core/Template.h"
+#include "core/model.h"
+#include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +143,59 @@ TEST_F(CliScriptTest, AMissingScriptFileFails) {
   auto r = CliIn("run-script shop.qex none.js");
   EXPECT_EQ(1, r.ExitCode);
   EXPECT_EQ("veltrand-cli: error: script file not found: none.js\n", r.Err);
+}
+
+// The shop model with a model-level createdatabase template that calls a JScript
+// template, and that script template.
+class CliTemplateScriptTest : public CliScriptTest {
+ protected:
+  void SetUp() override {
+    CliScriptTest::SetUp();
+    TShippedDefinitions shipped;
+    auto model = shipped.Load(Work() / "shop.qex");
+    TTemplate* create = model->Templates.AddNew();
+    create->Name = "createdatabase";
+    create->Level = tlModel;
+    create->Value = {"-- @JSCRIPT(Header)", "@SCRIPTPROC(Header, Count, 'tables', 7 / 2)"};
+    TTemplate* header = model->Templates.AddNew();
+    header->Name = "Header";
+    header->Level = tlModel;
+    header->Language = 1;
+    header->MainScript = true;
+    header->Value = {
+        "function Main() { return 'model ' + Model.ModelName; }",
+        "function Count(what, n) { return Model.CountEntities + ' ' + what + ' ' + n; }",
+        "function Menu() { Log.Writeln('menu ' + Template.Name); }",
+        "function Broken() {",
+        "  Log.Write('half');",
+        "  Model.Nothing;",
+        "}"};
+    model->BackupFiles = false;
+    ASSERT_TRUE(SaveModel(*model, (Work() / "scripted.qel").string(), shipped.Global()));
+  }
+};
+
+TEST_F(CliTemplateScriptTest, GenerationRunsTheScriptMacros) {
+  auto r = CliIn("generate scripted.qel -o -");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("-- model Shop\r\n13 tables 3\r\n", r.Out);
+}
+
+TEST_F(CliTemplateScriptTest, RunTemplateCallsAProcedureOfTheTemplate) {
+  auto r = CliIn("run-template scripted.qel header --procedure Menu");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("menu Header\n", r.Out);
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+
+  r = CliIn("run-template scripted.qel Header --procedure Broken");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("half\n", r.Out);
+  EXPECT_EQ("Header:6:1: Object doesn't support this property or method\n", r.Err);
+
+  r = CliIn("run-template scripted.qel Nothing");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("veltrand-cli: error: no script template \"Nothing\" in the model or its definition\n",
+            r.Err);
 }
 
 }  // namespace
