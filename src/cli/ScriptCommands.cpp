@@ -1,4 +1,8 @@
 // The commands that run users' scripts against a model.
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +97,27 @@ std::string ProcedureOption(const TCliContext& ctx) {
   return procedure;
 }
 
+// Ends the process when the script runs too long. The script engine cannot be interrupted
+// while it runs no host call, so the limit is kept by the process: the signal handler
+// says so on stderr and exits without touching the model.
+extern "C" void ScriptTimeLimitReached(int) {
+  static const char kMessage[] =
+      "veltrand-cli: error: the script ran longer than --timeout allows\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  ::_exit(kExitFailure);
+}
+
+void SetTimeLimit(const TCliContext& ctx) {
+  const std::optional<std::string> value = ctx.Options.Value("--timeout");
+  if (!value) return;
+  const std::string text = Trim(*value);
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) == 0)
+    throw EUsage("--timeout takes a number of seconds from 1 to 999999, not \"" + *value + "\"");
+  std::signal(SIGALRM, ScriptTimeLimitReached);
+  ::alarm(static_cast<unsigned>(std::stoi(text)));
+}
+
 int RunRunScript(TCliContext& ctx) {
   const std::string& modelFile = ctx.Positional[0];
   const std::string& scriptFile = ctx.Positional[1];
@@ -106,12 +131,14 @@ int RunRunScript(TCliContext& ctx) {
   auto global = OpenGlobal(ctx.Common);
   auto model = OpenModelFile(*global, modelFile, false);
 
+  SetTimeLimit(ctx);
   int status = kExitOk;
   {
     TStdoutLog out(ctx.Out);
     status = Outcome(RunScriptText(model.get(), language, text, procedure, out.Log), scriptFile,
                      ctx.Err);
   }
+  ::alarm(0);  // the run is over: the save is not cut short
   if (status == kExitOk && save) SaveInPlace(*global, *model, modelFile);
   return status;
 }
@@ -148,8 +175,11 @@ void AddScriptCommands(std::map<std::string, TCommand>& commands) {
       "\n"
       "  --procedure NAME   the procedure to call after the top-level code\n"
       "  --save             write the changed model back to MODEL (without it the\n"
-      "                     model file is left untouched)\n",
-      {{"--procedure", nullptr, true}, {"--save", nullptr, false}},
+      "                     model file is left untouched)\n"
+      "  --timeout SECONDS  end the run (exit status 1, model untouched) when the\n"
+      "                     script runs longer; a script loop that calls nothing of\n"
+      "                     the host cannot be stopped otherwise\n",
+      {{"--procedure", nullptr, true}, {"--save", nullptr, false}, {"--timeout", nullptr, true}},
       2,
       2,
       RunRunScript};

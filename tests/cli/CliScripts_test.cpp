@@ -139,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
         TRunCase{"AnUnknownExtension", "u.txt", "", "", 2, "",
                  "veltrand-cli: cannot tell the language of u.txt"}));
 
+TEST_F(CliScriptTest, TimeoutEndsALoopThatNeverCallsTheHost) {
+  const std::string before = Slurp(Work() / "shop.qex");
+  auto r = RunScript("loop.js",
+                     "function Main() {\n"
+                     "  Model.ReadOnly = false;\n"
+                     "  Model.Entities(0).Name = 'Changed';\n"
+                     "  Log.Writeln('looping');\n"
+                     "  for (;;) {}\n"
+                     "}\n",
+                     "--save --timeout 1");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("looping\n", r.Out);
+  EXPECT_EQ("veltrand-cli: error: the script ran longer than --timeout allows\n", r.Err);
+  EXPECT_EQ(before, Slurp(Work() / "shop.qex"));
+  EXPECT_EQ(2, RunScript("t.js", "function Main() {}", "--timeout 0").ExitCode);
+  EXPECT_EQ(0, RunScript("t.js", "function Main() {}", "--timeout 5").ExitCode);
+}
+
 TEST_F(CliScriptTest, AMissingScriptFileFails) {
   auto r = CliIn("run-script shop.qex none.js");
   EXPECT_EQ(1, r.ExitCode);
