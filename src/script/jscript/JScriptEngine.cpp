@@ -24,9 +24,7 @@
 
 namespace {
 
-constexpr const char* kHiddenObject = DUK_HIDDEN_SYMBOL("o");
-constexpr const char* kHiddenId = DUK_HIDDEN_SYMBOL("i");
-constexpr const char* kHiddenKind = DUK_HIDDEN_SYMBOL("k");
+constexpr const char* kHiddenBinding = DUK_HIDDEN_SYMBOL("b");
 
 // What a C function does once the C++ work is done.
 enum TAfter : int {
@@ -133,7 +131,7 @@ struct TJScriptEngine::TBridge {
       UserInteraction().SetAbortRequested(false);
       e.m_Aborted = true;
     }
-    if (e.m_Aborted) e.m_Error = kMsgAborted;
+    if (e.m_Aborted) SetMessage(e, kMsgAborted);
     return e.m_Aborted;
   }
 
@@ -156,6 +154,26 @@ struct TJScriptEngine::TBridge {
     return ids[0];
   }
 
+  // The member a key names on an object, through the engine's cache; -1 for none.
+  static DISPID Resolve(TJScriptEngine& e, duk_context* ctx, IDispatch* object, TMemberCall& call) {
+    duk_size_t len = 0;
+    const char* key = duk_get_lstring(ctx, 1, &len);
+    const TNameKey cacheKey{object, duk_get_heapptr(ctx, 1)};
+    auto it = e.m_Resolved.find(cacheKey);
+    if (it != e.m_Resolved.end() && it->second.Name.size() == len &&
+        std::memcmp(it->second.Name.data(), key, len) == 0) {
+      call = it->second.Call;
+      return it->second.Id;
+    }
+    const DISPID id = Lookup(object, key, len);
+    if (id == -1) return -1;
+    call = MemberCallOf(object, id);
+    if (auto* kvao = dynamic_cast<TKVAO*>(object);
+        kvao && id >= 1001 && static_cast<std::size_t>(id - 1001) < kvao->MemberRecords().size())
+      e.m_Resolved[cacheKey] = {std::string(key, len), id, call};
+    return id;
+  }
+
   // The get trap: (target, key, receiver).
   static TAfter Get(TJScriptEngine& e, duk_context* ctx) noexcept {
     try {
@@ -163,18 +181,18 @@ struct TJScriptEngine::TBridge {
       auto it = e.m_ObjectOfTarget.find(duk_get_heapptr(ctx, 0));
       if (it != e.m_ObjectOfTarget.end()) object = it->second;
       if (!object || duk_is_symbol(ctx, 1) || !duk_is_string(ctx, 1)) return kPushUndefined;
-      duk_size_t len = 0;
-      const char* key = duk_get_lstring(ctx, 1, &len);
       if (CheckAbort(e)) return kRaise;
-      const DISPID id = Lookup(object, key, len);
+      TMemberCall call = TMemberCall::Property;
+      const DISPID id = Resolve(e, ctx, object, call);
       if (id == -1) {
+        duk_size_t len = 0;
+        const char* key = duk_get_lstring(ctx, 1, &len);
         const std::string name(key, len);
         if (name == "toString") return kPushToString;
         if (name == "valueOf" || name == "toJSON" || name == "then") return kPushUndefined;
         e.m_Error = kMsgNoMember;
         return kRaise;
       }
-      const TMemberCall call = MemberCallOf(object, id);
       if (call != TMemberCall::Property) {
         e.m_PendingObject = object;
         e.m_PendingId = id;
@@ -277,6 +295,13 @@ struct TJScriptEngine::TBridge {
   }
 
   static void ClearDateArgs(TJScriptEngine& e) noexcept { e.m_DateArgs.clear(); }
+  static void SetMessage(TJScriptEngine& e, const char* message) noexcept {
+    try {
+      e.m_Error = message;
+    } catch (...) {
+      e.m_Error.clear();
+    }
+  }
   static bool MarkDateArg(TJScriptEngine& e, duk_idx_t i) noexcept {
     try {
       if (e.m_DateArgs.size() <= static_cast<std::size_t>(i))
@@ -396,15 +421,22 @@ struct TJScriptEngine::TBridge {
     return 0;
   }
 
+  static const TBinding* NewBinding(TJScriptEngine& e, IDispatch* object, DISPID id,
+                                    int kind) noexcept {
+    try {
+      e.m_Bindings.push_back({object, id, kind});
+      return &e.m_Bindings.back();
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
   static void PushBound(duk_context* ctx, IDispatch* object, DISPID id, int kind,
                         duk_c_function fn) {
+    const TBinding* binding = NewBinding(Of(ctx), object, id, kind);
     duk_push_c_function(ctx, fn, DUK_VARARGS);
-    duk_push_pointer(ctx, object);
-    duk_put_prop_string(ctx, -2, kHiddenObject);
-    duk_push_int(ctx, id);
-    duk_put_prop_string(ctx, -2, kHiddenId);
-    duk_push_int(ctx, kind);
-    duk_put_prop_string(ctx, -2, kHiddenKind);
+    duk_push_pointer(ctx, const_cast<TBinding*>(binding));
+    duk_put_prop_string(ctx, -2, kHiddenBinding);
   }
 
   static void* FindBound(TJScriptEngine& e, IDispatch* object, DISPID id) noexcept {
@@ -475,13 +507,16 @@ struct TJScriptEngine::TBridge {
   // Reads the object, DISPID and kind a bound function carries.
   static void ReadBinding(duk_context* ctx, IDispatch*& object, DISPID& id, int& kind) {
     duk_push_current_function(ctx);
-    duk_get_prop_string(ctx, -1, kHiddenObject);
-    object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
-    duk_get_prop_string(ctx, -2, kHiddenId);
-    id = duk_get_int(ctx, -1);
-    duk_get_prop_string(ctx, -3, kHiddenKind);
-    kind = duk_get_int(ctx, -1);
-    duk_pop_n(ctx, 4);
+    duk_get_prop_string(ctx, -1, kHiddenBinding);
+    const auto* binding = static_cast<const TBinding*>(duk_get_pointer(ctx, -1));
+    duk_pop_2(ctx);
+    if (!binding) {
+      SetMessage(Of(ctx), "Internal error");  // the binding could not be made
+      Raise(ctx);
+    }
+    object = binding->Object;
+    id = binding->Id;
+    kind = binding->Kind;
   }
 
   static duk_ret_t BoundCall(duk_context* ctx) {
@@ -723,6 +758,8 @@ void TJScriptEngine::Close() {
   m_ObjectOfProxy.clear();
   m_ObjectOfTarget.clear();
   m_BoundOf.clear();
+  m_Bindings.clear();
+  m_Resolved.clear();
   m_ProxyCount = 0;
   m_Handler = m_ProxyArray = m_DateCtor = m_ToString = nullptr;
   m_Value.Clear();

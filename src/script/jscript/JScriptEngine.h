@@ -15,6 +15,7 @@
 // execution-timeout hook: a loop that never calls the host runs on.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,32 @@ class TJScriptEngine : public IScriptLanguageEngine {
     }
   };
   std::unordered_map<TBoundKey, void*, TBoundHash> m_BoundOf;
+  // What each bound function calls; a function carries a pointer to its entry.
+  struct TBinding {
+    IDispatch* Object = nullptr;
+    DISPID Id = -1;
+    int Kind = 0;
+  };
+  std::deque<TBinding> m_Bindings;
+  // Names already resolved on an object, by the script's interned key string; only
+  // declared members, whose numbers never change, are kept. The name is compared again
+  // on every hit, since a collected key string may leave its address to another.
+  struct TNameKey {
+    IDispatch* Object;
+    const void* Key;
+    bool operator==(const TNameKey&) const = default;
+  };
+  struct TNameHash {
+    std::size_t operator()(const TNameKey& k) const {
+      return std::hash<const void*>()(k.Object) ^ (std::hash<const void*>()(k.Key) << 1);
+    }
+  };
+  struct TResolvedName {
+    std::string Name;
+    DISPID Id = -1;
+    TMemberCall Call = TMemberCall::Property;
+  };
+  std::unordered_map<TNameKey, TResolvedName, TNameHash> m_Resolved;
   unsigned m_ProxyCount = 0;
   void* m_Handler = nullptr;     // the proxies' trap object
   void* m_ProxyArray = nullptr;  // keeps the proxies alive
