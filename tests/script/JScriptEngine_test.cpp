@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TToHostCase{"true", VT_BOOL}, TToHostCase{"null", VT_NULL},
                       TToHostCase{"undefined", VT_EMPTY}, TToHostCase{"", VT_EMPTY},
                       TToHostCase{"new Date(2024, 0, 31, 12, 0, 0)", VT_DATE},
-                      TToHostCase{"Probe", VT_DISPATCH}, TToHostCase{"Probe.Self", VT_DISPATCH}));
+                      TToHostCase{"Probe", VT_DISPATCH}, TToHostCase{"Probe.Self", VT_DISPATCH},
+                      TToHostCase{"{ a: 1 }", VT_DISPATCH}, TToHostCase{"[1, 2]", VT_DISPATCH},
+                      TToHostCase{"Math.max", VT_DISPATCH}));
 
 TEST_F(JScriptTest, PassesValuesAsTheyAre) {
   Run("function Main() { Probe.Take(-7); Probe.Take('a\\u00e9b'); Probe.Take(false);"
@@ -134,6 +136,68 @@ TEST_F(JScriptTest, ProcedureArgumentsAndResultsConvertBothWays) {
   Variant result;
   EXPECT_EQ(S_OK, engine.CallProcedureWithArgs("Join", DISPATCH_METHOD, result, args));
   EXPECT_EQ("7/x/IProbe", result.AsString());
+}
+
+// ---- script objects handed to the host --------------------------------------------------
+
+// Calls a member of a dispatch by name.
+HRESULT CallMember(IDispatch* object, const std::string& name, std::uint16_t flags,
+                   std::vector<Variant> args, Variant* result, ExcepInfo* excep = nullptr) {
+  std::vector<DISPID> ids;
+  if (object->GetIDsOfNames({name}, ids) != S_OK) return DISP_E_UNKNOWNNAME;
+  DispParams params = MakeArgs(std::move(args));
+  return object->Invoke(ids[0], flags, params, result, excep);
+}
+
+TEST_F(JScriptTest, AScriptObjectReachesTheHostAsADispatch) {
+  Run("function Main() {\n"
+      "  Probe.Take({ n: 2, twice: function (x) { return this.n * x; },\n"
+      "               fail: function () { throw new Error('inside'); } });\n"
+      "  Probe.Take(function (a, b) { return a + '-' + b; });\n"
+      "}");
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  ASSERT_EQ(2u, probe.Taken.size());
+  ASSERT_EQ(VT_DISPATCH, probe.Taken[0].BaseType());
+  IDispatch* object = probe.Taken[0].AsDispatch();
+  Variant r;
+  EXPECT_EQ(S_OK, CallMember(object, "twice", DISPATCH_METHOD, {Variant::Int(21)}, &r));
+  EXPECT_EQ(42, r.AsInt());
+  EXPECT_EQ(S_OK, CallMember(object, "n", DISPATCH_PROPERTYPUT, {Variant::Int(5)}, nullptr));
+  EXPECT_EQ(S_OK, CallMember(object, "n", DISPATCH_PROPERTYGET, {}, &r));
+  EXPECT_EQ(5, r.AsInt());
+  ExcepInfo excep;
+  EXPECT_EQ(DISP_E_EXCEPTION, CallMember(object, "fail", DISPATCH_METHOD, {}, &r, &excep));
+  EXPECT_EQ("inside", excep.Description);
+  EXPECT_TRUE(errors.empty());  // an error inside goes back to the host that called
+
+  // A function is called through DISPID 0.
+  DispParams args = MakeArgs({Variant::String("a"), Variant::Int(1)});
+  EXPECT_EQ(S_OK, probe.Taken[1].AsDispatch()->Invoke(0, DISPATCH_METHOD, args, &r, nullptr));
+  EXPECT_EQ("a-1", r.AsString());
+}
+
+TEST_F(JScriptTest, AScriptObjectComesBackAsItself) {
+  const Variant r = Run(
+      "var kept = { name: 'kept' };\n"
+      "function Main() { Probe.Value = kept; return Probe.Value === kept && Probe.Value.name; }");
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  EXPECT_EQ("kept", r.AsString());
+}
+
+TEST(JScriptObjects, AnObjectOutlivingItsEngineSaysSo) {
+  TScriptedUserInteraction ui;
+  TScriptProbe probe;
+  {
+    TScriptEngine engine("JScript");
+    engine.AddNamedItem("Probe", &probe, false);
+    engine.ExecuteText("function Main() { Probe.Take({ a: 1 }); }");
+  }
+  ASSERT_EQ(1u, probe.Taken.size());
+  Variant r;
+  ExcepInfo excep;
+  EXPECT_EQ(DISP_E_EXCEPTION,
+            CallMember(probe.Taken[0].AsDispatch(), "a", DISPATCH_PROPERTYGET, {}, &r, &excep));
+  EXPECT_EQ("The script that made this object has ended.", excep.Description);
 }
 
 // ---- members through the proxies ------------------------------------------------------

@@ -114,9 +114,13 @@ struct TJScriptEngine::TBridge {
           const char* s = duk_get_lstring(ctx, idx, &len);
           return Variant::String(std::string(s ? s : "", len));
         }
-        case DUK_TYPE_OBJECT:
-          if (IDispatch* d = ProxyObject(e, duk_get_heapptr(ctx, idx))) return Variant::Dispatch(d);
+        case DUK_TYPE_OBJECT: {
+          void* heapPtr = duk_get_heapptr(ctx, idx);
+          if (IDispatch* d = ProxyObject(e, heapPtr)) return Variant::Dispatch(d);
+          auto it = e.m_WrapperOf.find(heapPtr);
+          if (it != e.m_WrapperOf.end()) return Variant::Dispatch(it->second);
           return Variant();
+        }
         default:
           return Variant();
       }
@@ -341,7 +345,8 @@ struct TJScriptEngine::TBridge {
 
   // ---- Duktape side (plain values only) -----------------------------------------------
 
-  // Replaces a Date at idx by its milliseconds; true when it was one.
+  // Makes a value at idx ready for ToVariant: a Date is replaced by its milliseconds (the
+  // answer is then true); any other script object gets its dispatch.
   static bool NormalizeDate(duk_context* ctx, duk_idx_t idx) {
     TJScriptEngine& e = Of(ctx);
     if (!duk_is_object(ctx, idx) || ProxyObject(e, duk_get_heapptr(ctx, idx))) return false;
@@ -349,12 +354,150 @@ struct TJScriptEngine::TBridge {
     duk_push_heapptr(ctx, e.m_DateCtor);
     const bool isDate = duk_instanceof(ctx, idx, -1) != 0;
     duk_pop(ctx);
-    if (!isDate) return false;
+    if (!isDate) {
+      WrapObject(ctx, idx);
+      return false;
+    }
     duk_get_prop_string(ctx, idx, "getTime");
     duk_dup(ctx, idx);
     duk_call_method(ctx, 0);
     duk_replace(ctx, idx);
     return true;
+  }
+
+  // ---- script objects seen by the host -------------------------------------------------
+
+  // The dispatch of one script object: names get numbers as they are asked for, DISPID 0
+  // calls the object itself (a function).
+  class TObjectDispatch : public IDispatch {
+   public:
+    TObjectDispatch(TJScriptEngine& engine, void* heapPtr) : m_Engine(&engine), m_Object(heapPtr) {}
+
+    HRESULT GetIDsOfNames(const std::vector<std::string>& names,
+                          std::vector<DISPID>& dispIds) override {
+      dispIds.assign(names.size(), -1);
+      if (names.size() != 1) return DISP_E_UNKNOWNNAME;
+      auto it = std::find(m_Names.begin(), m_Names.end(), names[0]);
+      if (it == m_Names.end()) it = m_Names.insert(m_Names.end(), names[0]);
+      dispIds[0] = static_cast<DISPID>(it - m_Names.begin()) + 1;
+      return S_OK;
+    }
+
+    HRESULT Invoke(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result,
+                   ExcepInfo* excepInfo) override {
+      if (!m_Engine || !m_Engine->m_Ctx) {
+        if (excepInfo) excepInfo->Description = kMsgScriptEnded;
+        return DISP_E_EXCEPTION;
+      }
+      if (dispId < 0 || static_cast<std::size_t>(dispId) > m_Names.size())
+        return DISP_E_MEMBERNOTFOUND;
+      if (m_Engine->m_Aborted) return E_ABORT;
+      const std::string* name =
+          dispId == 0 ? nullptr : &m_Names[static_cast<std::size_t>(dispId - 1)];
+      TObjectCall call{
+          m_Object, name ? name->data() : nullptr, name ? name->size() : 0, flags, &params, false};
+      duk_context* ctx = m_Engine->m_Ctx;
+      if (duk_safe_call(ctx, &CallObject, &call, 0, 1) != DUK_EXEC_SUCCESS) {
+        // The error goes back to the host that made the call, not to the site.
+        m_Engine->m_LastError = {};
+        if (duk_safe_call(ctx, &ReadError, nullptr, 0, 1) == DUK_EXEC_SUCCESS && excepInfo) {
+          excepInfo->Source = kRuntimeError;
+          excepInfo->Description = m_Engine->m_LastError.Description;
+        }
+        duk_pop_2(ctx);
+        return m_Engine->m_Aborted ? E_ABORT : DISP_E_EXCEPTION;
+      }
+      if (result) *result = ToVariant(*m_Engine, ctx, -1, call.ResultIsDate);
+      duk_pop(ctx);
+      return S_OK;
+    }
+
+    void Detach() { m_Engine = nullptr; }
+
+   private:
+    TJScriptEngine* m_Engine;
+    void* m_Object;
+    std::vector<std::string> m_Names;
+  };
+
+  struct TObjectCall {
+    void* Object;
+    const char* Name;  // none: the object itself is called
+    std::size_t NameLength;
+    std::uint16_t Flags;
+    DispParams* Params;
+    bool ResultIsDate;
+  };
+
+  static duk_ret_t CallObject(duk_context* ctx, void* udata) {
+    auto* call = static_cast<TObjectCall*>(udata);
+    duk_push_heapptr(ctx, call->Object);
+    const duk_idx_t object = duk_get_top_index(ctx);
+    const std::size_t count = call->Params->Args.size();
+    if (call->Name && (call->Flags & DISPATCH_PROPERTYPUT)) {
+      if (count > 0)
+        PushVariant(ctx, call->Params->Args[0]);
+      else
+        duk_push_undefined(ctx);
+      duk_put_prop_lstring(ctx, object, call->Name, call->NameLength);
+      duk_push_undefined(ctx);
+      return 1;
+    }
+    if (call->Name)
+      duk_get_prop_lstring(ctx, object, call->Name, call->NameLength);
+    else
+      duk_dup(ctx, object);
+    const bool callable = duk_is_callable(ctx, -1) != 0;
+    if ((call->Flags & DISPATCH_METHOD) && (callable || !(call->Flags & DISPATCH_PROPERTYGET))) {
+      if (call->Name)
+        duk_dup(ctx, object);
+      else
+        duk_push_undefined(ctx);
+      for (std::size_t i = 0; i < count; ++i) PushVariant(ctx, call->Params->Args[count - 1 - i]);
+      duk_call_method(ctx, static_cast<duk_idx_t>(count));
+    }
+    call->ResultIsDate = NormalizeDate(ctx, -1);
+    return 1;
+  }
+
+  static void* WrappedObject(TJScriptEngine& e, IDispatch* object) noexcept {
+    auto it = e.m_ObjectOfWrapper.find(object);
+    return it == e.m_ObjectOfWrapper.end() ? nullptr : it->second;
+  }
+
+  // Makes the dispatch of the script object at idx (once per object) and keeps the object
+  // reachable.
+  static void WrapObject(duk_context* ctx, duk_idx_t idx) {
+    TJScriptEngine& e = Of(ctx);
+    void* heapPtr = duk_get_heapptr(ctx, idx);
+    if (e.m_WrapperOf.count(heapPtr) != 0) return;
+    duk_push_heapptr(ctx, e.m_ProxyArray);
+    duk_dup(ctx, idx);
+    duk_put_prop_index(ctx, -2, e.m_ProxyCount++);
+    duk_pop(ctx);
+    RememberWrapper(e, heapPtr);
+  }
+
+  static void RememberWrapper(TJScriptEngine& e, void* heapPtr) noexcept {
+    try {
+      e.m_Wrappers.push_back(std::make_unique<TObjectDispatch>(e, heapPtr));
+      IDispatch* wrapper = e.m_Wrappers.back().get();
+      e.m_WrapperOf[heapPtr] = wrapper;
+      e.m_ObjectOfWrapper[wrapper] = heapPtr;
+    } catch (...) {
+    }
+  }
+
+  // The dispatches of an engine that closes: they answer that their script has ended.
+  static void DetachWrappers(TJScriptEngine& e) {
+    static std::vector<std::unique_ptr<IDispatch>> ended;
+    for (auto& w : e.m_Wrappers) {
+      static_cast<TObjectDispatch*>(w.get())->Detach();
+      ended.push_back(std::move(w));
+    }
+    e.m_Wrappers.clear();
+    e.m_WrapperOf.clear();
+    e.m_ObjectOfWrapper.clear();
   }
 
   static void PushDispatch(duk_context* ctx, IDispatch* object) {
@@ -365,6 +508,10 @@ struct TJScriptEngine::TBridge {
     TJScriptEngine& e = Of(ctx);
     if (void* proxy = FindProxy(e, object)) {
       duk_push_heapptr(ctx, proxy);
+      return;
+    }
+    if (void* own = WrappedObject(e, object)) {
+      duk_push_heapptr(ctx, own);
       return;
     }
     duk_push_bare_object(ctx);
@@ -752,6 +899,7 @@ HRESULT TJScriptEngine::SetScriptSite(IScriptSite* site) {
 }
 
 void TJScriptEngine::Close() {
+  TBridge::DetachWrappers(*this);
   if (m_Ctx) duk_destroy_heap(m_Ctx);
   m_Ctx = nullptr;
   m_ProxyOf.clear();

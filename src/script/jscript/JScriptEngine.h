@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,7 @@ class TJScriptEngine : public IScriptLanguageEngine {
   static constexpr const char* kRuntimeError = "JScript runtime error";
   static constexpr const char* kMsgNoMember = "Object doesn't support this property or method";
   static constexpr const char* kMsgAborted = "The script was stopped.";
+  static constexpr const char* kMsgScriptEnded = "The script that made this object has ended.";
 
   TJScriptEngine();
   ~TJScriptEngine() override;
@@ -101,6 +103,12 @@ class TJScriptEngine : public IScriptLanguageEngine {
     int Kind = 0;
   };
   std::deque<TBinding> m_Bindings;
+  // Script objects handed to the host, each seen there through a dispatch of its own; the
+  // objects stay reachable from the stash. When the engine closes, the dispatches stay
+  // (the host may still hold them) but answer that their script has ended.
+  std::vector<std::unique_ptr<IDispatch>> m_Wrappers;
+  std::unordered_map<void*, IDispatch*> m_WrapperOf;
+  std::unordered_map<IDispatch*, void*> m_ObjectOfWrapper;
   // Names already resolved on an object, by the script's interned key string; only
   // declared members, whose numbers never change, are kept. The name is compared again
   // on every hit, since a collected key string may leave its address to another.
