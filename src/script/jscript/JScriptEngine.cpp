@@ -392,10 +392,11 @@ struct TJScriptEngine::TBridge {
       if (dispId < 0 || static_cast<std::size_t>(dispId) > m_Names.size())
         return DISP_E_MEMBERNOTFOUND;
       if (m_Engine->m_Aborted) return E_ABORT;
-      const std::string* name =
-          dispId == 0 ? nullptr : &m_Names[static_cast<std::size_t>(dispId - 1)];
-      TObjectCall call{
-          m_Object, name ? name->data() : nullptr, name ? name->size() : 0, flags, &params, false};
+      // A copy: a nested lookup may grow the list while the call runs.
+      const std::string name =
+          dispId == 0 ? std::string() : m_Names[static_cast<std::size_t>(dispId - 1)];
+      TObjectCall call{m_Object, dispId == 0 ? nullptr : name.data(), name.size(), flags, &params,
+                       false};
       duk_context* ctx = m_Engine->m_Ctx;
       if (duk_safe_call(ctx, &CallObject, &call, 0, 1) != DUK_EXEC_SUCCESS) {
         // The error goes back to the host that made the call, not to the site.
@@ -995,7 +996,8 @@ HRESULT TJScriptEngine::TGlobalDispatch::Invoke(DISPID dispId, std::uint16_t fla
   if (!ctx || dispId < 1 || static_cast<std::size_t>(dispId) > m_Names.size())
     return DISP_E_MEMBERNOTFOUND;
   if (m_Engine.m_Aborted) return E_ABORT;
-  const std::string& name = m_Names[static_cast<std::size_t>(dispId - 1)];
+  // A copy: a nested lookup may grow the list while the call runs.
+  const std::string name = m_Names[static_cast<std::size_t>(dispId - 1)];
   TBridge::TGlobalCall call{name.data(), name.size(), flags, &params, false};
   if (duk_safe_call(ctx, &TBridge::CallGlobal, &call, 0, 1) != DUK_EXEC_SUCCESS) {
     m_Engine.ReportError(false);
