@@ -1,5 +1,7 @@
 #include "script/MsScriptEngine.h"
 
+#include <initializer_list>
+
 #include "app/config/ListScriptLang.h"
 #include "core/ModelTemplates.h"
 #include "core/Template.h"
@@ -166,12 +168,23 @@ void TScriptEngine2::CopyNamedItems(TScriptEngine& source) {
   }
 }
 
-TTemplate* TScriptEngine2::FindAt(const std::string& name, int level) const {
-  if (m_TemplateSource) {
-    return const_cast<TTemplate*>(m_TemplateSource->Find(
-        level, [&name](const TTemplate& t) { return t.Enabled && SameText(t.Name, name); }));
-  }
-  return m_Model ? const_cast<TTemplate*>(FindTemplate(*m_Model, name, level)) : nullptr;
+TTemplate* TScriptEngine2::FindAt(const std::string& name, int level,
+                                  const std::string* languageWin) const {
+  const auto accept = [&name, languageWin](const TTemplate& t) {
+    return t.Enabled && SameText(t.Name, name) &&
+           (!languageWin || SameText(t.LanguageWin, *languageWin));
+  };
+  if (m_TemplateSource) return const_cast<TTemplate*>(m_TemplateSource->Find(level, accept));
+  if (!m_Model) return nullptr;
+  const TTemplateList* list = nullptr;
+  if (level == tlModel)
+    list = &m_Model->Templates;
+  else if (level < tlModel && m_Model->Definition)
+    list = m_Model->Definition->Templates(level);
+  if (!list) return nullptr;
+  for (TTemplate* t : *list)
+    if ((level != tlModel || t->Level != tlEntity) && accept(*t)) return t;
+  return nullptr;
 }
 
 bool TScriptEngine2::EnsureScriptParsed() {
@@ -226,9 +239,18 @@ HRESULT TScriptEngine2::LookupMember(const std::vector<std::string>& names, DISP
       return S_OK;
     }
   }
-  int level = tlModel;
+  // The translator's language, then "---", then any language, each from the model's
+  // templates down to the system templates.
   TTemplate* found = nullptr;
-  for (; level >= tlSystem && !found; --level) found = FindAt(name, level);
+  int level = tlError;
+  const std::string any = kAnyLanguageWin;
+  for (const std::string* language :
+       std::initializer_list<const std::string*>{&TranslatorLanguage, &any, nullptr}) {
+    if (language && Trim(*language).empty()) continue;
+    for (level = tlModel; level >= tlSystem && !found; --level)
+      found = FindAt(name, level, language);
+    if (found) break;
+  }
   if (!found) return DISP_E_MEMBERNOTFOUND;
   ++level;
   dispId = AppendNested({name, TNestedMember::TKind::Template, -1, found, level});

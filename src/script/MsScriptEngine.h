@@ -151,8 +151,10 @@ class TScriptEngine2 : public TScriptEngine, public IMemberKinds {
   DISPID AppendNested(TNestedMember member);
   TScriptEngine2* ChildFor(const TNestedMember& member, HRESULT& hr);
   std::string LanguageName(int number) const;
-  // The enabled template of a name at one level; none when there is none.
-  TTemplate* FindAt(const std::string& name, int level) const;
+  // The enabled template of a name at one level (levels 0 to 4), in the language version
+  // given or, without one, in any; none when there is none.
+  TTemplate* FindAt(const std::string& name, int level,
+                    const std::string* languageWin = nullptr) const;
 
   TTemplate* m_Template;
   TModel* m_Model;

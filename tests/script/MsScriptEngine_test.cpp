@@ -289,6 +289,22 @@ TEST_F(TemplateScripts, AnotherTemplateIsOneChildEngineThatSeesItselfAndTheCalle
   EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
+TEST_F(TemplateScripts, OtherTemplatesAreTakenInTheTranslatorsLanguageFirst) {
+  AddTemplate(tlModel, "Words", "function W() { return 'deu'; }")->LanguageWin = "deu";
+  AddTemplate(tlDatabase, "Words", "function W() { return 'any'; }");
+  AddTemplate(tlSystem, "Only", "function W() { return 'enu only'; }")->LanguageWin = "ENU";
+  TTemplate* t =
+      AddTemplate(tlModel, "Main",
+                  "function Main() { return Scripting.Words.W() + ', ' + Scripting.Only.W(); }");
+  EXPECT_EQ("any, enu only", Run(t));
+  auto engine = EngineFor(t);
+  engine->TranslatorLanguage = "DEU";
+  Variant result;
+  engine->ExecuteText(engine->ScriptText(), "Main", result);
+  EXPECT_EQ("deu, enu only", result.AsString());
+  EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
 TEST_F(TemplateScripts, TheScriptsOwnProceduresAreNestedMembers) {
   TTemplate* t =
       AddTemplate(tlModel, "Own",
