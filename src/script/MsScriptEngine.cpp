@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "app/config/ListScriptLang.h"
-#include "core/ModelTemplates.h"
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
