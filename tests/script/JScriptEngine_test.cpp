@@ -87,6 +87,12 @@ TEST_F(JScriptTest, PassesValuesAsTheyAre) {
   EXPECT_EQ(static_cast<IDispatch*>(&model), probe.Taken[4].AsDispatch());
 }
 
+TEST_F(JScriptTest, DatesBefore1900KeepTheirTimeOfDay) {
+  Run("function Main() { Probe.Take(new Date(1899, 11, 29, 6, 0, 0)); }");
+  ASSERT_EQ(1u, probe.Taken.size());
+  EXPECT_DOUBLE_EQ(-1.25, probe.Taken[0].AsReal());
+}
+
 // ---- values from the host to the script ---------------------------------------------
 
 struct TToScriptCase {
@@ -107,21 +113,24 @@ TEST_P(ValuesToScript, AreSeenAsScriptValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     JScript, ValuesToScript,
-    ::testing::Values(TToScriptCase{Variant::Int(42), "v === 42"},
-                      TToScriptCase{Variant::Short(-3), "v === -3"},
-                      TToScriptCase{Variant::Byte(200), "v === 200"},
-                      TToScriptCase{Variant::Real(2.5), "v === 2.5"},
-                      TToScriptCase{Variant::String("abc"), "v === 'abc'"},
-                      TToScriptCase{Variant::String(""), "v === ''"},
-                      TToScriptCase{Variant::Bool(true), "v === true"},
-                      TToScriptCase{Variant::Bool(false), "v === false"},
-                      TToScriptCase{Variant::Null(), "v === null"},
-                      TToScriptCase{Variant::Empty(), "v === undefined"},
-                      TToScriptCase{Variant::Dispatch(nullptr), "v === null"},
-                      TToScriptCase{
-                          Variant::Date(DaysFromCivil(2024, 1, 31) + 0.5),
-                          "v instanceof Date && v.getFullYear() == 2024 && v.getMonth() == 0 && "
-                          "v.getDate() == 31 && v.getHours() == 12 && v.getMinutes() == 0"}));
+    ::testing::Values(
+        TToScriptCase{Variant::Int(42), "v === 42"}, TToScriptCase{Variant::Short(-3), "v === -3"},
+        TToScriptCase{Variant::Byte(200), "v === 200"},
+        TToScriptCase{Variant::Real(2.5), "v === 2.5"},
+        TToScriptCase{Variant::String("abc"), "v === 'abc'"},
+        TToScriptCase{Variant::String(""), "v === ''"},
+        TToScriptCase{Variant::Bool(true), "v === true"},
+        TToScriptCase{Variant::Bool(false), "v === false"},
+        TToScriptCase{Variant::Null(), "v === null"},
+        TToScriptCase{Variant::Empty(), "v === undefined"},
+        TToScriptCase{Variant::Dispatch(nullptr), "v === null"},
+        TToScriptCase{Variant::Date(-1.25),
+                      "v.getFullYear() == 1899 && v.getMonth() == 11 && "
+                      "v.getDate() == 29 && v.getHours() == 6"},
+        TToScriptCase{Variant::Date(0), "v.getFullYear() == 1899 && v.getDate() == 30"},
+        TToScriptCase{Variant::Date(DaysFromCivil(2024, 1, 31) + 0.5),
+                      "v instanceof Date && v.getFullYear() == 2024 && v.getMonth() == 0 && "
+                      "v.getDate() == 31 && v.getHours() == 12 && v.getMinutes() == 0"}));
 
 TEST_F(JScriptTest, AnObjectKeepsItsIdentity) {
   probe.Prepared = {Variant::Dispatch(&probe)};

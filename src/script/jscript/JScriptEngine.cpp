@@ -37,10 +37,11 @@ enum TAfter : int {
   kRaise,         // m_Error
 };
 
+// Date-times count days from 30 December 1899 in local time; the fraction of a negative
+// value counts forward from its day (-1.25 is 29 December 1899, 6:00).
 double MsFromDateTime(double days) {
-  // Local civil time to seconds since the epoch.
-  const double whole = std::floor(days);
-  const double fraction = days - whole;
+  const double whole = std::trunc(days);
+  const double fraction = std::fabs(days - whole);
   int year = 0, month = 0, day = 0;
   CivilFromDays(static_cast<long long>(whole), year, month, day);
   std::tm tm{};
@@ -61,7 +62,9 @@ double DateTimeFromMs(double ms) {
   const long long dayNumber = DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   const double secondsOfDay =
       tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + (ms - seconds * 1000.0) / 1000.0;
-  return static_cast<double>(dayNumber) + secondsOfDay / 86400.0;
+  const double fraction = secondsOfDay / 86400.0;
+  return dayNumber < 0 ? static_cast<double>(dayNumber) - fraction
+                       : static_cast<double>(dayNumber) + fraction;
 }
 
 void Fatal(void*, const char* message) {
