@@ -86,7 +86,12 @@ int Outcome(const TScriptRunResult& run, const std::string& scriptName, std::ost
   if (!run.Started) throw EFailure("the script was not run");
   if (run.Aborted) throw EFailure("the script was stopped");
   if (!run.Failed) return kExitOk;
-  err << scriptName << ":" << run.Error.Line + 1 << ":" << run.Error.Column + 1 << ": "
+  // An error in another template the script called is placed in that template.
+  std::string where = scriptName;
+  const std::string marker = "\r\nTemplate ";
+  if (const std::size_t at = run.Error.Source.rfind(marker); at != std::string::npos)
+    where = run.Error.Source.substr(at + marker.size());
+  err << where << ":" << run.Error.Line + 1 << ":" << run.Error.Column + 1 << ": "
       << run.Error.Description << "\n";
   return kExitFailure;
 }

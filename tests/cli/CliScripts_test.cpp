@@ -210,6 +210,12 @@ TEST_F(CliTemplateScriptTest, RunTemplateCallsAProcedureOfTheTemplate) {
   EXPECT_EQ("half\n", r.Out);
   EXPECT_EQ("Header:6:1: Object doesn't support this property or method\n", r.Err);
 
+  // An error inside a template that a script calls is placed in that template.
+  Spit(Work() / "calls.js", "function Main() {\n  Scripting.Header.Broken();\n}\n");
+  r = CliIn("run-script scripted.qel calls.js");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_EQ("Header:6:1: Object doesn't support this property or method\n", r.Err);
+
   r = CliIn("run-template scripted.qel Nothing");
   EXPECT_EQ(1, r.ExitCode);
   EXPECT_EQ("veltrand-cli: error: no script template \"Nothing\" in the model or its definition\n",
