@@ -87,6 +87,16 @@ TEST_F(JScriptTest, PassesValuesAsTheyAre) {
   EXPECT_EQ(static_cast<IDispatch*>(&model), probe.Taken[4].AsDispatch());
 }
 
+TEST_F(JScriptTest, AnInvalidDateArrivesAsNull) {
+  probe.Prepared = {Variant::Date(1e300)};
+  const Variant r =
+      Run("function Main() { Probe.Take(new Date('no date')); return "
+          "isNaN(Probe.Give(0).getTime()); }");
+  ASSERT_EQ(1u, probe.Taken.size());
+  EXPECT_EQ(VT_NULL, probe.Taken[0].BaseType());
+  EXPECT_TRUE(r.AsBool());  // a date-time that is no day is an invalid Date
+}
+
 TEST_F(JScriptTest, DatesBefore1900KeepTheirTimeOfDay) {
   Run("function Main() { Probe.Take(new Date(1899, 11, 29, 6, 0, 0)); }");
   ASSERT_EQ(1u, probe.Taken.size());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "core/Dates.h"
 #include "core/tools.h"
@@ -39,7 +40,13 @@ enum TAfter : int {
 
 // Date-times count days from 30 December 1899 in local time; the fraction of a negative
 // value counts forward from its day (-1.25 is 29 December 1899, 6:00).
+// Beyond about 8,000 years either way a date-time has no day here.
+constexpr double kLastDay = 3000000.0;
+
+// Milliseconds since the epoch; NaN (an invalid Date) for a value that is no day.
 double MsFromDateTime(double days) {
+  if (!std::isfinite(days) || std::fabs(days) > kLastDay)
+    return std::numeric_limits<double>::quiet_NaN();
   const double whole = std::trunc(days);
   const double fraction = std::fabs(days - whole);
   int year = 0, month = 0, day = 0;
@@ -54,7 +61,9 @@ double MsFromDateTime(double days) {
   return (static_cast<double>(midnight) + seconds) * 1000.0;
 }
 
-double DateTimeFromMs(double ms) {
+// The date-time of an epoch time; none for an invalid Date.
+std::optional<double> DateTimeFromMs(double ms) {
+  if (!std::isfinite(ms) || std::fabs(ms) > kLastDay * 86400000.0) return std::nullopt;
   const double seconds = std::floor(ms / 1000.0);
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
@@ -106,7 +115,10 @@ struct TJScriptEngine::TBridge {
           return Variant::Bool(duk_get_boolean(ctx, idx) != 0);
         case DUK_TYPE_NUMBER: {
           const double d = duk_get_number(ctx, idx);
-          if (isDate) return Variant::Date(DateTimeFromMs(d));
+          if (isDate) {
+            const std::optional<double> date = DateTimeFromMs(d);
+            return date ? Variant::Date(*date) : Variant::Null();
+          }
           if (std::trunc(d) == d && d >= std::numeric_limits<std::int32_t>::min() &&
               d <= std::numeric_limits<std::int32_t>::max() && !(d == 0 && std::signbit(d)))
             return Variant::Int(static_cast<std::int32_t>(d));
