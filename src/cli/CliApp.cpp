@@ -16,6 +16,7 @@ const std::map<std::string, TCommand>& Commands() {
     AddModelCommands(all);
     AddGenerateCommand(all);
     AddExportImageCommand(all);
+    AddScriptCommands(all);
     return all;
   }();
   return commands;

@@ -11,6 +11,7 @@
 #include "gen/GenerationRun.h"
 #include "platform/RealPath.h"
 #include "platform/UserInteraction.h"
+#include "script/TemplateScriptRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +162,13 @@ int RunGenerate(TCliContext& ctx) {
   TTextMessagePane pane;
   TGenerationRun run(*model, &pane);
   run.Options = std::move(options);
+  // Script templates run through the scripting host; their log goes to stderr.
+  TTemplateScriptRunner scripts(&global->ScriptLanguages());
+  scripts.Log.OnWriteLine = [&ctx](const std::string& text) {
+    ctx.Err << "veltrand-cli: script: " << text << "\n";
+  };
+  scripts.Log.OnWriteText = scripts.Log.OnWriteLine;
+  run.Generator().SetScriptRunner(&scripts);
   if (toStdout) {
     run.WriteLines = [&](const TStrings& lines) {
       for (const std::string& line : lines) ctx.Out << line << "\r\n";

@@ -79,6 +79,8 @@ class TGenerator {
 
   // The template levels; without one set, only the model's own templates are seen.
   void SetTemplateSource(const ITemplateSource* source);
+  // The template levels in use (the model's own templates when none was set).
+  const ITemplateSource& TemplateSource() const { return *m_Templates; }
   // The scripting host for the script macros; none: every language is unsupported.
   void SetScriptRunner(IScriptRunner* runner) { m_ScriptRunner = runner; }
   // The configured default language version that script templates are matched against.

@@ -120,6 +120,7 @@ void TKVAO::Declare(const std::string& name, std::uint8_t kind, std::vector<std:
     if (types.size() > kMaxMemberArgs) types.resize(kMaxMemberArgs);
     rMemberInfo rec;
     rec.Name = UpperAscii(name);
+    rec.Spelling = name;
     rec.MemberKind = kind;
     rec.Slot = slot;
     rec.ArgCount = static_cast<std::uint16_t>(types.size());

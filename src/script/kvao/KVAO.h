@@ -49,7 +49,8 @@ constexpr std::size_t kMaxMemberArgs = 255;
 
 // One declared member of a class.
 struct rMemberInfo {
-  std::string Name;  // upper case
+  std::string Name;      // upper case
+  std::string Spelling;  // as declared ("CountEntities")
   std::uint8_t MemberKind = 0;
   std::uint16_t Slot = 0;
   std::vector<std::uint16_t> ArgTypes;  // KVST codes, without the terminating 0

@@ -1,0 +1,64 @@
+#pragma once
+// Runs of scripts against a model, as the run-script window makes them: a template-less
+// engine for the chosen language with the run's named objects, the text executed (its
+// top-level code first), then one procedure.
+//
+//   TConsole log;
+//   log.OnWriteLine = ...;
+//   TScriptRunResult r = RunScriptText(&model, "JScript", text, "Main", log);
+//   if (r.Failed) report(r.Error.Line + 1, r.Error.Description);
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/lists.h"
+#include "script/ScriptLanguage.h"
+
+class TConsole;
+class TModel;
+class TListScriptLang;
+
+struct TScriptRunResult {
+  bool Started = false;  // an engine serves the language
+  bool Failed = false;   // a script error; Error says where
+  bool Aborted = false;  // stopped at the user's request
+  TScriptErrorInfo Error;
+  Variant Result;  // the procedure's value
+};
+
+// ".js" JScript, ".vbs" VBScript (letter case ignored); empty for any other extension.
+std::string ScriptLanguageOfFile(const std::string& fileName);
+
+// Runs the text with "Model" (when given), "Log" and "Scripting" registered. A script
+// error is captured in the result, never shown; a language no engine serves shows the
+// host's message. EScriptingError when the text has no such procedure.
+TScriptRunResult RunScriptText(TModel* model, const std::string& language, const std::string& text,
+                               const std::string& procedure, TConsole& log);
+
+// The template lists a template procedure run searches, in order: with a model, its own
+// templates and its definition's (the user definition's, then the definition's own); then
+// the two global lists (user system templates, system templates). Missing lists are left
+// out.
+std::vector<const TTemplateList*> ScriptTemplateSources(const TModel* model,
+                                                        const TTemplateList* userSystem,
+                                                        const TTemplateList* system);
+
+// The enabled script template (language set) of a name among the sources, in the language
+// version given, else "enu", else "---"; none when there is none.
+TTemplate* FindRunTemplate(const std::vector<const TTemplateList*>& sources,
+                           const std::string& name, const std::string& languageWin);
+
+// The template procedure run of menu commands and start-up events: an engine for the
+// template's language with "Template", "Model" (when given), "Log" and "Scripting", the
+// template's text executed with the procedure. Errors as RunScriptText.
+TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& procedure,
+                                      TModel* model, TConsole& log,
+                                      const TListScriptLang* languages = nullptr);
+
+// The start-up event scripts: every distinct name (letter case ignored) among the enabled
+// main-script templates of event type 1 with a script language is run with "Main" and no
+// model, in the order the sources list them. Each name with the outcome of its run.
+std::vector<std::pair<std::string, TScriptRunResult>> RunStartupEvents(
+    const std::vector<const TTemplateList*>& sources, const std::string& languageWin, TConsole& log,
+    const TListScriptLang* languages = nullptr);
