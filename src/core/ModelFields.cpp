@@ -1,8 +1,8 @@
 // The model's stored properties. The XML file keeps them in the model's PROPERTIES element
 // (in this order), the binary file in the model record, scripts as members of the model.
-// Beside them, written by hand: the file version (XML FILEVERSION and binary 1081 hold the
-// version of the writer, not the model's value), the model GUID (binary 1065; no described
-// type), the binary record's constants and the owned lists and their members.
+// Beside them, written by hand: the file version (XML FILEVERSION is the current version for
+// a model without one, binary 1081 the writer's), the model GUID (binary 1065; no described
+// type), the binary record's constants, and the owned lists and their script members.
 
 #include "core/fields/FieldDescription.h"
 #include "core/model.h"
