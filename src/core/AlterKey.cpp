@@ -28,12 +28,3 @@ const TFieldDescription<TAlterKey>& TAlterKey::Fields() {
   }();
   return fields;
 }
-
-void TAlterKey::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TAlterKey::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TAlterKey : public TBase {
+class TAlterKey : public TDescribed<TAlterKey, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::int32_t EntityId = 0;
   // Physical (constraint) name.
@@ -25,8 +23,6 @@ class TAlterKey : public TBase {
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TAlterKey>& Fields();
 
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return AlterKeyName; }
   const char* XmlTag() const override { return "ALTERKEY"; }
   std::string GetInterfaceName() const override { return "IAlterKey"; }

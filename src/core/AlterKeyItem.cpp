@@ -21,12 +21,3 @@ const TFieldDescription<TAlterKeyItem>& TAlterKeyItem::Fields() {
   }();
   return fields;
 }
-
-void TAlterKeyItem::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TAlterKeyItem::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TAlterKeyItem : public TBase {
+class TAlterKeyItem : public TDescribed<TAlterKeyItem, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::int32_t AlterKeyId = 0;
   std::int32_t AttributeId = 0;
@@ -20,8 +18,6 @@ class TAlterKeyItem : public TBase {
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TAlterKeyItem>& Fields();
 
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "ALTERKEYITEM"; }
   std::string GetInterfaceName() const override { return "IAlterKeyItem"; }
 

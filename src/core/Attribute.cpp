@@ -153,14 +153,9 @@ const TFieldDescription<TAttribute>& TAttribute::Fields() {
 }
 
 void TAttribute::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
+  TDescribed::Assign(source);
   // A copy synchronises like its original.
   if (const auto* s = dynamic_cast<const TAttribute*>(&source)) Snapshot = s->Snapshot;
-}
-
-bool TAttribute::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
 }
 
 bool TAttribute::SameName(const TBase& a, const TBase& b) const {

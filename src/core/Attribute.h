@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
 // One foreign-key source.
 struct TFkSource {
@@ -34,12 +35,9 @@ struct TAttributeSnapshot {
   std::int32_t IdDefault = 0;
 };
 
-template <class T>
-class TFieldDescription;
-
-class TAttribute : public TBase {
+class TAttribute : public TDescribed<TAttribute, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   // Effective key membership; change it through SetPK and SetForcedPK.
   bool PK = false;
@@ -92,8 +90,8 @@ class TAttribute : public TBase {
 
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TAttribute>& Fields();
+  // The described fields and the synchronisation snapshot.
   void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return ColName; }
   const char* XmlTag() const override { return "ATTRIBUTE"; }
   std::string GetInterfaceName() const override { return "IAttribute"; }

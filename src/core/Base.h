@@ -72,9 +72,6 @@ class TBase : public TVarsAutomation {
   void CheckWritable() const;
 
  protected:
-  // Declares the script members of described fields (core/automation/FieldMembers.h).
-  friend class TFieldMembers;
-
   void DefineMembers() override;
   HRESULT LookupMember(const std::vector<std::string>& names, DISPID& dispId) override;
   HRESULT InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& params,

@@ -13,12 +13,3 @@ const TFieldDescription<TCheckDict>& TCheckDict::Fields() {
   }();
   return fields;
 }
-
-void TCheckDict::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TCheckDict::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -51,12 +51,3 @@ const TFieldDescription<TDataFlow>& TDataFlow::Fields() {
   }();
   return fields;
 }
-
-void TDataFlow::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TDataFlow::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

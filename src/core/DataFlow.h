@@ -8,6 +8,7 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
 // Kinds of the objects at the ends of a data flow.
 constexpr std::int32_t dfoNone = 0;
@@ -15,12 +16,9 @@ constexpr std::int32_t dfoProcess = 1;
 constexpr std::int32_t dfoTerminator = 2;
 constexpr std::int32_t dfoDataStore = 3;
 
-template <class T>
-class TFieldDescription;
-
-class TDataFlow : public TBase2 {
+class TDataFlow : public TDescribed<TDataFlow, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   // The process whose decomposition holds this flow (0: the top level).
   std::int32_t ProcessId = 0;
@@ -46,8 +44,6 @@ class TDataFlow : public TBase2 {
   const char* XmlTag() const override { return "DATAFLOW"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TDataFlow>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

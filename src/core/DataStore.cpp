@@ -25,12 +25,3 @@ const TFieldDescription<TDataStore>& TDataStore::Fields() {
   }();
   return fields;
 }
-
-void TDataStore::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TDataStore::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

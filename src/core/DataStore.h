@@ -6,13 +6,11 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TDataStore : public TBase2 {
+class TDataStore : public TDescribed<TDataStore, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   // The process whose decomposition holds this store (0: the top level).
   std::int32_t ProcessId = 0;
@@ -32,8 +30,6 @@ class TDataStore : public TBase2 {
   const char* XmlTag() const override { return "DATASTORE"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TDataStore>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

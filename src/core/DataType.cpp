@@ -29,12 +29,3 @@ const TFieldDescription<TDataType>& TDataType::Fields() {
   }();
   return fields;
 }
-
-void TDataType::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TDataType::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -8,13 +8,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TDataType : public TBase {
+class TDataType : public TDescribed<TDataType, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::string PhysicalName;
   bool IsLength = false;
@@ -39,8 +37,6 @@ class TDataType : public TBase {
   std::string GetPhysicalName() const override { return PhysicalName; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TDataType>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

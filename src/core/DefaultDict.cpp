@@ -13,12 +13,3 @@ const TFieldDescription<TDefaultDict>& TDefaultDict::Fields() {
   }();
   return fields;
 }
-
-void TDefaultDict::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TDefaultDict::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

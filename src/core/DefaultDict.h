@@ -5,13 +5,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TDefaultDict : public TBase2 {
+class TDefaultDict : public TDescribed<TDefaultDict, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::string Text1;
   std::string Text2;
@@ -21,6 +19,4 @@ class TDefaultDict : public TBase2 {
   std::string GetPhysicalName() const override { return Text1; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TDefaultDict>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 };

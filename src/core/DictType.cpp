@@ -42,12 +42,3 @@ const TFieldDescription<TDictType>& TDictType::Fields() {
   }();
   return fields;
 }
-
-void TDictType::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TDictType::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

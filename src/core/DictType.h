@@ -6,13 +6,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TDictType : public TBase {
+class TDictType : public TDescribed<TDictType, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   // Physical (domain) name.
   std::string DictName;
@@ -35,8 +33,6 @@ class TDictType : public TBase {
   bool IsValid() const override;
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TDictType>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return DictName; }
   const char* XmlTag() const override { return "DICTTYPE"; }
   std::string GetInterfaceName() const override { return "IDictType"; }

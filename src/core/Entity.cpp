@@ -33,15 +33,6 @@ const TFieldDescription<TEntity>& TEntity::Fields() {
   return fields;
 }
 
-void TEntity::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TEntity::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}
-
 void TEntity::ClearCaches() {
   CacheAttributes.clear();
   CacheReferencingFks.clear();

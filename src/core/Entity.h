@@ -9,6 +9,7 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
 class TAttribute;
@@ -23,12 +24,9 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
-template <class T>
-class TFieldDescription;
-
-class TEntity : public TBase {
+class TEntity : public TDescribed<TEntity, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::string TableName;
   TPoint Position;
@@ -56,8 +54,6 @@ class TEntity : public TBase {
 
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TEntity>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return TableName; }
   const char* XmlTag() const override { return "ENTITY"; }
   std::string GetInterfaceName() const override { return "IEntity"; }

@@ -14,12 +14,3 @@ const TFieldDescription<TFreetext>& TFreetext::Fields() {
   }();
   return fields;
 }
-
-void TFreetext::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TFreetext::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,14 +6,12 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TFreetext : public TBase2 {
+class TFreetext : public TDescribed<TFreetext, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   TPoint Pos;
   TStrings Text;
@@ -23,6 +21,4 @@ class TFreetext : public TBase2 {
   const char* XmlTag() const override { return "FREETEXT"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TFreetext>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 };

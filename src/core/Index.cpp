@@ -41,12 +41,3 @@ const TFieldDescription<TIndex>& TIndex::Fields() {
   }();
   return fields;
 }
-
-void TIndex::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TIndex::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

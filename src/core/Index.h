@@ -6,14 +6,12 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TIndex : public TBase {
+class TIndex : public TDescribed<TIndex, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::int32_t EntityId = 0;
   bool Unique = false;
@@ -33,8 +31,6 @@ class TIndex : public TBase {
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TIndex>& Fields();
 
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "INDEX"; }
   std::string GetInterfaceName() const override { return "IIndex"; }
 

@@ -24,12 +24,3 @@ const TFieldDescription<TIndex_Item>& TIndex_Item::Fields() {
   }();
   return fields;
 }
-
-void TIndex_Item::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TIndex_Item::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

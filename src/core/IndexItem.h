@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TIndex_Item : public TBase {
+class TIndex_Item : public TDescribed<TIndex_Item, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::int32_t IndexId = 0;
   std::int32_t AttributeId = 0;
@@ -21,8 +19,6 @@ class TIndex_Item : public TBase {
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TIndex_Item>& Fields();
 
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   const char* XmlTag() const override { return "INDEXITEM"; }
 
  protected:

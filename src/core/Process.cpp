@@ -34,12 +34,3 @@ const TFieldDescription<TProcess>& TProcess::Fields() {
   }();
   return fields;
 }
-
-void TProcess::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TProcess::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -7,14 +7,12 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TProcess : public TBase2 {
+class TProcess : public TDescribed<TProcess, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   // The process whose decomposition holds this one (0: the top level).
   std::int32_t ProcessId = 0;
@@ -38,8 +36,6 @@ class TProcess : public TBase2 {
   const char* XmlTag() const override { return "PROCESS"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TProcess>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -20,12 +20,3 @@ const TFieldDescription<TRazitko>& TRazitko::Fields() {
   }();
   return fields;
 }
-
-void TRazitko::Assign(const TBase& source) {
-  TBase2::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TRazitko::SameAs(const TBase& other) const {
-  return TBase2::SameAs(other) && Fields().Same(*this, other);
-}

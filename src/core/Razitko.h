@@ -4,14 +4,12 @@
 
 #include "core/Base.h"
 #include "core/Dates.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TRazitko : public TBase2 {
+class TRazitko : public TDescribed<TRazitko, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::string ProjectName;
   std::string ModelName;
@@ -26,6 +24,4 @@ class TRazitko : public TBase2 {
   const char* XmlTag() const override { return "TITLESTAMP"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TRazitko>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 };

@@ -10,12 +10,3 @@ const TFieldDescription<TRazitko_item>& TRazitko_item::Fields() {
   }();
   return fields;
 }
-
-void TRazitko_item::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TRazitko_item::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,19 +6,15 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TRazitko_item : public TBase2 {
+class TRazitko_item : public TDescribed<TRazitko_item, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   TPoint Pos;
 
   const char* XmlTag() const override { return "STAMP"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TRazitko_item>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 };

@@ -125,12 +125,3 @@ const TFieldDescription<TRelace>& TRelace::Fields() {
   }();
   return fields;
 }
-
-void TRelace::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TRelace::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -9,6 +9,7 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
 class TEntity;
 
@@ -29,12 +30,9 @@ constexpr std::uint8_t irRestrict = 2;
 constexpr std::uint8_t irCascade = 3;
 constexpr std::uint8_t irSetDefault = 4;
 
-template <class T>
-class TFieldDescription;
-
-class TRelace : public TBase {
+class TRelace : public TDescribed<TRelace, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   std::int32_t ParentEntityId = 0;
   std::int32_t ChildEntityId = 0;
@@ -86,8 +84,6 @@ class TRelace : public TBase {
 
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TRelace>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
   std::string GetPhysicalName() const override { return FKConstraint; }
   const char* XmlTag() const override { return "RELATION"; }
   std::string GetInterfaceName() const override { return "IRelation"; }

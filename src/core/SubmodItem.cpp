@@ -18,12 +18,3 @@ const TFieldDescription<Tsubmod_item>& Tsubmod_item::Fields() {
   }();
   return fields;
 }
-
-void Tsubmod_item::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool Tsubmod_item::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

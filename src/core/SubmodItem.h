@@ -6,6 +6,7 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
 // Kinds of placed object.
 constexpr std::uint8_t otEntity = 0;
@@ -13,12 +14,9 @@ constexpr std::uint8_t otStamp = 1;
 constexpr std::uint8_t otFreeText = 2;
 constexpr std::uint8_t otRelationship = 3;
 
-template <class T>
-class TFieldDescription;
-
-class Tsubmod_item : public TBase2 {
+class Tsubmod_item : public TDescribed<Tsubmod_item, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::int32_t SubmodelId = 0;
   std::int32_t ObjectId = 0;
@@ -41,8 +39,6 @@ class Tsubmod_item : public TBase2 {
   const char* XmlTag() const override { return "SUBMODELITEM"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<Tsubmod_item>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -67,12 +67,3 @@ const TFieldDescription<TSubmodel>& TSubmodel::Fields() {
   }();
   return fields;
 }
-
-void TSubmodel::Assign(const TBase& source) {
-  TBase2::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TSubmodel::SameAs(const TBase& other) const {
-  return TBase2::SameAs(other) && Fields().Same(*this, other);
-}

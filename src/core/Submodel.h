@@ -7,11 +7,12 @@
 
 #include "core/Base.h"
 #include "core/DisplaySettings.h"
+#include "core/fields/DescribedKind.h"
 #include "core/fields/FieldDescription.h"
 
-class TSubmodel : public TBase2 {
+class TSubmodel : public TDescribed<TSubmodel, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   TDisplaySettings Display;
 
@@ -19,8 +20,6 @@ class TSubmodel : public TBase2 {
 
   const char* XmlTag() const override { return "SUBMODEL"; }
   std::string GetInterfaceName() const override { return "ISubModel"; }
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

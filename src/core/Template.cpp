@@ -57,12 +57,3 @@ const TFieldDescription<TTemplate>& TTemplate::Fields() {
   }();
   return fields;
 }
-
-void TTemplate::Assign(const TBase& source) {
-  TBase2::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TTemplate::SameAs(const TBase& other) const {
-  return TBase2::SameAs(other) && Fields().Same(*this, other);
-}

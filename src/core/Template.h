@@ -7,6 +7,7 @@
 
 #include "core/Base.h"
 #include "core/Dates.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
 // Template levels, also the names used in error traces.
@@ -39,12 +40,9 @@ std::string TemplateLevelName(int level);
 // "Default" ... "Imports"; an empty text for a value out of range.
 std::string ScriptCategoryName(int category);
 
-template <class T>
-class TFieldDescription;
-
-class TTemplate : public TBase2 {
+class TTemplate : public TDescribed<TTemplate, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::string Caption;
   // GUID text of the package the template came with; empty for none.
@@ -73,8 +71,6 @@ class TTemplate : public TBase2 {
   std::string GetInterfaceName() const override { return "ITemplate"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TTemplate>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

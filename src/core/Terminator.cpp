@@ -28,12 +28,3 @@ const TFieldDescription<TTerminator>& TTerminator::Fields() {
   }();
   return fields;
 }
-
-void TTerminator::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TTerminator::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

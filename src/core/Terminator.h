@@ -6,13 +6,11 @@
 
 #include "core/Base.h"
 #include "core/Point.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TTerminator : public TBase2 {
+class TTerminator : public TDescribed<TTerminator, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   // The process whose decomposition holds this terminator (0: the top level).
   std::int32_t ProcessId = 0;
@@ -28,8 +26,6 @@ class TTerminator : public TBase2 {
   const char* XmlTag() const override { return "TERMINATOR"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TTerminator>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -13,12 +13,3 @@ const TFieldDescription<TTextObject>& TTextObject::Fields() {
   }();
   return fields;
 }
-
-void TTextObject::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TTextObject::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

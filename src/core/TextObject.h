@@ -6,14 +6,12 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TTextObject : public TBase2 {
+class TTextObject : public TDescribed<TTextObject, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::int32_t Type = 0;
   bool Enabled = true;
@@ -23,8 +21,6 @@ class TTextObject : public TBase2 {
   std::string GetInterfaceName() const override { return "ITextObject"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TTextObject>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -12,12 +12,3 @@ const TFieldDescription<TTextObjectType>& TTextObjectType::Fields() {
   }();
   return fields;
 }
-
-void TTextObjectType::Assign(const TBase& source) {
-  TBase2::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TTextObjectType::SameAs(const TBase& other) const {
-  return TBase2::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TTextObjectType : public TBase2 {
+class TTextObjectType : public TDescribed<TTextObjectType, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::int32_t TextObjectType = 0;
   std::string DefaultName;
@@ -20,8 +18,6 @@ class TTextObjectType : public TBase2 {
   const char* XmlTag() const override { return "TEXTOBJECTTYPE"; }
   // The stored fields, with their script members.
   static const TFieldDescription<TTextObjectType>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -26,12 +26,3 @@ const TFieldDescription<TToDoItem>& TToDoItem::Fields() {
   }();
   return fields;
 }
-
-void TToDoItem::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TToDoItem::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -7,14 +7,12 @@
 
 #include "core/Base.h"
 #include "core/Dates.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
-template <class T>
-class TFieldDescription;
-
-class TToDoItem : public TBase2 {
+class TToDoItem : public TDescribed<TToDoItem, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   TStrings Text;
   TDateTime Date = Now();
@@ -29,8 +27,6 @@ class TToDoItem : public TBase2 {
   std::string GetInterfaceName() const override { return "IToDoItem"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TToDoItem>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -15,12 +15,3 @@ const TFieldDescription<TTrigger>& TTrigger::Fields() {
   }();
   return fields;
 }
-
-void TTrigger::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TTrigger::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

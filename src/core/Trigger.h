@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 #include "core/tools.h"
 
 // Kinds of TTrigger.
@@ -11,12 +12,9 @@ constexpr std::uint8_t ttTrigger = 0;
 constexpr std::uint8_t ttView = 1;
 constexpr std::uint8_t ttProcedure = 2;
 
-template <class T>
-class TFieldDescription;
-
-class TTrigger : public TBase {
+class TTrigger : public TDescribed<TTrigger, TBase> {
  public:
-  using TBase::TBase;
+  using TDescribed::TDescribed;
 
   // The entity of a trigger; 0 for views and procedures.
   std::int32_t EntityId = 0;
@@ -30,8 +28,6 @@ class TTrigger : public TBase {
   std::string GetInterfaceName() const override { return "ITrigger"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TTrigger>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -19,12 +19,3 @@ const TFieldDescription<TUser>& TUser::Fields() {
   }();
   return fields;
 }
-
-void TUser::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TUser::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

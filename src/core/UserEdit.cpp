@@ -23,12 +23,3 @@ const TFieldDescription<TUserEdit>& TUserEdit::Fields() {
   }();
   return fields;
 }
-
-void TUserEdit::Assign(const TBase& source) {
-  TBase2::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TUserEdit::SameAs(const TBase& other) const {
-  return TBase2::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
 // Kinds of value of a user editor (other kinds have no default).
 constexpr std::uint8_t ueText = 0;
@@ -22,12 +23,9 @@ constexpr std::uint8_t ueUserType = 6;
 constexpr std::uint8_t ueAlterKey = 7;
 constexpr std::uint8_t ueToDo = 8;
 
-template <class T>
-class TFieldDescription;
-
-class TUserEdit : public TBase2 {
+class TUserEdit : public TDescribed<TUserEdit, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::string Caption;
   std::string PackageGUID;
@@ -44,8 +42,6 @@ class TUserEdit : public TBase2 {
   std::string GetInterfaceName() const override { return "IUserEditor"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TUserEdit>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

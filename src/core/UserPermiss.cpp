@@ -27,12 +27,3 @@ const TFieldDescription<TUserPermiss>& TUserPermiss::Fields() {
   }();
   return fields;
 }
-
-void TUserPermiss::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TUserPermiss::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TUserPermiss : public TBase2 {
+class TUserPermiss : public TDescribed<TUserPermiss, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::int32_t ObjectId = 0;
   std::int32_t OwnerId = 0;
@@ -29,8 +27,6 @@ class TUserPermiss : public TBase2 {
   std::string GetInterfaceName() const override { return "IUserPermiss"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TUserPermiss>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

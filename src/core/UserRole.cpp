@@ -18,12 +18,3 @@ const TFieldDescription<TUserRole>& TUserRole::Fields() {
   }();
   return fields;
 }
-
-void TUserRole::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TUserRole::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

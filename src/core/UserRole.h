@@ -5,13 +5,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TUserRole : public TBase2 {
+class TUserRole : public TDescribed<TUserRole, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::string UserRoleName;
   bool Generate = true;
@@ -22,8 +20,6 @@ class TUserRole : public TBase2 {
   std::string GetInterfaceName() const override { return "IUserRole"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TUserRole>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

@@ -12,12 +12,3 @@ const TFieldDescription<TUserRoleUser>& TUserRoleUser::Fields() {
   }();
   return fields;
 }
-
-void TUserRoleUser::Assign(const TBase& source) {
-  TBase::Assign(source);
-  Fields().Copy(*this, source);
-}
-
-bool TUserRoleUser::SameAs(const TBase& other) const {
-  return TBase::SameAs(other) && Fields().Same(*this, other);
-}

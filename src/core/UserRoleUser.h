@@ -5,13 +5,11 @@
 #include <string>
 
 #include "core/Base.h"
+#include "core/fields/DescribedKind.h"
 
-template <class T>
-class TFieldDescription;
-
-class TUserRoleUser : public TBase2 {
+class TUserRoleUser : public TDescribed<TUserRoleUser, TBase2> {
  public:
-  using TBase2::TBase2;
+  using TDescribed::TDescribed;
 
   std::int32_t RoleId = 0;
   std::int32_t UserId = 0;
@@ -20,8 +18,6 @@ class TUserRoleUser : public TBase2 {
   std::string GetInterfaceName() const override { return "IUserRoleUser"; }
   // The stored fields, with their file tags and script members.
   static const TFieldDescription<TUserRoleUser>& Fields();
-  void Assign(const TBase& source) override;
-  bool SameAs(const TBase& other) const override;
 
  protected:
   void DefineMembers() override;

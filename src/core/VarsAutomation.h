@@ -7,6 +7,9 @@
 
 class TVarsAutomation : public TKVAO2 {
  protected:
+  // Declares the script members of described fields (core/automation/FieldMembers.h).
+  friend class TFieldMembers;
+
   // SetUserVariable (three forms), CountUserVariables, UserVariableName,
   // UserVariableType and GetUserVariable (three forms, the first one wins).
   void DeclareUserVariableMembers(TListVars& vars);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/Dates.h"
+#include "core/fields/FieldDescription.h"
 
 TModel::TModel(std::vector<TModel*>* openModels)
     : ModelGuid(NewGuid()), SecondGuid(NewGuid()), m_OpenModels(openModels) {
@@ -75,77 +76,18 @@ void TModel::Assign(const TModel& other) {
     list->AppendCopiesOf(*theirs[i]);
   }
   Stamp.Assign(other.Stamp);
-  ScriptBefore = other.ScriptBefore;
-  ScriptAfter = other.ScriptAfter;
-  SecondFont = other.SecondFont;
+  Fields().Copy(*this, other);
+  // The properties the description does not hold.
   VerifyMessages = other.VerifyMessages;
-  UserVariables.Assign(other.UserVariables);
-  DatabaseId = other.DatabaseId;
-  RuleRelName = other.RuleRelName;
   Definition = other.Definition;
-  IdSubmod = other.IdSubmod;
-  DefaultIndependentEntityColor = other.DefaultIndependentEntityColor;
-  DefaultDependentEntityColor = other.DefaultDependentEntityColor;
-  DefaultIdentifyingRelationColor = other.DefaultIdentifyingRelationColor;
-  DefaultNonIdentifyingRelationColor = other.DefaultNonIdentifyingRelationColor;
-  RuleDictName = other.RuleDictName;
-  DefaultPhRelName = other.DefaultPhRelName;
+  EntityNamePattern = other.EntityNamePattern;
+  DefaultProcessColor = other.DefaultProcessColor;
   DefaultParentUpdateRule = other.DefaultParentUpdateRule;
   DefaultParentDeleteRule = other.DefaultParentDeleteRule;
   DefaultChildInsertRule = other.DefaultChildInsertRule;
   DefaultChildUpdateRule = other.DefaultChildUpdateRule;
-  Synchronization = other.Synchronization;
-  SynchParciality = other.SynchParciality;
-  EntityNamePattern = other.EntityNamePattern;
-  DefaultProcessColor = other.DefaultProcessColor;
   FileName = other.FileName;
   FileVersion = other.FileVersion;
-  Display = other.Display;
-  RuleTableName = other.RuleTableName;
-  RuleColName = other.RuleColName;
-  RulePKConstraintName = other.RulePKConstraintName;
-  DriParUpdRestrict = other.DriParUpdRestrict;
-  DriParUpdCascade = other.DriParUpdCascade;
-  DriParUpdSetNull = other.DriParUpdSetNull;
-  DriParUpdSetDefault = other.DriParUpdSetDefault;
-  DriParDelRestrict = other.DriParDelRestrict;
-  DriParDelCascade = other.DriParDelCascade;
-  DriParDelSetNull = other.DriParDelSetNull;
-  DriParDelSetDefault = other.DriParDelSetDefault;
-  DriChildInsRestrict = other.DriChildInsRestrict;
-  DriChildUpdRestrict = other.DriChildUpdRestrict;
-  DropTablesGener = other.DropTablesGener;
-  TriggersGener = other.TriggersGener;
-  IndexesGener = other.IndexesGener;
-  TablesGener = other.TablesGener;
-  DropDomainsGener = other.DropDomainsGener;
-  DomainsGener = other.DomainsGener;
-  DictAsDomainsGener = other.DictAsDomainsGener;
-  DriGener = other.DriGener;
-  DropIndexesGener = other.DropIndexesGener;
-  DropTriggersGener = other.DropTriggersGener;
-  TriggersUserGener = other.TriggersUserGener;
-  PKGener = other.PKGener;
-  ScriptBeforeGener = other.ScriptBeforeGener;
-  ScriptAfterGener = other.ScriptAfterGener;
-  AlterKeyGener = other.AlterKeyGener;
-  ProceduresGener = other.ProceduresGener;
-  ViewsGener = other.ViewsGener;
-  PKAsConstraintGener = other.PKAsConstraintGener;
-  FKAsConstraintGener = other.FKAsConstraintGener;
-  EntityOthersGener = other.EntityOthersGener;
-  ScriptFileName = other.ScriptFileName;
-  DocFileName = other.DocFileName;
-  VerifyBasic = other.VerifyBasic;
-  VerifyErd = other.VerifyErd;
-  VerifyRelationshipDuplicity = other.VerifyRelationshipDuplicity;
-  VerifyEntityDuplicity = other.VerifyEntityDuplicity;
-  VerifyDfd = other.VerifyDfd;
-  VerifyDfdAgainstErd = other.VerifyDfdAgainstErd;
-  VerifyWarnings = other.VerifyWarnings;
-  VerifyHints = other.VerifyHints;
-  DesignerFlag = other.DesignerFlag;
-  DesignerValue = other.DesignerValue;
   Modified = other.Modified;
   LockFiles = other.LockFiles;
   BackupFiles = other.BackupFiles;

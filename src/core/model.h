@@ -26,6 +26,8 @@ class TEntity;
 class TAttribute;
 class TRelace;
 class TIndex;
+template <class T>
+class TFieldDescription;
 
 class TModel : public TVarsAutomation {
  public:
@@ -36,6 +38,8 @@ class TModel : public TVarsAutomation {
   ~TModel() override;
 
   std::string GetInterfaceName() const override { return "IModel"; }
+  // The stored properties, with their file tags and script members (core/ModelFields.cpp).
+  static const TFieldDescription<TModel>& Fields();
   // Declared members first, then the model's user variables (3003 + position).
   HRESULT GetIDsOfNames(const std::vector<std::string>& names,
                         std::vector<DISPID>& dispIds) override;

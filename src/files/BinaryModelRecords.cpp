@@ -143,117 +143,53 @@ void Constant(TRecordFormat<TModel>& f, std::uint16_t tag, Write write, Read rea
       [read](TStreamy& s, TModel&) { read(s); });
 }
 
+// The model record: the described fields, and among them those the description cannot
+// hold, at their places in the record.
 TRecordFormat<TModel> MakeModelFormat() {
   using M = TModel;
+  const TFieldDescription<M>& d = TModel::Fields();
   TRecordFormat<TModel> f("TModel");
-  const auto view = [](auto member) { return Nested(&M::Display, member); };
   auto i32 = [](std::int32_t v) { return [v](TStreamy& s, const M&) { s.WriteI32(v); }; };
   auto byte = [](std::uint8_t v) { return [v](TStreamy& s, const M&) { s.WriteByte(v); }; };
   auto dropI32 = [](TStreamy& s) { s.ReadI32(); };
   auto dropByte = [](TStreamy& s) { s.ReadByte(); };
   auto dropString = [](TStreamy& s) { s.ReadString(); };
 
-  f.Int16(1001, &M::DatabaseId)
-      .Guid(1065, &M::ModelGuid)
-      .Font(1053, view(&TDisplaySettings::Font))
-      .Color(1003, view(&TDisplaySettings::Color))
-      .Color(1100, &M::DefaultIndependentEntityColor)
-      .Color(1101, &M::DefaultDependentEntityColor)
-      .Byte(1004, view(&TDisplaySettings::Zoom))
-      .Byte(1005, view(&TDisplaySettings::Shadow))
-      .Strings(1006, &M::ScriptBefore)
-      .Strings(1007, &M::ScriptAfter)
-      .Byte(1008, view(&TDisplaySettings::DisplayLevel))
-      .Byte(1009, view(&TDisplaySettings::PhysicalView))
-      .Byte(1010, view(&TDisplaySettings::FullRoleName))
-      .Byte(1039, &M::Synchronization)
-      .String(1040, &M::RuleTableName)
-      .String(1050, &M::RuleColName)
-      .String(1051, &M::RuleDictName)
-      .String(1058, &M::RulePKConstraintName)
-      .String(1012, &M::DefaultPhRelName)
-      .Int32(1011, &M::IdSubmod)
-      .Byte(1013, &M::DriParUpdRestrict)
-      .Byte(1014, &M::DriParUpdCascade)
-      .Byte(1015, &M::DriParUpdSetNull)
-      .Byte(1016, &M::DriParUpdSetDefault)
-      .Byte(1017, &M::DriParDelRestrict)
-      .Byte(1018, &M::DriParDelCascade)
-      .Byte(1019, &M::DriParDelSetNull)
-      .Byte(1020, &M::DriParDelSetDefault)
-      .Byte(1021, &M::DriChildInsRestrict)
-      .Byte(1022, &M::DriChildUpdRestrict)
-      .Byte(1023, &M::DropTablesGener)
-      .Byte(1024, &M::TriggersGener)
-      .Byte(1025, &M::IndexesGener)
-      .Byte(1026, &M::TablesGener)
-      .Byte(1027, &M::DriGener)
-      .Byte(1028, &M::DropIndexesGener)
-      .Byte(1029, &M::DropTriggersGener)
-      .Byte(1030, &M::TriggersUserGener)
-      .Byte(1031, &M::ScriptBeforeGener)
-      .Byte(1032, &M::ScriptAfterGener)
-      .Byte(1033, &M::PKAsConstraintGener)
-      .Byte(1034, &M::FKAsConstraintGener)
-      .Byte(1036, &M::DropDomainsGener)
-      .Byte(1037, &M::DomainsGener)
-      .Byte(1038, &M::DictAsDomainsGener)
-      .Byte(1052, &M::PKGener)
-      .Byte(1055, &M::AlterKeyGener)
-      .Byte(1056, &M::ProceduresGener)
-      .Byte(1057, &M::ViewsGener)
-      .String(1035, &M::ScriptFileName);
+  f.DescribedThrough(d, 1001);
+  // GUIDs are no described type.
+  f.Guid(1065, &M::ModelGuid);
+  f.DescribedThrough(d, 1035);
   // Values the model does not keep are written with their values of a new model.
   Constant(f, 1066, i32(0), dropI32);
   Constant(f, 1059, i32(0), dropI32);
-  f.Font(1060, &M::SecondFont);
+  f.DescribedThrough(d, 1060);
+  // The zoom a second time, dropped when read.
   Constant(
       f, 1061, [](TStreamy& s, const M& m) { s.WriteByte(m.Display.Zoom); }, dropByte);
-  f.Byte(1062, &M::VerifyBasic)
-      .Byte(1063, &M::VerifyErd)
-      .Byte(1064, &M::VerifyRelationshipDuplicity)
-      .Byte(1082, &M::VerifyEntityDuplicity)
-      .Byte(1067, &M::DesignerFlag)
-      .Int32(1068, &M::DesignerValue);
+  f.DescribedThrough(d, 1068);
   for (std::uint16_t tag = 1069; tag <= 1075; ++tag) Constant(f, tag, byte(0), dropByte);
-  f.Byte(1084, &M::EntityOthersGener).String(1086, &M::RuleRelName);
+  f.DescribedThrough(d, 1086);
   // The report file names belong to the configuration here: they are read and dropped.
   f.Field(1076, nullptr, [dropString](TStreamy& s, M&) {
      dropString(s);
    }).Field(1077, nullptr, [dropString](TStreamy& s, M&) { dropString(s); });
-  f.Byte(1078, &M::VerifyDfd)
-      .Byte(1083, &M::VerifyDfdAgainstErd)
-      .Byte(1079, &M::VerifyWarnings)
-      .Byte(1080, &M::VerifyHints)
-      .Field(
-          1081,
-          [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
-            // The format's version, not the program's: readers repair files below 2.15.
-            s.WriteString(o.VersionText.empty() ? std::string("2.15") : o.VersionText);
-          },
-          [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); })
-      .Byte(1085, &M::SynchParciality);
+  f.DescribedThrough(d, 1080);
+  // Not described: written from the options, read into the model's file version.
+  f.Field(
+      1081,
+      [](TStreamy& s, const M&, const TBinaryWriteOptions& o) {
+        // The format's version, not the program's: readers repair files below 2.15.
+        s.WriteString(o.VersionText.empty() ? std::string("2.15") : o.VersionText);
+      },
+      [](TStreamy& s, M& m) { m.FileVersion = s.ReadString(); });
+  f.DescribedThrough(d, 1085);
   Constant(f, 1087, byte(0), dropByte);
   Constant(f, 1088, i32(0), dropI32);
   Constant(
       f, 1089, [](TStreamy& s, const M&) { s.WriteString("2.15"); }, dropString);
-  f.Byte(1090, view(&TDisplaySettings::AlignInColumns))
-      .Byte(1091, view(&TDisplaySettings::DisplayIndexes))
-      .Byte(1092, view(&TDisplaySettings::DisplayRelationNames))
-      .Byte(1093, view(&TDisplaySettings::SyntaxHighlighting))
-      .Byte(1094, view(&TDisplaySettings::DisplayUserType))
-      .Byte(1095, view(&TDisplaySettings::StraightRelationLines))
-      .Byte(1096, view(&TDisplaySettings::DisplayGrid))
-      .Byte(1097, view(&TDisplaySettings::SnapToGrid))
-      .Int32(1098, view(&TDisplaySettings::GridSizeX))
-      .Int32(1099, view(&TDisplaySettings::GridSizeY))
-      .String(1102, &M::DocFileName)
-      .Byte(1103, view(&TDisplaySettings::DisplayPKIndicator))
-      .Byte(1104, view(&TDisplaySettings::DisplayFKIndicator))
-      .Variables(1054, &M::UserVariables)
-      // Fields of older files.
-      .Skipped(1000, 6)
-      .Field(1002, nullptr, [](TStreamy& s, M& m) { m.Display.Font = s.ReadOldFont(); });
+  f.Described(d);
+  // The font of older files, in its older encoding.
+  f.Field(1002, nullptr, [](TStreamy& s, M& m) { m.Display.Font = s.ReadOldFont(); });
   return f;
 }
 

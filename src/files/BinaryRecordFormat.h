@@ -32,18 +32,6 @@ struct TBinaryWriteOptions {
   std::string ConfiguredHtmlReportFile;
 };
 
-// A member of a member, for the typed fields of TRecordFormat:
-//   f.Byte(1004, Nested(&TModel::Display, &TDisplaySettings::Zoom));
-template <class T, class S, class M>
-struct TNestedMember {
-  S T::*Outer;
-  M S::*Inner;
-};
-template <class T, class S, class M>
-constexpr TNestedMember<T, S, M> Nested(S T::*outer, M S::*inner) {
-  return {outer, inner};
-}
-
 // A described field reached by its accessor (a member of a nested record), for the typed
 // fields of TRecordFormat.
 template <class T, class M>
@@ -74,7 +62,7 @@ class TRecordFormat {
     return *this;
   }
 
-  // The typed fields take a member pointer or a Nested member of a member.
+  // The typed fields take a member pointer or the accessor of a described field.
   template <class P>
   TRecordFormat& Int32(std::uint16_t tag, P member) {
     using M = TMemberType<P>;
@@ -202,10 +190,23 @@ class TRecordFormat {
           vars.Lines = s.ReadStrings();
         });
   }
-  // The described fields that the binary file carries, in its write order.
+  // The described fields that the binary file carries, in its write order (those not added
+  // yet by DescribedThrough), and its skipped tags.
   TRecordFormat& Described(const TFieldDescription<T>& fields) {
-    for (const TField<T>* f : fields.InBinaryOrder()) Described(*f);
+    std::vector<const TField<T>*> order = fields.InBinaryOrder();
+    for (; m_DescribedAdded < order.size(); ++m_DescribedAdded) Described(*order[m_DescribedAdded]);
     for (const auto& skipped : fields.SkippedBinaryTags()) Skipped(skipped.Tag, skipped.Bytes);
+    return *this;
+  }
+  // The described fields in write order from the first one not added yet up to the one of a
+  // tag, for a record that writes fields of its own among them:
+  //   f.DescribedThrough(fields, 1001).Guid(1065, &TModel::ModelGuid).Described(fields);
+  TRecordFormat& DescribedThrough(const TFieldDescription<T>& fields, std::uint16_t tag) {
+    std::vector<const TField<T>*> order = fields.InBinaryOrder();
+    std::size_t last = m_DescribedAdded;
+    while (last < order.size() && order[last]->BinaryTag != tag) ++last;
+    if (last == order.size()) throw std::logic_error("No described field of that tag follows");
+    for (; m_DescribedAdded <= last; ++m_DescribedAdded) Described(*order[m_DescribedAdded]);
     return *this;
   }
   // One described field, encoded as described.
@@ -307,14 +308,6 @@ class TRecordFormat {
   static const M& MemberOf(const T& o, M T::*member) {
     return o.*member;
   }
-  template <class S, class M>
-  static M& MemberOf(T& o, TNestedMember<T, S, M> member) {
-    return (o.*member.Outer).*member.Inner;
-  }
-  template <class S, class M>
-  static const M& MemberOf(const T& o, TNestedMember<T, S, M> member) {
-    return (o.*member.Outer).*member.Inner;
-  }
   template <class M>
   static M& MemberOf(T& o, const TFieldAccess<T, M>& member) {
     return *std::get<M*>(member.Access(o));
@@ -340,6 +333,8 @@ class TRecordFormat {
   }
 
   const char* m_ClassName;
+  // How many described fields (in write order) are added.
+  std::size_t m_DescribedAdded = 0;
   std::vector<TWrite> m_Writers;
   std::vector<TReader> m_Readers;
   std::array<std::int16_t, kSlots> m_ByTag{};

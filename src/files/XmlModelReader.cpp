@@ -1,6 +1,6 @@
-// Reading the XML model file into an empty model. Each kind has a table from element name to
-// the field it sets, older names included, built from the kind's field description (the
-// model's own properties keep a hand-written table); unknown elements are skipped. Objects
+// Reading the XML model file into an empty model. Each kind, the model's own properties
+// included, has a table from element name to the field it sets, older names included, built
+// from the kind's field description; unknown elements are skipped. Objects
 // keep the identifiers stored in the file and are appended in document order.
 
 #include <functional>
@@ -36,12 +36,6 @@ TStrings StrLines(const TElement& e) {
 }
 int Int(const TElement& e) {
   return e.AsInteger();
-}
-std::uint8_t Byte(const TElement& e) {
-  return static_cast<std::uint8_t>(e.AsInteger());
-}
-std::uint32_t Colour(const TElement& e) {
-  return static_cast<std::uint32_t>(e.AsInteger());
 }
 bool Bool(const TElement& e) {
   return e.AsBoolean();
@@ -90,12 +84,6 @@ void ReadFields(T& o, const TElement& element, const TFieldTable<T>& table) {
   }
 }
 
-// Sets one entry for each of the names (an element name and its older names).
-template <class T, class F>
-void Field(TFieldTable<T>& table, std::initializer_list<std::string_view> names, F setter) {
-  for (std::string_view name : names) table[name] = setter;
-}
-
 // Reads an element into a described field, as the field's type says.
 void ReadDescribed(const TFieldInfo& f, TFieldRef field, const TElement& e, bool inverted) {
   std::visit(
@@ -128,13 +116,13 @@ void ReadDescribed(const TFieldInfo& f, TFieldRef field, const TElement& e, bool
       field);
 }
 
-// The table of a kind with a field description: the base fields, then each described
-// element under its name, its older names and its name of opposite sense.
+// The table of a kind with a field description: the base fields (of a model object), then
+// each described element under its name, its older names and its name of opposite sense.
 template <class T>
 const TFieldTable<T>& DescribedFields() {
   static const TFieldTable<T> table = [] {
     TFieldTable<T> t;
-    AddBase(t);
+    if constexpr (std::is_base_of_v<TBase, T>) AddBase(t);
     for (const TField<T>& f : T::Fields().All()) {
       if (!f.InXml()) continue;
       auto reader = [&f](bool inverted) {
@@ -150,99 +138,15 @@ const TFieldTable<T>& DescribedFields() {
   return table;
 }
 
-// Shorthand for table entries: FIELD(({"NAME", "OLDNAME"}), o.Field = Str(e)).
-#define FIELD(names, body) \
-  Field(t, std::initializer_list<std::string_view> names, [](auto& o, const TElement& e) { body; })
-
 const TFieldTable<TModel>& ModelProperties() {
   static const TFieldTable<TModel> table = [] {
-    TFieldTable<TModel> t;
-    FIELD(({"PROJECTNAME"}), o.Stamp.ProjectName = Str(e));
-    FIELD(({"MODELNAME"}), o.Stamp.ModelName = Str(e));
-    FIELD(({"AUTHOR"}), o.Stamp.Author = Str(e));
-    FIELD(({"COMPANY"}), o.Stamp.Company = Str(e));
-    FIELD(({"VERSION"}), o.Stamp.Version = Str(e));
-    FIELD(({"FILEVERSION"}), o.FileVersion = Str(e));
-    FIELD(({"CREATED"}), o.Stamp.Created = ReadXmlDateTime(e));
-    FIELD(({"MODIFIED"}), o.Stamp.Modified = ReadXmlDateTime(e));
-    FIELD(({"DESCRIPTION"}), o.Stamp.Description = StrLines(e));
-    FIELD(({"STORAGE"}), o.Stamp.Storage = StrLines(e));
-    FIELD(({"DATABASEID"}), o.DatabaseId = Int(e));
-    FIELD(({"SCRIPTBEFORE"}), o.ScriptBefore = StrLines(e));
-    FIELD(({"SCRIPTAFTER"}), o.ScriptAfter = StrLines(e));
-    FIELD(({"FONT"}), ReadXmlFont(e, o.Display.Font);
-          o.Display.Font.Name = EnsureUtf8(o.Display.Font.Name));
-    FIELD(({"ZOOM"}), o.Display.Zoom = Byte(e));
-    FIELD(({"COLOR"}), o.Display.Color = Colour(e));
-    FIELD(({"LSHADOW"}), o.Display.Shadow = Bool(e));
-    FIELD(({"LFULLROLENAME"}), o.Display.FullRoleName = Bool(e));
-    FIELD(({"RULETABLENAME"}), o.RuleTableName = Str(e));
-    FIELD(({"RULECOLNAME"}), o.RuleColName = Str(e));
-    FIELD(({"RULEDICTNAME"}), o.RuleDictName = Str(e));
-    FIELD(({"RULEPKCONSTRAINTNAME"}), o.RulePKConstraintName = Str(e));
-    FIELD(({"RULERELNAME"}), o.RuleRelName = Str(e));
-    FIELD(({"IDSUBMOD"}), o.IdSubmod = Int(e));
-    FIELD(({"LDRIPARUPDRESTRICT"}), o.DriParUpdRestrict = Bool(e));
-    FIELD(({"LDRIPARUPDCASCADE"}), o.DriParUpdCascade = Bool(e));
-    FIELD(({"LDRIPARUPDSETNULL"}), o.DriParUpdSetNull = Bool(e));
-    FIELD(({"LDRIPARUPDSETDEFAULT"}), o.DriParUpdSetDefault = Bool(e));
-    FIELD(({"LDRIPARDELRESTRICT"}), o.DriParDelRestrict = Bool(e));
-    FIELD(({"LDRIPARDELCASCADE"}), o.DriParDelCascade = Bool(e));
-    FIELD(({"LDRIPARDELSETNULL"}), o.DriParDelSetNull = Bool(e));
-    FIELD(({"LDRIPARDELSETDEFAULT"}), o.DriParDelSetDefault = Bool(e));
-    FIELD(({"LDRICHILDINSRESTRICT"}), o.DriChildInsRestrict = Bool(e));
-    FIELD(({"LDRICHILDUPDRESTRICT"}), o.DriChildUpdRestrict = Bool(e));
-    FIELD(({"LDROPTABLESGENER"}), o.DropTablesGener = Bool(e));
-    FIELD(({"LTRIGGERSGENER"}), o.TriggersGener = Bool(e));
-    FIELD(({"LINDEXESGENER"}), o.IndexesGener = Bool(e));
-    FIELD(({"LTABLESGENER"}), o.TablesGener = Bool(e));
-    FIELD(({"LDROPDOMAINSGENER"}), o.DropDomainsGener = Bool(e));
-    FIELD(({"LDOMAINSGENER"}), o.DomainsGener = Bool(e));
-    FIELD(({"LDICTASDOMAINSGENER"}), o.DictAsDomainsGener = Bool(e));
-    FIELD(({"LDRIGENER"}), o.DriGener = Bool(e));
-    FIELD(({"LDROPINDEXESGENER"}), o.DropIndexesGener = Bool(e));
-    FIELD(({"LDROPTRIGGERSGENER"}), o.DropTriggersGener = Bool(e));
-    FIELD(({"LTRIGGERSUSERGENER"}), o.TriggersUserGener = Bool(e));
-    FIELD(({"LPKGENER"}), o.PKGener = Bool(e));
-    FIELD(({"LSCRIPTBEFOREGENER"}), o.ScriptBeforeGener = Bool(e));
-    FIELD(({"LSCRIPTAFTERGENER"}), o.ScriptAfterGener = Bool(e));
-    FIELD(({"LPKASCONSTRAINTGENER"}), o.PKAsConstraintGener = Bool(e));
-    FIELD(({"LFKASCONSTRAINTGENER"}), o.FKAsConstraintGener = Bool(e));
-    FIELD(({"LALTERKEYGENER"}), o.AlterKeyGener = Bool(e));
-    FIELD(({"LPROCEDURESGENER"}), o.ProceduresGener = Bool(e));
-    FIELD(({"LVIEWSGENER"}), o.ViewsGener = Bool(e));
-    FIELD(({"LENTITYOTHERSGENER"}), o.EntityOthersGener = Bool(e));
-    FIELD(({"SCRIPTFILENAME"}), o.ScriptFileName = Str(e));
-    FIELD(({"DISPLAYLEVEL"}), o.Display.DisplayLevel = Byte(e));
-    FIELD(({"DATATYPE"}), o.Display.PhysicalView = Bool(e));
-    FIELD(({"SYNCHRONIZATION"}), o.Synchronization = Byte(e));
-    FIELD(({"DEFAUTPHRELNAME", "DEFAULTPHRELNAME"}), o.DefaultPhRelName = Str(e));
-    FIELD(({"SYNCHPARCIALITY"}), o.SynchParciality = Bool(e));
-    FIELD(({"DEFAULTINDEPENDENTENTITYCOLOR"}), o.DefaultIndependentEntityColor = Colour(e));
-    FIELD(({"DEFAULTDEPENDENTENTITYCOLOR"}), o.DefaultDependentEntityColor = Colour(e));
-    FIELD(({"DEFAULTALIGNINCOLUMNS"}), o.Display.AlignInColumns = Bool(e));
-    FIELD(({"DEFAULTDISPLAYINDEXES"}), o.Display.DisplayIndexes = Bool(e));
-    FIELD(({"DEFAULTDISPLAYRELATIONNAMES"}), o.Display.DisplayRelationNames = Bool(e));
-    FIELD(({"DEFAULTSYNTAXHIGHLIGHTING"}), o.Display.SyntaxHighlighting = Bool(e));
-    FIELD(({"DEFAULTDISPLAYUSERTYPE"}), o.Display.DisplayUserType = Bool(e));
-    FIELD(({"DEFAULTSTRAIGHTRELATIONLINES"}), o.Display.StraightRelationLines = Bool(e));
-    FIELD(({"DEFAULTDISPLAYGRID"}), o.Display.DisplayGrid = Bool(e));
-    FIELD(({"DEFAULTSNAPTOGRID"}), o.Display.SnapToGrid = Bool(e));
-    FIELD(({"DEFAULTGRIDSIZEX"}), o.Display.GridSizeX = Int(e));
-    FIELD(({"DEFAULTGRIDSIZEY"}), o.Display.GridSizeY = Int(e));
-    FIELD(({"DEFAULTIDENTIFYINGRELATIONCOLOR"}), o.DefaultIdentifyingRelationColor = Colour(e));
-    FIELD(({"DEFAULTNONIDENTIFYINGRELATIONCOLOR"}),
-          o.DefaultNonIdentifyingRelationColor = Colour(e));
-    FIELD(({"DOCFILENAME"}), o.DocFileName = Str(e));
-    FIELD(({"DEFAULTDISPLAYPKINDICATOR"}), o.Display.DisplayPKIndicator = Bool(e));
-    FIELD(({"DEFAULTDISPLAYFKINDICATOR"}), o.Display.DisplayFKIndicator = Bool(e));
-    FIELD(({"VARIABLES"}), Variables(o.UserVariables, e));
+    TFieldTable<TModel> t = DescribedFields<TModel>();
+    // Not described: the writer puts the current version in place of a missing one.
+    t["FILEVERSION"] = [](TModel& o, const TElement& e) { o.FileVersion = Str(e); };
     return t;
   }();
   return table;
 }
-
-#undef FIELD
 
 // The element children of `e` named `name`, in document order.
 template <class F>

@@ -1,7 +1,6 @@
 // Writing a model as the XML model file. Every line is appended to one buffer, ended by CR LF;
 // objects are grouped by their owner once, so the whole model is written in linear time.
-// Objects write their fields as their kind's field description says; the model's own
-// properties are written by hand.
+// The model and its objects write their fields as their kind's field description says.
 
 #include <charconv>
 #include <cstdint>
@@ -230,88 +229,14 @@ void TXmlModelWriter::Write(const TModel& model, std::string_view header) {
 }
 
 void TXmlModelWriter::Properties(const TModel& m) {
-  const TRazitko& s = m.Stamp;
   Open("PROPERTIES");
-  Text("PROJECTNAME", s.ProjectName);
-  Text("MODELNAME", s.ModelName);
-  Text("AUTHOR", s.Author);
-  Text("COMPANY", s.Company);
-  Text("VERSION", s.Version);
-  Text("FILEVERSION", m.FileVersion.empty() ? kCurrentXmlFileVersion : m.FileVersion);
-  m_Out += XmlDateTimeElement("CREATED", s.Created);
-  EndLine();
-  m_Out += XmlDateTimeElement("MODIFIED", s.Modified);
-  EndLine();
-  Lines("DESCRIPTION", s.Description);
-  Lines("STORAGE", s.Storage);
-  Int("DATABASEID", m.DatabaseId);
-  Lines("SCRIPTBEFORE", m.ScriptBefore);
-  Lines("SCRIPTAFTER", m.ScriptAfter);
-  Line(XmlFontElement(m.Display.Font));
-  Int("ZOOM", m.Display.Zoom);
-  Colour("COLOR", m.Display.Color);
-  Bool("LSHADOW", m.Display.Shadow);
-  Bool("LFULLROLENAME", m.Display.FullRoleName);
-  Text("RULETABLENAME", m.RuleTableName);
-  Text("RULECOLNAME", m.RuleColName);
-  Text("RULEDICTNAME", m.RuleDictName);
-  Text("RULEPKCONSTRAINTNAME", m.RulePKConstraintName);
-  Text("RULERELNAME", m.RuleRelName);
-  Int("IDSUBMOD", m.IdSubmod);
-  Bool("LDRIPARUPDRESTRICT", m.DriParUpdRestrict);
-  Bool("LDRIPARUPDCASCADE", m.DriParUpdCascade);
-  Bool("LDRIPARUPDSETNULL", m.DriParUpdSetNull);
-  Bool("LDRIPARUPDSETDEFAULT", m.DriParUpdSetDefault);
-  Bool("LDRIPARDELRESTRICT", m.DriParDelRestrict);
-  Bool("LDRIPARDELCASCADE", m.DriParDelCascade);
-  Bool("LDRIPARDELSETNULL", m.DriParDelSetNull);
-  Bool("LDRIPARDELSETDEFAULT", m.DriParDelSetDefault);
-  Bool("LDRICHILDINSRESTRICT", m.DriChildInsRestrict);
-  Bool("LDRICHILDUPDRESTRICT", m.DriChildUpdRestrict);
-  Bool("LDROPTABLESGENER", m.DropTablesGener);
-  Bool("LTRIGGERSGENER", m.TriggersGener);
-  Bool("LINDEXESGENER", m.IndexesGener);
-  Bool("LTABLESGENER", m.TablesGener);
-  Bool("LDROPDOMAINSGENER", m.DropDomainsGener);
-  Bool("LDOMAINSGENER", m.DomainsGener);
-  Bool("LDICTASDOMAINSGENER", m.DictAsDomainsGener);
-  Bool("LDRIGENER", m.DriGener);
-  Bool("LDROPINDEXESGENER", m.DropIndexesGener);
-  Bool("LDROPTRIGGERSGENER", m.DropTriggersGener);
-  Bool("LTRIGGERSUSERGENER", m.TriggersUserGener);
-  Bool("LPKGENER", m.PKGener);
-  Bool("LSCRIPTBEFOREGENER", m.ScriptBeforeGener);
-  Bool("LSCRIPTAFTERGENER", m.ScriptAfterGener);
-  Bool("LPKASCONSTRAINTGENER", m.PKAsConstraintGener);
-  Bool("LFKASCONSTRAINTGENER", m.FKAsConstraintGener);
-  Bool("LALTERKEYGENER", m.AlterKeyGener);
-  Bool("LPROCEDURESGENER", m.ProceduresGener);
-  Bool("LVIEWSGENER", m.ViewsGener);
-  Bool("LENTITYOTHERSGENER", m.EntityOthersGener);
-  Text("SCRIPTFILENAME", m.ScriptFileName);
-  Int("DISPLAYLEVEL", m.Display.DisplayLevel);
-  Bool("DATATYPE", m.Display.PhysicalView);
-  Int("SYNCHRONIZATION", m.Synchronization);
-  Text("DEFAUTPHRELNAME", m.DefaultPhRelName);
-  Bool("SYNCHPARCIALITY", m.SynchParciality);
-  Colour("DEFAULTINDEPENDENTENTITYCOLOR", m.DefaultIndependentEntityColor);
-  Colour("DEFAULTDEPENDENTENTITYCOLOR", m.DefaultDependentEntityColor);
-  Bool("DEFAULTALIGNINCOLUMNS", m.Display.AlignInColumns);
-  Bool("DEFAULTDISPLAYINDEXES", m.Display.DisplayIndexes);
-  Bool("DEFAULTDISPLAYRELATIONNAMES", m.Display.DisplayRelationNames);
-  Bool("DEFAULTSYNTAXHIGHLIGHTING", m.Display.SyntaxHighlighting);
-  Bool("DEFAULTDISPLAYUSERTYPE", m.Display.DisplayUserType);
-  Bool("DEFAULTSTRAIGHTRELATIONLINES", m.Display.StraightRelationLines);
-  Bool("DEFAULTDISPLAYGRID", m.Display.DisplayGrid);
-  Bool("DEFAULTSNAPTOGRID", m.Display.SnapToGrid);
-  Int("DEFAULTGRIDSIZEX", m.Display.GridSizeX);
-  Int("DEFAULTGRIDSIZEY", m.Display.GridSizeY);
-  Colour("DEFAULTIDENTIFYINGRELATIONCOLOR", m.DefaultIdentifyingRelationColor);
-  Colour("DEFAULTNONIDENTIFYINGRELATIONCOLOR", m.DefaultNonIdentifyingRelationColor);
-  Text("DOCFILENAME", m.DocFileName);
-  Bool("DEFAULTDISPLAYPKINDICATOR", m.Display.DisplayPKIndicator);
-  Bool("DEFAULTDISPLAYFKINDICATOR", m.Display.DisplayFKIndicator);
-  Variables(m.UserVariables);
+  for (const TField<TModel>& f : TModel::Fields().All()) {
+    // The file version is not described (a model without one writes the current version);
+    // it comes between VERSION and CREATED.
+    if (f.XmlTag == "CREATED")
+      Text("FILEVERSION", m.FileVersion.empty() ? kCurrentXmlFileVersion : m.FileVersion);
+    if (f.WrittenToXml()) Field(f, f.Ref(m));
+  }
   CloseLine("PROPERTIES");
 }
 

@@ -186,6 +186,69 @@ TYPED_TEST(DescribedRoundTripTest, ElementsOfOlderFilesAreRead) {
   }
 }
 
+// ---- the model's own properties ------------------------------------------------------------
+
+// True for a field of the model's title stamp, which the binary file keeps in the stamp's
+// own record.
+bool InStamp(const TField<TModel>& f, const TModel& m) {
+  const auto* at =
+      std::visit([](const auto* p) { return reinterpret_cast<const char*>(p); }, f.Ref(m));
+  const auto* stamp = reinterpret_cast<const char*>(&m.Stamp);
+  return at >= stamp && at < stamp + sizeof m.Stamp;
+}
+
+class DescribedModelRoundTripTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDistinctValues(m_Model); }
+
+  // The read model equals the saved one in the fields the format carries, and a new model
+  // in the others.
+  void Check(const TModel& read, const std::function<bool(const TField<TModel>&)>& carried) {
+    TModel fresh;
+    for (const TField<TModel>& f : TModel::Fields().All()) {
+      SCOPED_TRACE(f.Name);
+      EXPECT_TRUE(SameField(f, carried(f) ? m_Model : fresh, read));
+    }
+  }
+
+  TModel m_Model;
+};
+
+TEST_F(DescribedModelRoundTripTest, XmlFileKeepsItsFields) {
+  TModel read;
+  ReadXmlModel(read, WriteXmlModel(m_Model));
+  Check(read, [](const TField<TModel>& f) { return f.WrittenToXml(); });
+}
+
+TEST_F(DescribedModelRoundTripTest, BinaryFileKeepsItsFields) {
+  TModel read;
+  ReadBinaryModel(read, WriteBinaryModel(m_Model));
+  // Saving sets the stamp's Modified of the saved model as well.
+  Check(read, [this](const TField<TModel>& f) { return f.InBinary() || InStamp(f, m_Model); });
+}
+
+// Each older element name of a property reads into its field.
+TEST_F(DescribedModelRoundTripTest, OlderXmlNamesReadLikeTheCurrentOnes) {
+  const std::string text = WriteXmlModel(m_Model);
+  int renamedCount = 0;
+  for (const TField<TModel>& f : TModel::Fields().All()) {
+    for (const std::string& old : f.XmlOldTags) {
+      SCOPED_TRACE(f.Name + " as " + old);
+      std::string renamed = text;
+      for (const std::string& tag : {"<" + f.XmlTag + ">", "</" + f.XmlTag + ">"}) {
+        std::size_t at = renamed.find(tag);
+        ASSERT_NE(std::string::npos, at);
+        renamed.replace(at, tag.size(), tag[1] == '/' ? "</" + old + ">" : "<" + old + ">");
+      }
+      TModel read;
+      ReadXmlModel(read, renamed);
+      EXPECT_TRUE(SameField(f, m_Model, read));
+      ++renamedCount;
+    }
+  }
+  EXPECT_LT(0, renamedCount);
+}
+
 // ---- a described record format, on a kind made up for it -----------------------------------
 
 class TSample : public TBase {
@@ -250,6 +313,37 @@ TEST(DescribedRecordFormatTest, ReadsEachTagIntoItsFieldAndDropsSkippedTags) {
   EXPECT_EQ(-7, o.Small);
   EXPECT_TRUE(in.AtEnd());
   EXPECT_FALSE(format.ReadField(in, o, 1004));
+}
+
+// Fields of the record's own go between the described ones, which keep their order.
+TEST(DescribedRecordFormatTest, OwnFieldsGoBetweenTheDescribedOnes) {
+  const TFieldDescription<TSample> d = SampleFields();
+  TRecordFormat<TSample> format("TSample");
+  auto constant = [](std::int32_t v) {
+    return [v](TStreamy& s, const TSample&, const TBinaryWriteOptions&) { s.WriteI32(v); };
+  };
+  format.DescribedThrough(d, 1002).Field(1020, constant(7), nullptr);
+  EXPECT_THROW(format.DescribedThrough(d, 1002), std::logic_error);  // added already
+  format.DescribedThrough(d, 1000).Field(1021, constant(8), nullptr).Described(d);
+  TSample o(nullptr);
+  TStreamy out;
+  format.WriteFields(out, o, {});
+
+  TStreamy in(out.Bytes());
+  std::vector<std::uint16_t> tags;
+  while (!in.AtEnd()) {
+    std::uint16_t tag = in.ReadTag();
+    tags.push_back(tag);
+    EXPECT_TRUE(format.ReadField(in, o, tag) || tag == 1020 || tag == 1021) << tag;
+    if (tag == 1020 || tag == 1021) in.ReadI32();
+  }
+  EXPECT_EQ((std::vector<std::uint16_t>{1003, 1002, 1020, 1003, 1000, 1021, 1001}), tags);
+  // The rest added the skipped tags as well.
+  TStreamy skipped;
+  skipped.WriteBytes("abc");
+  TStreamy again(skipped.Bytes());
+  EXPECT_TRUE(format.ReadField(again, o, 1010));
+  EXPECT_TRUE(again.AtEnd());
 }
 
 }  // namespace

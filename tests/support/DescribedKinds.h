@@ -6,9 +6,13 @@
 //   T* object = ListOf<T>(model).AddNew();
 //   SetDistinctValues(*object);
 //   for (const TField<T>& f : T::Fields().All()) ... f.Ref(*object) ...
+//
+// The model's own properties are described as well (TModel::Fields); it is in no list of
+// kinds, since it is neither a list member nor a TBase, and its tests name it.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,6 +36,15 @@ using TDescribedKinds =
                      TFreetext, TRazitko_item, TSubmodel, Tsubmod_item, TProcess, TTerminator,
                      TDataStore, TDataFlow, TDictType, TTemplate, TUserEdit, TEntity, TAttribute,
                      TRelace, TRazitko, TDataType, TTextObjectType>;
+
+// A new object of kind T of the model; a new model for the model's own kind.
+template <class T>
+std::unique_ptr<T> NewOfKind(TModel& model) {
+  if constexpr (std::is_same_v<T, TModel>)
+    return std::make_unique<TModel>();
+  else
+    return std::make_unique<T>(&model);
+}
 
 // The model's list of kind T.
 template <class T>

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/automation/MemberHelpers.h"
+#include "core/model.h"
 
 namespace {
 
@@ -96,17 +97,28 @@ TSetter Setter(const TFieldInfo& f, TFieldRef value) {
 }  // namespace
 
 void TFieldMembers::Declare(TBase& owner, const TFieldInfo& field, TFieldRef value) {
-  Declare(owner, field.ScriptName, field, value);
-  if (!field.ScriptAliasName.empty()) Declare(owner, field.ScriptAliasName, field, value);
+  Declare(owner, &owner, field, value);
 }
 
-void TFieldMembers::Declare(TBase& owner, const std::string& name, const TFieldInfo& field,
+void TFieldMembers::Declare(TModel& owner, const TFieldInfo& field, TFieldRef value) {
+  Declare(owner, nullptr, field, value);
+}
+
+void TFieldMembers::Declare(TVarsAutomation& owner, const TBase* guard, const TFieldInfo& field,
                             TFieldRef value) {
-  if (field.ScriptReadOnly)
+  Declare(owner, guard, field.ScriptName, field, value);
+  if (!field.ScriptAliasName.empty()) Declare(owner, guard, field.ScriptAliasName, field, value);
+}
+
+void TFieldMembers::Declare(TVarsAutomation& owner, const TBase* guard, const std::string& name,
+                            const TFieldInfo& field, TFieldRef value) {
+  if (field.ScriptReadOnly) {
     owner.DeclareReadOnlyProperty(name, field.ScriptType(), Getter(field, value));
-  else if (field.ScriptProtected)
+  } else if (field.ScriptProtected) {
+    if (!guard) throw std::logic_error("The field " + field.Name + " has no read-only switch");
     owner.DeclareProperty(name, field.ScriptType(), Getter(field, value),
-                          kvm::Protected(owner, Setter(field, value)));
-  else
+                          kvm::Protected(*guard, Setter(field, value)));
+  } else {
     owner.DeclareProperty(name, field.ScriptType(), Getter(field, value), Setter(field, value));
+  }
 }

@@ -24,16 +24,25 @@ struct TMembersBefore {
   std::function<void()> Declare;
 };
 
-// Declares described members on their owner (a friend of TBase, for its declarations).
+class TModel;
+
+// Declares described members on their owner (a friend of TVarsAutomation, for its
+// declarations).
 class TFieldMembers {
  public:
   // The property of one field (and its alias): its getter, and unless read-only its setter
   // (protected when described so), over the owner's field.
   static void Declare(TBase& owner, const TFieldInfo& field, TFieldRef value);
+  // The same for a field of the model, which has no protected fields: it holds the
+  // read-only switch itself.
+  static void Declare(TModel& owner, const TFieldInfo& field, TFieldRef value);
 
  private:
-  static void Declare(TBase& owner, const std::string& name, const TFieldInfo& field,
+  // guard: the object whose read-only switch a protected setter checks.
+  static void Declare(TVarsAutomation& owner, const TBase* guard, const TFieldInfo& field,
                       TFieldRef value);
+  static void Declare(TVarsAutomation& owner, const TBase* guard, const std::string& name,
+                      const TFieldInfo& field, TFieldRef value);
 };
 
 template <class T>

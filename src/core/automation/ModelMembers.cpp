@@ -1,6 +1,7 @@
 // The members of the model document, and its user variables answering as properties.
 
 #include "core/UserEditorDefaults.h"
+#include "core/automation/FieldMembers.h"
 #include "core/automation/MemberHelpers.h"
 #include "core/model.h"
 
@@ -126,38 +127,19 @@ void TModel::DefineMembers() {
 
   DeclareProperty("ReadOnly", KVST_BOOL, kvm::GetBool(ScriptReadOnly),
                   kvm::SetBool(ScriptReadOnly));
-  DeclareProperty("ProjectName", KVST_STRING, kvm::GetString(Stamp.ProjectName),
-                  kvm::SetString(Stamp.ProjectName));
-  DeclareProperty("ModelName", KVST_STRING, kvm::GetString(Stamp.ModelName),
-                  kvm::SetString(Stamp.ModelName));
-  DeclareProperty("Author", KVST_STRING, kvm::GetString(Stamp.Author),
-                  kvm::SetString(Stamp.Author));
-  DeclareProperty("Company", KVST_STRING, kvm::GetString(Stamp.Company),
-                  kvm::SetString(Stamp.Company));
-  DeclareProperty("Version", KVST_STRING, kvm::GetString(Stamp.Version),
-                  kvm::SetString(Stamp.Version));
-  DeclareProperty("Created", KVST_DATE, kvm::GetDate(Stamp.Created), kvm::SetDate(Stamp.Created));
-  DeclareProperty("Modified", KVST_DATE, kvm::GetDate(Stamp.Modified),
-                  kvm::SetDate(Stamp.Modified));
-  DeclareProperty("Notes", KVST_STRING, kvm::GetLines(Stamp.Description),
-                  kvm::SetLines(Stamp.Description));
-  DeclareReadOnlyProperty("DatabaseId", KVST_INT, kvm::GetInt(DatabaseId));
-  DeclareProperty("CurrentSubmodelId", KVST_INT, kvm::GetInt(IdSubmod), kvm::SetInt(IdSubmod));
-  // Only a process that can be opened into a level of its own becomes current.
-  DeclareProperty("CurrentProcessId", KVST_INT, kvm::GetInt(IdProcess), [this](TKvaoCall& call) {
-    std::int32_t id = call.GetArgInt(1);
-    if (id == 0) return;
-    const TProcess* process = Processes.FindById(id);
-    if (!process || process->LowestLevel) return;
-    IdProcess = id;
-  });
-  DeclareUserVariableMembers(UserVariables);
-  DeclareProperty("SQLScriptFileName", KVST_STRING, kvm::GetString(ScriptFileName),
-                  kvm::SetString(ScriptFileName));
-  DeclareProperty("ScriptBefore", KVST_STRING, kvm::GetLines(ScriptBefore),
-                  kvm::SetLines(ScriptBefore));
-  DeclareProperty("ScriptAfter", KVST_STRING, kvm::GetLines(ScriptAfter),
-                  kvm::SetLines(ScriptAfter));
+  // The process and the user variables come before the script file name.
+  auto beforeScriptFile = [this] {
+    // Only a process that can be opened into a level of its own becomes current.
+    DeclareProperty("CurrentProcessId", KVST_INT, kvm::GetInt(IdProcess), [this](TKvaoCall& call) {
+      std::int32_t id = call.GetArgInt(1);
+      if (id == 0) return;
+      const TProcess* process = Processes.FindById(id);
+      if (!process || process->LowestLevel) return;
+      IdProcess = id;
+    });
+    DeclareUserVariableMembers(UserVariables);
+  };
+  DeclareFieldMembers(*this, Fields(), {{"SQLScriptFileName", beforeScriptFile}});
   auto addTrigger = [this](std::uint8_t kind) {
     return [this, kind](Variant& r) {
       TTrigger* t = Triggers.AddNew();

@@ -235,12 +235,14 @@ class TFieldDescription {
         &TFieldInfo::InScript);
   }
 
+  // Copies the copied fields.
+  void Copy(T& target, const T& source) const {
+    for (const TField<T>& f : m_Fields)
+      if (f.Copied) CopyFieldValue(f.Ref(target), f.Ref(source));
+  }
   // Copies the copied fields when the source is of kind T (after the base's Assign).
   void Copy(T& target, const TBase& source) const {
-    const auto* s = dynamic_cast<const T*>(&source);
-    if (!s) return;
-    for (const TField<T>& f : m_Fields)
-      if (f.Copied) CopyFieldValue(f.Ref(target), f.Ref(*s));
+    if (const auto* s = dynamic_cast<const T*>(&source)) Copy(target, *s);
   }
   // True when other is of kind T and every compared field is equal (the base's SameAs
   // compares the rest).

@@ -1,5 +1,6 @@
 // The field descriptions against the behaviour built from them: Assign copies and SameAs
-// compares what the description says, and every script member it names answers by name.
+// compares what the description says, and every script member it names answers by name;
+// for the model's own properties as well.
 // The tests walk the descriptions, so a field added to one is covered without a new case.
 
 #include <gtest/gtest.h>
@@ -29,10 +30,12 @@ class DescribedKindTest : public ::testing::Test {
 
 TYPED_TEST_SUITE(DescribedKindTest, TDescribedKinds);
 
-TYPED_TEST(DescribedKindTest, NamesAndTagsAreUniqueWithinTheKind) {
+// Names, elements, tags and script names are each used once in a kind.
+template <class T>
+void ExpectUniqueNamesAndTags() {
   std::set<std::string> names, xml, scripts;
   std::set<std::uint16_t> binary;
-  for (const auto& f : TypeParam::Fields().All()) {
+  for (const auto& f : T::Fields().All()) {
     SCOPED_TRACE(f.Name);
     EXPECT_TRUE(names.insert(f.Name).second);
     if (f.InXml()) {
@@ -57,6 +60,10 @@ TYPED_TEST(DescribedKindTest, NamesAndTagsAreUniqueWithinTheKind) {
   // The base's elements and tags are not the kind's to reuse.
   for (const char* tag : {"NAME", "ID", "GUID"}) EXPECT_EQ(0u, xml.count(tag)) << tag;
   for (std::uint16_t tag : {600, 601, 602}) EXPECT_EQ(0u, binary.count(tag)) << tag;
+}
+
+TYPED_TEST(DescribedKindTest, NamesAndTagsAreUniqueWithinTheKind) {
+  ExpectUniqueNamesAndTags<TypeParam>();
 }
 
 TYPED_TEST(DescribedKindTest, AssignCopiesEveryCopiedField) {
@@ -171,34 +178,40 @@ void ExpectSameVariant(const Variant& expected, const Variant& actual) {
   }
 }
 
-TYPED_TEST(DescribedKindTest, EveryScriptMemberReadsAndWritesItsField) {
-  TypeParam* object = this->New();
-  SetDistinctValues(*object);
-  this->m_Model.ScriptReadOnly = false;
-  for (const auto& f : TypeParam::Fields().All()) {
+// Each described script member gives its field's value, and unless read-only sets it.
+template <class T>
+void ExpectScriptMembersReadAndWrite(TModel& model, T& object) {
+  model.ScriptReadOnly = false;
+  for (const auto& f : T::Fields().All()) {
     if (!f.InScript()) continue;
     SCOPED_TRACE(f.ScriptName);
-    TCallResult got = CallMember(*object, f.ScriptName, DISPATCH_PROPERTYGET, {});
+    TCallResult got = CallMember(object, f.ScriptName, DISPATCH_PROPERTYGET, {});
     ASSERT_EQ(S_OK, got.Hr) << got.Excep.Description;
-    ExpectSameVariant(ScriptValue(f, f.Ref(std::as_const(*object))), got.Value);
+    ExpectSameVariant(ScriptValue(f, f.Ref(std::as_const(object))), got.Value);
     if (!f.ScriptAliasName.empty())
       ExpectSameVariant(got.Value,
-                        CallMember(*object, f.ScriptAliasName, DISPATCH_PROPERTYGET, {}).Value);
+                        CallMember(object, f.ScriptAliasName, DISPATCH_PROPERTYGET, {}).Value);
 
-    TypeParam before(&this->m_Model);
-    before.Assign(*object);
+    std::unique_ptr<T> before = NewOfKind<T>(model);
+    before->Assign(object);
     Variant other = OtherScriptValue(f, got.Value);
-    TCallResult put = CallMember(*object, f.ScriptName, DISPATCH_PROPERTYPUT, {other}, false);
+    TCallResult put = CallMember(object, f.ScriptName, DISPATCH_PROPERTYPUT, {other}, false);
     if (f.ScriptReadOnly) {
       EXPECT_NE(S_OK, put.Hr);
-      EXPECT_TRUE(SameField(f, before, *object));
+      EXPECT_TRUE(SameField(f, *before, object));
       continue;
     }
     ASSERT_EQ(S_OK, put.Hr) << put.Excep.Description;
-    EXPECT_FALSE(SameField(f, before, *object));
-    ExpectSameVariant(other.Type() == VT_I4 ? ScriptValue(f, f.Ref(std::as_const(*object))) : other,
-                      CallMember(*object, f.ScriptName, DISPATCH_PROPERTYGET, {}).Value);
+    EXPECT_FALSE(SameField(f, *before, object));
+    ExpectSameVariant(other.Type() == VT_I4 ? ScriptValue(f, f.Ref(std::as_const(object))) : other,
+                      CallMember(object, f.ScriptName, DISPATCH_PROPERTYGET, {}).Value);
   }
+}
+
+TYPED_TEST(DescribedKindTest, EveryScriptMemberReadsAndWritesItsField) {
+  TypeParam* object = this->New();
+  SetDistinctValues(*object);
+  ExpectScriptMembersReadAndWrite(this->m_Model, *object);
 }
 
 TYPED_TEST(DescribedKindTest, ProtectedMembersRefuseWhileTheModelIsReadOnly) {
@@ -220,6 +233,27 @@ TYPED_TEST(DescribedKindTest, ProtectedMembersRefuseWhileTheModelIsReadOnly) {
       EXPECT_FALSE(SameField(f, before, *object));
     }
   }
+}
+
+// ---- the model's own properties ------------------------------------------------------------
+
+TEST(ModelFieldsTest, NamesAndTagsAreUniqueWithinTheModel) {
+  ExpectUniqueNamesAndTags<TModel>();
+}
+
+TEST(ModelFieldsTest, AssignCopiesEveryDescribedField) {
+  TModel source, target;
+  SetDistinctValues(source);
+  target.Assign(source);
+  for (const auto& f : TModel::Fields().All()) {
+    EXPECT_TRUE(SameField(f, target, source)) << f.Name;
+  }
+}
+
+TEST(ModelFieldsTest, EveryScriptMemberReadsAndWritesItsField) {
+  TModel model;
+  SetDistinctValues(model);
+  ExpectScriptMembersReadAndWrite(model, model);
 }
 
 // ---- the description's own rules, on a kind made up for them -------------------------------
