@@ -1,0 +1,70 @@
+// The frame's commands that open dialogs: options, printing and the printer setup.
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "app/config/glob.h"
+#include "app/designer/DesignerWindow.h"
+#include "app/designer/DiagramPanel.h"
+#include "app/frame/MainWindow.h"
+#include "app/options/OptionsDialog.h"
+#include "app/printing/DiagramPrinter.h"
+#include "app/printing/PrintWindow.h"
+#include "core/model.h"
+#include "platform/UserInteraction.h"
+
+namespace {
+
+// The printer of this run, its setup kept between uses.
+QPrinter& SharedPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+}  // namespace
+
+void TMainWindow::ShowOptions() {
+  TOptionsDialog dialog(m_Global, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool userFileChanged = dialog.Apply(m_Global.Config());
+  m_Global.Save();
+  if (userFileChanged)
+    UserInteraction().ShowMessage(TMessageKind::Information, TOptionsDialog::kMsgRestart, mbOK);
+  // What the open designers read from the configuration.
+  for (TDesignerWindow* d : Designers()) {
+    TDesignerContext& view = d->View();
+    view.ApplyConfig(m_Global.Config(), m_Global.PageWidth(), m_Global.PageHeight());
+    view.AutoReturn = m_Global.Config().AutoReturnStyle();
+    view.ScrollStep = m_Global.Config().DScroll();
+    d->RefreshAll();
+  }
+  UpdateRecentMenu();
+  RefreshState();
+}
+
+void TMainWindow::ShowPrint() {
+  TDesignerWindow* d = ActiveDesigner();
+  if (!d) return;
+  TPrintWindow window(d->View(), SharedPrinter(), d->Model().FileName,
+                      m_Global.Config().PrintColor(), this);
+  connect(&window, &TPrintWindow::PageSizeChanged, this,
+          [this, d] { m_Global.SetPageSize(d->View().PageWidth, d->View().PageHeight); });
+  window.exec();
+  for (TDesignerWindow* each : Designers()) {
+    each->View().SetPageSize(m_Global.PageWidth(), m_Global.PageHeight());
+    each->Panel().UpdateScrollRanges();
+    each->Panel().viewport()->update();
+  }
+}
+
+void TMainWindow::PrinterSetup() {
+  QPageSetupDialog dialog(&SharedPrinter(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const TPoint size = PrinterPageSize(SharedPrinter());
+  m_Global.SetPageSize(size.X, size.Y);
+  for (TDesignerWindow* d : Designers()) {
+    d->View().SetPageSize(m_Global.PageWidth(), m_Global.PageHeight());
+    d->View().Prepare();
+    d->Panel().UpdateScrollRanges();
+    d->Panel().viewport()->update();
+  }
+}
