@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
@@ -121,6 +122,9 @@ int RunDesktop(int argc, char** argv) {
                        frame.activateWindow();
                      });
   }
+  // Without a window manager a maximised window keeps its own size: take the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    frame.setGeometry(screen->availableGeometry());
   frame.RestoreDesktop(false);
   frame.showMaximized();
   QTimer::singleShot(0, &frame, [&] {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "app/designer/DiagramPanel.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/DesktopStore.h"
+#include "app/frame/ToolIcons.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
 #include "core/model.h"
@@ -80,6 +82,19 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   statusBar()->addWidget(m_HintPanel, 1);
   statusBar()->addPermanentWidget(m_StatePanel);
   CreateActions();
+  struct TStandardIcon {
+    const char* Action;
+    QStyle::StandardPixmap Pixmap;
+  };
+  for (const TStandardIcon& i : {TStandardIcon{"new", QStyle::SP_FileIcon},
+                                 TStandardIcon{"open", QStyle::SP_DialogOpenButton},
+                                 TStandardIcon{"save", QStyle::SP_DialogSaveButton},
+                                 TStandardIcon{"print", QStyle::SP_ComputerIcon},
+                                 TStandardIcon{"redraw", QStyle::SP_BrowserReload},
+                                 TStandardIcon{"exit", QStyle::SP_DialogCloseButton},
+                                 TStandardIcon{"helpindex", QStyle::SP_DialogHelpButton},
+                                 TStandardIcon{"delete", QStyle::SP_TrashIcon}})
+    Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
   CreateToolBars();
   UpdateRecentMenu();
@@ -174,14 +189,17 @@ void TMainWindow::CreateActions() {
     const char* Name;
     const char* Text;
     void (tgraphcontext::*Fn)();
+    int Icon;
   };
-  for (const TAlign& a : {TAlign{"alignleft", "Align Left Sides", &tgraphcontext::AlignLefts},
-                          TAlign{"alignright", "Align Right Sides", &tgraphcontext::AlignRights},
-                          TAlign{"aligntop", "Align Tops", &tgraphcontext::AlignTops},
-                          TAlign{"alignbottom", "Align Bottoms", &tgraphcontext::AlignBottoms},
-                          TAlign{"aligngrid", "Align to Grid", &tgraphcontext::AlignToGrid}}) {
+  for (const TAlign& a : {TAlign{"alignleft", "Align Left Sides", &tgraphcontext::AlignLefts, 0},
+                          TAlign{"alignright", "Align Right Sides", &tgraphcontext::AlignRights, 1},
+                          TAlign{"aligntop", "Align Tops", &tgraphcontext::AlignTops, 2},
+                          TAlign{"alignbottom", "Align Bottoms", &tgraphcontext::AlignBottoms, 3},
+                          TAlign{"aligngrid", "Align to Grid", &tgraphcontext::AlignToGrid, -1}}) {
     auto fn = a.Fn;
-    connect(AddAction(a.Name, a.Text), &QAction::triggered, this, [this, fn] {
+    QAction* action = AddAction(a.Name, a.Text);
+    if (a.Icon >= 0) action->setIcon(AlignIcon(a.Icon));
+    connect(action, &QAction::triggered, this, [this, fn] {
       TDesignerWindow* d = ActiveDesigner();
       if (!d) return;
       (d->View().*fn)();
@@ -196,6 +214,7 @@ void TMainWindow::CreateActions() {
                            QKeySequence(QString::fromLatin1(t.Key)));
     a->setCheckable(true);
     a->setData(t.Mode);
+    a->setIcon(ToolIcon(t.Mode));
     m_Tools->addAction(a);
     connect(a, &QAction::triggered, this, [this, mode = t.Mode] { SetTool(mode); });
   }
@@ -313,6 +332,8 @@ void TMainWindow::CreateToolBars() {
     TDesignerWindow* d = ActiveDesigner();
     if (d && !m_Refreshing) d->ShowView(m_SubmodelBox->itemData(index).toInt());
   });
+  // The tools and view controls on a second row, so that no toolbar is cut short.
+  addToolBarBreak();
   QToolBar* display = addBar(QStringLiteral("Display Mode"), {"physical", "indexes"});
   m_LevelBox = new QComboBox(display);
   m_LevelBox->setObjectName(QStringLiteral("displaylevel"));
@@ -560,7 +581,8 @@ void TMainWindow::RefreshState() {
     m_LevelBox->setCurrentIndex(std::min<int>(s.DisplayLevel, 3));
     m_ZoomBox->setValue(d->View().Zoom());
     m_StatePanel->setText(d->StateText());
-    setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + d->Title());
+    // A maximised designer adds its own title in brackets.
+    setWindowTitle(QString::fromUtf8(kAppTitle));
   } else {
     m_StatePanel->clear();
     setWindowTitle(QString::fromUtf8(kAppTitle));
