@@ -136,6 +136,7 @@ TEST_F(DesignerGui, IdentifyingRelationshipDrawnByMouseMigratesTheKey) {
   EXPECT_EQ(d.View().Relations().size(), 1u);
   EXPECT_EQ(d.View().Tool(), tmPointer);
   EXPECT_TRUE(Ui.Messages.empty());
+  SaveScreenshot(Frame(), "identifying.png");
 }
 
 TEST_F(DesignerGui, RelationshipToolsCreateTheirTypes) {

@@ -30,6 +30,8 @@ T* Named(QWidget& parent, const char* name) {
 
 TEST_F(FrameGui, OptionsDialogHasEveryPageAndStoresWhatWasChanged) {
   TOptionsDialog dialog(Global());
+  dialog.show();
+  SaveScreenshot(dialog, "options.png");
   std::vector<std::string> pages;
   for (int i = 0; i < dialog.Pages()->count(); ++i)
     pages.push_back(dialog.Pages()->tabText(i).toStdString());

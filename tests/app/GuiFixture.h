@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -99,6 +100,14 @@ class TGuiTest : public testing::Test {
     QWheelEvent e(p, viewport->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &e);
+  }
+  // Saves a picture of a widget into the folder VELTRAND_SCREENSHOTS names (when set), for
+  // a person to look at.
+  static void SaveScreenshot(QWidget& widget, const char* name) {
+    const char* dir = std::getenv("VELTRAND_SCREENSHOTS");
+    if (!dir) return;
+    std::filesystem::create_directories(dir);
+    widget.grab().save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
   }
   // Chooses a tool through its action (as the toolbar button and the menu do).
   void ChooseTool(int mode) { Frame().Action(QStringLiteral("tool%1").arg(mode))->trigger(); }

@@ -40,6 +40,8 @@ TEST_F(Printing, PreviewStepsThroughTheCoveredPagesInOrder) {
   TDesignerWindow& d = TwoPagesWide();
   QPrinter printer;
   TPrintWindow window(d.View(), printer, "model.qex", true);
+  window.show();
+  SaveScreenshot(window, "print.png");
   ASSERT_EQ(window.PageCount(), 2);
   EXPECT_EQ(window.PageLabel(), "[2,1]");
   window.PreviousPage();

@@ -41,6 +41,7 @@ TOptionsDialog::TOptionsDialog(TGlobal& global, QWidget* parent)
     : QDialog(parent), m_Global(global) {
   setWindowTitle(QStringLiteral("Options"));
   setObjectName(QStringLiteral("OptionsDialog"));
+  setMinimumWidth(720);
   m_Pages = new QTabWidget(this);
   const TConfig& c = global.Config();
 
