@@ -28,7 +28,7 @@ apid=$!
 
 # Wait for the frame window whose title names the model.
 title=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   title=$(xwininfo -root -tree | grep -o '"Veltrand - [^"]*"' | head -1 || true)
   [ -n "$title" ] && case "$title" in *"$(basename "$model")"*) break ;; esac
   sleep 0.1
@@ -38,12 +38,16 @@ case "$title" in
   *"$(basename "$model")"*) ;;
   *) echo "no window titled with the model"; cat "$work/app.log"; exit 1 ;;
 esac
-sleep 1
-import -window root "$shots/shop.png"
-
-# The diagram area: below menus and toolbars, left of the scroll bar.
-dark=$(convert "$shots/shop.png" -crop 900x400+20+150 +repage -colorspace Gray \
-  -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:)
+# The first paint may come a little after the title: look again until the diagram shows.
+dark=0
+for _ in $(seq 30); do
+  import -window root "$shots/shop.png"
+  # The diagram area: below menus and toolbars, left of the scroll bar.
+  dark=$(convert "$shots/shop.png" -crop 900x400+20+150 +repage -colorspace Gray \
+    -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:)
+  [ "$dark" -gt 2000 ] && break
+  sleep 0.3
+done
 echo "dark pixels in the diagram area: $dark"
 [ "$dark" -gt 2000 ] || { echo "the diagram area is empty"; exit 1; }
 kill -0 "$apid" || { echo "the program ended"; cat "$work/app.log"; exit 1; }
