@@ -107,6 +107,7 @@ void TDiagramPanel::paintEvent(QPaintEvent* event) {
   m_View.PaintOverlay(canvas);
   m_View.SetCanvas(own);
   m_LastPaintMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  ++m_PaintCount;
 }
 
 unsigned TDiagramPanel::ShiftState(Qt::MouseButtons buttons,

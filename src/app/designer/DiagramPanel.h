@@ -34,6 +34,8 @@ class TDiagramPanel : public QAbstractScrollArea, public IRepaintTarget {
 
   // The time the last paint took, in milliseconds (the status of a smooth designer).
   double LastPaintMs() const { return m_LastPaintMs; }
+  // The number of paints so far.
+  int PaintCount() const { return m_PaintCount; }
 
  signals:
   // The right button was released with the pointer tool at a viewport point.
@@ -61,4 +63,5 @@ class TDiagramPanel : public QAbstractScrollArea, public IRepaintTarget {
 
   TDesignerContext& m_View;
   double m_LastPaintMs = 0;
+  int m_PaintCount = 0;
 };
