@@ -9,6 +9,7 @@
 #include "RunProcess.h"
 #include "app/printing/DiagramPrinter.h"
 #include "app/printing/PrintWindow.h"
+#include "app/printing/PrinterSettings.h"
 #include "core/Entity.h"
 #include "core/model.h"
 
@@ -97,6 +98,27 @@ TEST_F(Printing, PrintSwitchPrintsTheModelWithoutAWindow) {
   const std::filesystem::path pdf = Scratch() / "shop.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf)) << r.Out;
   EXPECT_GE(PdfPages(pdf), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrinterSettings, OnlyAnInstalledPrinterIsRestoredAndAFileIsNeverRecorded) {
+  TSettingsStore store;
+  store.WriteString(kPrinterSection, "CurrentPrinter", "No Such Printer 4711");
+  store.WriteInteger(std::string(kPrintersKey) + "No Such Printer 4711", "Orientation", 2);
+  QPrinter printer;
+  const QPageLayout::Orientation before = printer.pageLayout().orientation();
+  EXPECT_FALSE(RestorePrinterSettings(printer, store));
+  EXPECT_EQ(printer.pageLayout().orientation(), before);
+
+  QPrinter pdf;
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName("/tmp/never-written.pdf");
+  TSettingsStore empty;
+  SavePrinterSettings(pdf, empty);
+  EXPECT_TRUE(empty.SectionNames().empty());
 }
 
 }  // namespace

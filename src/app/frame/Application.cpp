@@ -1,9 +1,11 @@
 #include "app/frame/Application.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSplashScreen>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,28 @@ void TakePrinterPageSize(TGlobal& global) {
   QPrinter printer;
   const TPoint size = PrinterPageSize(printer);
   if (size.X > 0 && size.Y > 0) global.SetPageSize(size.X, size.Y);
+}
+
+QPixmap DrawnSplash(const std::string& version) {
+  QPixmap pixmap(420, 180);
+  pixmap.fill(QColor(0x24, 0x3B, 0x63));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::white);
+  QFont title = p.font();
+  title.setPointSize(28);
+  title.setBold(true);
+  p.setFont(title);
+  p.drawText(QRect(24, 30, 380, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Veltrand"));
+  QFont small = p.font();
+  small.setPointSize(10);
+  small.setBold(false);
+  p.setFont(small);
+  p.drawText(QRect(26, 92, 380, 24), Qt::AlignLeft,
+             QStringLiteral("Database design  ·  version %1").arg(QString::fromStdString(version)));
+  p.drawText(QRect(26, 140, 380, 24), Qt::AlignLeft,
+             QStringLiteral("Loading database definitions…"));
+  return pixmap;
 }
 
 }  // namespace
@@ -92,6 +116,16 @@ int RunDesktop(int argc, char** argv) {
     if (instance.HandOver(QString::fromStdString(command.File))) return 0;
   }
 
+  // The splash shows while the definitions load: the program folder's splash.png, or the
+  // name and version drawn.
+  QPixmap splashPicture(
+      QString::fromStdString((global.Folders().ProgramFolder() / "splash.png").string()));
+  if (splashPicture.isNull()) splashPicture = DrawnSplash(global.VersionText());
+  QSplashScreen splash(splashPicture);
+  if (!command.Print) {
+    splash.show();
+    QApplication::processEvents();
+  }
   try {
     global.LoadDefinitions();
   } catch (const std::exception& e) {
@@ -112,6 +146,7 @@ int RunDesktop(int argc, char** argv) {
 
   TMainWindow frame(global);
   interaction.SetParent(&frame);
+  splash.finish(&frame);
   if (global.Config().OneInstance()) {
     instance.Listen();
     QObject::connect(&instance, &TSingleInstance::FileReceived, &frame,

@@ -1,5 +1,5 @@
 #pragma once
-// TDesktopStore: what the frame keeps between runs in the user folder's desktop.ini: the
+// TDesktopStore: what the frame keeps between runs in the user part of the settings: the
 // frame's placement and toolbars (under "...\Desktop\Forms" and "...\Desktop\tb") and the
 // models open at shutdown (under "...\Desktop\Models").
 
@@ -19,7 +19,8 @@ class TDesktopStore {
   bool Frame(QByteArray& geometry, QByteArray& toolbars) const;
   void SaveOpenModels(const std::vector<std::string>& files);
   std::vector<std::string> OpenModels() const;
-  // Writes the file; false when it cannot be written.
+  // Writes the file, keeping the values others stored there; false when it cannot be
+  // written.
   bool Write() const;
 
  private:

@@ -592,7 +592,7 @@ void TMainWindow::RefreshState() {
 }
 
 void TMainWindow::SaveDesktop() {
-  TDesktopStore store(m_Global.Folders().UserConfigFolder() / "desktop.ini");
+  TDesktopStore store(m_Global.Folders().UserSettingsFile());
   store.SaveFrame(saveGeometry(), saveState());
   std::vector<std::string> open;
   if (m_Global.Config().SaveDesktop())
@@ -603,7 +603,7 @@ void TMainWindow::SaveDesktop() {
 }
 
 void TMainWindow::RestoreDesktop(bool reopenModels) {
-  TDesktopStore store(m_Global.Folders().UserConfigFolder() / "desktop.ini");
+  TDesktopStore store(m_Global.Folders().UserSettingsFile());
   QByteArray geometry, state;
   if (store.Frame(geometry, state)) {
     restoreGeometry(geometry);

@@ -45,7 +45,7 @@ class TMainWindow : public QMainWindow {
   void AddRecentFile(const std::string& fileName);
 
   // The desktop (the frame's placement and toolbars, the open models when the
-  // "savedesktop" switch is on) between runs, in desktop.ini of the user folder.
+  // "savedesktop" switch is on) between runs, in the user part of the settings.
   void SaveDesktop();
   void RestoreDesktop(bool reopenModels);
 

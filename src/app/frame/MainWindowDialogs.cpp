@@ -9,15 +9,36 @@
 #include "app/options/OptionsDialog.h"
 #include "app/printing/DiagramPrinter.h"
 #include "app/printing/PrintWindow.h"
+#include "app/printing/PrinterSettings.h"
 #include "core/model.h"
 #include "platform/UserInteraction.h"
 
 namespace {
 
-// The printer of this run, its setup kept between uses.
-QPrinter& SharedPrinter() {
+// The printer of this run, its setup kept between uses; the stored printer settings are
+// applied when the program keeps them.
+QPrinter& SharedPrinter(TGlobal& global) {
   static QPrinter printer(QPrinter::HighResolution);
+  static bool restored = false;
+  if (!restored && global.Config().PrinterSave()) {
+    restored = true;
+    TSettingsStore user;
+    user.LoadFromFile(global.Folders().UserSettingsFile());
+    try {
+      RestorePrinterSettings(printer, user);
+    } catch (const std::exception& e) {
+      ShowErrorMessage(e.what());
+    }
+  }
   return printer;
+}
+
+void StorePrinterSettings(TGlobal& global, const QPrinter& printer) {
+  if (!global.Config().PrinterSave()) return;
+  TSettingsStore user;
+  user.LoadFromFile(global.Folders().UserSettingsFile());
+  SavePrinterSettings(printer, user);
+  user.SaveToFile(global.Folders().UserSettingsFile());
 }
 
 }  // namespace
@@ -44,11 +65,12 @@ void TMainWindow::ShowOptions() {
 void TMainWindow::ShowPrint() {
   TDesignerWindow* d = ActiveDesigner();
   if (!d) return;
-  TPrintWindow window(d->View(), SharedPrinter(), d->Model().FileName,
+  TPrintWindow window(d->View(), SharedPrinter(m_Global), d->Model().FileName,
                       m_Global.Config().PrintColor(), this);
   connect(&window, &TPrintWindow::PageSizeChanged, this,
           [this, d] { m_Global.SetPageSize(d->View().PageWidth, d->View().PageHeight); });
   window.exec();
+  StorePrinterSettings(m_Global, SharedPrinter(m_Global));
   for (TDesignerWindow* each : Designers()) {
     each->View().SetPageSize(m_Global.PageWidth(), m_Global.PageHeight());
     each->Panel().UpdateScrollRanges();
@@ -57,9 +79,11 @@ void TMainWindow::ShowPrint() {
 }
 
 void TMainWindow::PrinterSetup() {
-  QPageSetupDialog dialog(&SharedPrinter(), this);
+  QPrinter& printer = SharedPrinter(m_Global);
+  QPageSetupDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const TPoint size = PrinterPageSize(SharedPrinter());
+  StorePrinterSettings(m_Global, printer);
+  const TPoint size = PrinterPageSize(printer);
   m_Global.SetPageSize(size.X, size.Y);
   for (TDesignerWindow* d : Designers()) {
     d->View().SetPageSize(m_Global.PageWidth(), m_Global.PageHeight());

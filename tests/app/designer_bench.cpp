@@ -1,8 +1,9 @@
-// The desktop program's designer over the synthetic model (2,000 entities, 3,000
-// relationships, about 40,000 attributes) laid out on a grid, in a 1280 x 800 window on
-// Qt's offscreen platform: opening the model into a designer window until the first paint,
-// scrolling by a screen-sized step with the repaint of the whole visible part, and
-// dragging an entity with the repaint of what changed.
+// Benchmark (not a test; built with the benchmarks): the desktop program's designer over
+// the synthetic model (2,000 entities, 3,000 relationships, about 40,000 attributes) laid
+// out on a grid, in a 1280 x 800 window on Qt's offscreen platform: opening the model
+// into a designer window until the first paint, scrolling by a screen-sized step with the
+// repaint of the whole visible part, and dragging an entity with the repaint of what
+// changed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
