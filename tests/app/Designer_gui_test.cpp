@@ -396,6 +396,23 @@ TEST_F(DesignerGui, BinaryFormSavesWithABackupOfThePreviousFile) {
   EXPECT_EQ(again->Model().Entities.Count(), 3);
 }
 
+TEST_F(DesignerGui, ExportWritesXmlAndTheWindowKeepsItsFile) {
+  TDesignerWindow& d = TwoEntities();
+  const std::filesystem::path file = Scratch() / "kept.qel";
+  const std::filesystem::path exported = Scratch() / "copy.qex";
+  ASSERT_TRUE(d.SaveTo(file.string()));
+  ChooseTool(tmEntity);
+  Click(d, 700, 500);
+  ASSERT_TRUE(Frame().ExportXml(exported.string()));
+  EXPECT_EQ(ReadFile(exported).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(d.Model().FileName, file.string());
+  EXPECT_TRUE(d.Model().Modified);
+  // The copy holds the unsaved entity; the model's own file does not yet.
+  TDesignerWindow* copy = Frame().OpenFile(exported.string());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Model().Entities.Count(), 3);
+}
+
 TEST_F(DesignerGui, ClosingAModifiedModelAsksAndFollowsTheAnswer) {
   TDesignerWindow& d = TwoEntities();
   const std::filesystem::path file = Scratch() / "asked.qex";

@@ -127,27 +127,13 @@ void TMainWindow::CreateActions() {
           &TMainWindow::Save);
   connect(AddAction("saveas", "Save &As ..."), &QAction::triggered, this, &TMainWindow::SaveAs);
   connect(AddAction("export", "&Export..."), &QAction::triggered, this, [this] {
-    TDesignerWindow* d = ActiveDesigner();
-    if (!d) return;
+    if (!ActiveDesigner()) return;
     const QString file = QFileDialog::getSaveFileName(
         this, QStringLiteral("Export"), QString::fromStdString(m_Global.Config().Files()),
         QStringLiteral("XML Model (*.qex);;Any file (*)"));
     if (file.isEmpty()) return;
-    // The XML export writes a copy: the window keeps its own file name and form.
-    TModel& model = d->Model();
-    const std::string keptName = model.FileName;
-    const bool keptModified = model.Modified;
-    const std::string target = fs::path(file.toStdString()).has_extension()
-                                   ? file.toStdString()
-                                   : file.toStdString() + ".qex";
-    try {
-      SaveModel(model, target, m_Global);
-    } catch (const std::exception& e) {
-      ShowErrorMessage(e.what());
-    }
-    model.FileName = keptName;
-    model.SetModified(keptModified);
-    if (!keptName.empty()) model.Lock();
+    const fs::path target(file.toStdString());
+    ExportXml(target.has_extension() ? target.string() : target.string() + ".qex");
   });
   connect(AddAction("close", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W)), &QAction::triggered,
           this, &TMainWindow::CloseActive);
@@ -428,6 +414,26 @@ TDesignerWindow* TMainWindow::AddDesigner(TDesignerWindow* designer) {
   m_Area->setActiveSubWindow(sub);
   RefreshState();
   return designer;
+}
+
+bool TMainWindow::ExportXml(const std::string& fileName) {
+  TDesignerWindow* d = ActiveDesigner();
+  if (!d) return false;
+  // The export writes a copy: the window keeps its own file name, form and lock.
+  TModel& model = d->Model();
+  const std::string keptName = model.FileName;
+  const bool keptModified = model.Modified;
+  bool written = false;
+  try {
+    written = SaveModel(model, fileName, m_Global);
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e.what());
+  }
+  model.Unlock();
+  model.FileName = keptName;
+  model.SetModified(keptModified);
+  if (!keptName.empty()) model.Lock();
+  return written;
 }
 
 TDesignerWindow* TMainWindow::NewModel() {

@@ -36,6 +36,9 @@ class TMainWindow : public QMainWindow {
   // Opens a model file, or brings its window to the front when it is open already. Shows
   // what fails ("File %s doesn't exist.", the reader's message) and answers none then.
   TDesignerWindow* OpenFile(const std::string& fileName);
+  // Writes the active model as XML to another file (File > Export); the window keeps its
+  // file. False when nothing was written.
+  bool ExportXml(const std::string& fileName);
   // The designer window that is active, or none.
   TDesignerWindow* ActiveDesigner() const;
   std::vector<TDesignerWindow*> Designers() const;
