@@ -41,8 +41,9 @@ TOptionsDialog::TOptionsDialog(TGlobal& global, QWidget* parent)
     : QDialog(parent), m_Global(global) {
   setWindowTitle(QStringLiteral("Options"));
   setObjectName(QStringLiteral("OptionsDialog"));
-  setMinimumWidth(720);
   m_Pages = new QTabWidget(this);
+  // Every page caption visible at once.
+  m_Pages->setUsesScrollButtons(false);
   const TConfig& c = global.Config();
 
   QFormLayout* general = AddPage(QStringLiteral("&General"));
@@ -270,6 +271,8 @@ TOptionsDialog::TOptionsDialog(TGlobal& global, QWidget* parent)
 QFormLayout* TOptionsDialog::AddPage(const QString& caption) {
   auto* page = new QWidget(m_Pages);
   auto* form = new QFormLayout(page);
+  // Numbers and lists keep their size; texts take the width.
+  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   m_Pages->addTab(page, caption);
   return form;
 }
