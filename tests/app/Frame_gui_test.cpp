@@ -16,6 +16,8 @@
 #include "app/frame/SingleInstance.h"
 #include "app/options/OptionsDialog.h"
 #include "core/model.h"
+#include "dbdef/ListSady.h"
+#include "dbdef/ModelDef.h"
 
 namespace {
 
@@ -56,6 +58,28 @@ TEST_F(FrameGui, OptionsDialogHasEveryPageAndStoresWhatWasChanged) {
   ASSERT_TRUE(user.LoadFromFile(Global().Folders().UserSettingsFile()));
   EXPECT_EQ(user.ReadInteger("software\\Morvane\\Veltrand Freeware\\config\\desktop", "dScroll", 0),
             9);
+}
+
+TEST_F(FrameGui, EnabledDatabasesSetTheUserDefinitionsState) {
+  const auto shown = Global().Definitions().ShownDefinitions(Global().UserDefinitions());
+  ASSERT_GE(shown.size(), 2u);
+  const int hidden = shown.front()->ID;
+  {
+    TOptionsDialog dialog(Global());
+    EXPECT_FALSE(dialog.ApplyDatabases());
+    QCheckBox* box = Named<QCheckBox>(dialog, ("database " + std::to_string(hidden)).c_str());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    EXPECT_TRUE(dialog.ApplyDatabases());
+  }
+  const auto after = Global().Definitions().ShownDefinitions(Global().UserDefinitions());
+  EXPECT_EQ(after.size(), shown.size() - 1);
+  for (const TModelDef* def : after) EXPECT_NE(def->ID, hidden);
+  // The next dialog shows it unchecked.
+  TOptionsDialog again(Global());
+  EXPECT_FALSE(
+      Named<QCheckBox>(again, ("database " + std::to_string(hidden)).c_str())->isChecked());
 }
 
 TEST_F(FrameGui, DefaultValuesButtonRestoresTheNamingRules) {

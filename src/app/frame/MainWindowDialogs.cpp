@@ -11,6 +11,7 @@
 #include "app/printing/PrintWindow.h"
 #include "app/printing/PrinterSettings.h"
 #include "core/model.h"
+#include "dbdef/DefinitionFiles.h"
 #include "platform/UserInteraction.h"
 
 namespace {
@@ -46,8 +47,19 @@ void StorePrinterSettings(TGlobal& global, const QPrinter& printer) {
 void TMainWindow::ShowOptions() {
   TOptionsDialog dialog(m_Global, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  const std::string userFileBefore = ResolveUserDefinitionFile(
+      m_Global.Config().FileDefsAlter(), m_Global.Folders().DataRoot().string());
   const bool userFileChanged = dialog.Apply(m_Global.Config());
   m_Global.Save();
+  // The enabled databases live in the user definitions, which are saved to the file in
+  // use until the restart.
+  if (dialog.ApplyDatabases()) {
+    try {
+      SaveUserDefinitionFile(userFileBefore, m_Global.UserDefinitions());
+    } catch (const std::exception& e) {
+      ShowErrorMessage(e.what());
+    }
+  }
   if (userFileChanged)
     UserInteraction().ShowMessage(TMessageKind::Information, TOptionsDialog::kMsgRestart, mbOK);
   // What the open designers read from the configuration.

@@ -16,6 +16,9 @@
 #include <memory>
 
 #include "app/config/glob.h"
+#include "dbdef/CustomListSady.h"
+#include "dbdef/CustomModelDef.h"
+#include "dbdef/ListSady.h"
 #include "dbdef/ModelDef.h"
 
 namespace {
@@ -235,9 +238,22 @@ TOptionsDialog::TOptionsDialog(TGlobal& global, QWidget* parent)
            [](TConfig& t, bool v) { t.SetStartEventEnabled(v); });
 
   QFormLayout* databases = AddPage(QStringLiteral("Enabled Databases"));
+  // One check per database: whether new models may choose it (the user definition's
+  // enabled state).
   std::vector<QString> names;
   std::vector<int> ids;
-  for (const TModelDef* def : global.Definitions().ShownDefinitions(global.UserDefinitions())) {
+  for (TModelDef* def : global.Definitions()) {
+    TCustomModelDef* user = global.UserDefinitions().FindById(def->ID);
+    const bool shown = IsDefinitionShown(*def, user);
+    auto* box = new QCheckBox(Q(def->Name), this);
+    box->setObjectName(QStringLiteral("database %1").arg(def->ID));
+    box->setChecked(shown);
+    databases->addRow(box);
+    m_DatabaseStores.push_back([box, user, shown]() {
+      if (!user || box->isChecked() == shown) return false;
+      user->EnabledState = box->isChecked() ? udShown : udHidden;
+      return true;
+    });
     names.push_back(Q(def->Name));
     ids.push_back(def->ID);
   }
@@ -337,4 +353,10 @@ void TOptionsDialog::AddChoice(QFormLayout* page, const QString& caption,
 bool TOptionsDialog::Apply(TConfig& config) const {
   for (const auto& store : m_Stores) store(config);
   return m_UserFileChanged && m_UserFileChanged();
+}
+
+bool TOptionsDialog::ApplyDatabases() const {
+  bool changed = false;
+  for (const auto& store : m_DatabaseStores) changed = store() || changed;
+  return changed;
 }

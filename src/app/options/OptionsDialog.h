@@ -26,6 +26,9 @@ class TOptionsDialog : public QDialog {
   // Takes the edited values into the configuration; true when the user definition file
   // changed (the program must be restarted for it).
   bool Apply(TConfig& config) const;
+  // Takes the checks of "Enabled Databases" into the user definitions; true when one
+  // changed (the caller saves the user definition file).
+  bool ApplyDatabases() const;
   QTabWidget* Pages() const { return m_Pages; }
 
  private:
@@ -45,4 +48,5 @@ class TOptionsDialog : public QDialog {
   QTabWidget* m_Pages = nullptr;
   std::vector<std::function<void(TConfig&)>> m_Stores;
   std::function<bool()> m_UserFileChanged;
+  std::vector<std::function<bool()>> m_DatabaseStores;
 };
