@@ -230,6 +230,37 @@ TEST_F(DesignerGui, DraggingAnEntityMovesItAndNothingUndoesTheMove) {
     EXPECT_FALSE(a->text().contains("Undo", Qt::CaseInsensitive)) << a->text().toStdString();
 }
 
+TEST_F(DesignerGui, ResizingByTheHandleKeepsTheSizeInTheModel) {
+  TDesignerWindow& d = TwoEntities();
+  TEntity& e = *d.Model().Entities[1];
+  TGREntity* shape = d.View().EntityShape(e.ID);
+  const QPoint corner(shape->X + shape->Width - 1, shape->Y + shape->Height - 1);
+  Click(d, corner.x() - 20, corner.y() - 2);  // select it first
+  Drag(d, corner, corner + QPoint(80, 60));
+  shape = d.View().EntityShape(e.ID);
+  EXPECT_TRUE(shape->ManualSize);
+  EXPECT_EQ(e.Correction, (TPoint{shape->Width, shape->Height}));
+  EXPECT_GT(shape->Width, 100);
+}
+
+TEST_F(DesignerGui, CtrlClickOnALineAddsABreakPointThatTheModelKeeps) {
+  TDesignerWindow& d = TwoEntities();
+  TModel& model = d.Model();
+  ChooseTool(tmNonIdentifying);
+  Drag(d, Inside(d, *model.Entities[0]), Inside(d, *model.Entities[1]));
+  ASSERT_EQ(model.Relations.Count(), 1);
+  TGrRelation* line = d.View().Relations().front();
+  const std::vector<TPoint> route = line->Route();
+  ASSERT_GE(route.size(), 2u);
+  const TPoint middle{(route.front().X + route.back().X) / 2,
+                      (route.front().Y + route.back().Y) / 2};
+  Click(d, middle.X, middle.Y, Qt::ControlModifier);
+  ASSERT_EQ(model.Relations[0]->Points.size(), 1u);
+  EXPECT_NEAR(model.Relations[0]->Points[0].X, middle.X, 3);
+  EXPECT_NEAR(model.Relations[0]->Points[0].Y, middle.Y, 3);
+  EXPECT_TRUE(model.Modified);
+}
+
 TEST_F(DesignerGui, DeletingAnEntityAsksAndOnlyYesDeletes) {
   TDesignerWindow& d = TwoEntities();
   TModel& model = d.Model();
