@@ -52,12 +52,20 @@ TEST_F(FrameGui, OptionsDialogHasEveryPageAndStoresWhatWasChanged) {
   EXPECT_EQ(Global().Config().DScroll(), 9);
   EXPECT_EQ(Global().Config().RuleTableName(), "t_%entname%");
   EXPECT_EQ(Global().Config().ParentDelete(), 1);
-  // Saved through the settings store and read back by a fresh context.
-  Global().Save();
+  // What the settings store receives for the user part (saving the whole configuration
+  // would also write the machine part into the program folder).
   TSettingsStore user;
-  ASSERT_TRUE(user.LoadFromFile(Global().Folders().UserSettingsFile()));
+  Global().Config().WriteUser(user);
   EXPECT_EQ(user.ReadInteger("software\\Morvane\\Veltrand Freeware\\config\\desktop", "dScroll", 0),
             9);
+  TSettingsStore machine;
+  Global().Config().WriteMachine(machine);
+  EXPECT_EQ(machine.ReadString("software\\Morvane\\Veltrand Freeware\\config\\namerules",
+                               "ruletablename", ""),
+            "t_%entname%");
+  EXPECT_EQ(machine.ReadInteger("software\\Morvane\\Veltrand Freeware\\config\\integ",
+                                "parent_delete", 0),
+            1);
 }
 
 TEST_F(FrameGui, EnabledDatabasesSetTheUserDefinitionsState) {
