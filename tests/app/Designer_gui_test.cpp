@@ -4,6 +4,7 @@
 // opened again.
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSpinBox>
 #include <algorithm>
@@ -367,6 +368,22 @@ TEST_F(DesignerGui, ZoomFollowsCtrlWheelWithinItsLimits) {
   const TPoint p = d->Model().Entities[0]->Position;
   EXPECT_NEAR(p.X, 500, 2);
   EXPECT_NEAR(p.Y, 300, 2);
+}
+
+TEST_F(DesignerGui, BackgroundColourAndFontAreTheViewsAndPainted) {
+  TDesignerWindow* d = Frame().NewModel();
+  d->Model().SetModified(false);
+  d->SetBackgroundColor(0x00FFFF);  // yellow: red in the low byte
+  EXPECT_EQ(d->View().View().Color, 0x00FFFFu);
+  ASSERT_NE(d->View().Submodel(), nullptr);
+  EXPECT_EQ(d->View().Submodel()->Display.Color, 0x00FFFFu);
+  EXPECT_TRUE(d->Model().Modified);
+  const QImage picture = d->Panel().viewport()->grab().toImage();
+  EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(Qt::yellow));
+  TFont font = d->View().View().Font;
+  font.Size = 14;
+  d->SetDiagramFont(font);
+  EXPECT_EQ(d->View().Font.Size, 14);
 }
 
 TEST_F(DesignerGui, DoubleClickSaysInTheStatusBarThatNoDialogOpens) {

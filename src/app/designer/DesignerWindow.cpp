@@ -121,6 +121,18 @@ void TDesignerWindow::SetZoom(int zoom) {
   SetViewSettings(settings, true);
 }
 
+void TDesignerWindow::SetBackgroundColor(std::uint32_t color) {
+  TDisplaySettings settings = m_View->View();
+  settings.Color = color;
+  SetViewSettings(settings, true);
+}
+
+void TDesignerWindow::SetDiagramFont(const TFont& font) {
+  TDisplaySettings settings = m_View->View();
+  settings.Font = font;
+  SetViewSettings(settings, true);
+}
+
 void TDesignerWindow::SetViewSettings(const TDisplaySettings& settings, bool modifies) {
   if (settings == m_View->View()) return;
   m_View->SetView(settings);

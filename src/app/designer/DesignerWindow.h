@@ -42,6 +42,9 @@ class TDesignerWindow : public QWidget, public IModelListener {
   // Rebuilds the contents of every shape and repaints (Redraw).
   void RefreshAll();
   void SetZoom(int zoom);
+  // The background colour and the font of the current view (stored in the model).
+  void SetBackgroundColor(std::uint32_t color);
+  void SetDiagramFont(const TFont& font);
   // Changes the view settings of the current view (stored in the model).
   void SetViewSettings(const TDisplaySettings& settings, bool modifies);
   // Saves to the model's file, or asks for a name when it has none. False when nothing

@@ -4,9 +4,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +35,7 @@
 #include "core/tools.h"
 #include "dbdef/DefinitionBinding.h"
 #include "dbdef/ModelDef.h"
+#include "diagram/qt/QtCanvas.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
 
@@ -58,6 +62,12 @@ constexpr TToolItem kTools[] = {
 };
 
 const char* const kLevels[] = {"Entities only", "Primary Keys", "Keys", "Attributes"};
+
+// A colour as the diagram stores it: red in the low byte.
+TGrColor ToGrColor(const QColor& c) {
+  return static_cast<TGrColor>(c.red()) | static_cast<TGrColor>(c.green()) << 8 |
+         static_cast<TGrColor>(c.blue()) << 16;
+}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -220,6 +230,32 @@ void TMainWindow::CreateActions() {
     a->setCheckable(true);
     connect(a, &QAction::toggled, this, [this, name = t.Name](bool on) { ToggleView(name, on); });
   }
+  connect(AddAction("background", "&Background Color..."), &QAction::triggered, this, [this] {
+    TDesignerWindow* d = ActiveDesigner();
+    if (!d) return;
+    const QColor chosen = QColorDialog::getColor(TQtCanvas::ToQColor(d->View().View().Color), this,
+                                                 QStringLiteral("Background Color"));
+    if (chosen.isValid()) d->SetBackgroundColor(ToGrColor(chosen));
+  });
+  connect(AddAction("font", "&Font..."), &QAction::triggered, this, [this] {
+    TDesignerWindow* d = ActiveDesigner();
+    if (!d) return;
+    const TFont current = d->View().View().Font;
+    bool ok = false;
+    QFont start(QString::fromStdString(current.Name), current.Size);
+    start.setBold(current.Has(fsBold));
+    start.setItalic(current.Has(fsItalic));
+    const QFont chosen = QFontDialog::getFont(&ok, start, this, QStringLiteral("Font"));
+    if (!ok) return;
+    TFont font = current;
+    font.Name = chosen.family().toStdString();
+    font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : current.Size;
+    font.Set(fsBold, chosen.bold());
+    font.Set(fsItalic, chosen.italic());
+    font.Set(fsUnderline, chosen.underline());
+    font.Set(fsStrikeOut, chosen.strikeOut());
+    d->SetDiagramFont(font);
+  });
   connect(AddAction("zoomin", "Zoom &In", QKeySequence(Qt::CTRL | Qt::Key_Plus)),
           &QAction::triggered, this, [this] {
             if (TDesignerWindow* d = ActiveDesigner()) d->SetZoom(d->View().Zoom() + 10);
@@ -282,6 +318,9 @@ void TMainWindow::CreateMenus() {
                         "columns", "highlight", "usertypes", "grid", "snap"})
     view->addAction(Action(a));
   view->addSeparator();
+  view->addAction(Action("background"));
+  view->addAction(Action("font"));
+  view->addSeparator();
   view->addAction(Action("zoomin"));
   view->addAction(Action("zoomout"));
   view->addSeparator();
@@ -341,6 +380,20 @@ void TMainWindow::CreateToolBars() {
   m_ZoomBox->setSingleStep(10);
   m_ZoomBox->setSuffix(QStringLiteral(" %"));
   colours->addWidget(m_ZoomBox);
+  // The drop-down of the zoom steps, 140 down to 10.
+  auto* steps = new QToolButton(colours);
+  steps->setObjectName(QStringLiteral("zoomsteps"));
+  steps->setPopupMode(QToolButton::InstantPopup);
+  steps->setArrowType(Qt::DownArrow);
+  steps->setToolTip(QStringLiteral("Zoom"));
+  auto* stepMenu = new QMenu(steps);
+  for (int zoom = 140; zoom >= 10; zoom -= 10)
+    stepMenu->addAction(QStringLiteral("%1 %").arg(zoom), this,
+                        [this, zoom] { m_ZoomBox->setValue(zoom); });
+  steps->setMenu(stepMenu);
+  colours->addWidget(steps);
+  colours->addAction(Action("background"));
+  colours->addAction(Action("font"));
   connect(m_ZoomBox, &QSpinBox::valueChanged, this, [this](int zoom) {
     TDesignerWindow* d = ActiveDesigner();
     if (d && !m_Refreshing) d->SetZoom(zoom);
@@ -556,10 +609,11 @@ void TMainWindow::RefreshState() {
   m_Refreshing = true;
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
-  for (const char* a : {"save",      "saveas",    "export",      "close",    "print",    "delete",
-                        "selectall", "redraw",    "newsubmodel", "zoomin",   "zoomout",  "physical",
-                        "indexes",   "relnames",  "fullrole",    "straight", "shadow",   "columns",
-                        "highlight", "usertypes", "grid",        "snap",     "aligngrid"})
+  for (const char* a :
+       {"save",      "saveas",      "export",   "close",      "print",  "delete",  "selectall",
+        "redraw",    "newsubmodel", "zoomin",   "background", "font",   "zoomout", "physical",
+        "indexes",   "relnames",    "fullrole", "straight",   "shadow", "columns", "highlight",
+        "usertypes", "grid",        "snap",     "aligngrid"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})
