@@ -102,7 +102,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
                                  TStandardIcon{"print", QStyle::SP_ComputerIcon},
                                  TStandardIcon{"redraw", QStyle::SP_BrowserReload},
                                  TStandardIcon{"exit", QStyle::SP_DialogCloseButton},
-                                 TStandardIcon{"helpindex", QStyle::SP_DialogHelpButton},
+                                 TStandardIcon{"helpindex", QStyle::SP_MessageBoxQuestion},
                                  TStandardIcon{"delete", QStyle::SP_TrashIcon}})
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
@@ -385,6 +385,8 @@ void TMainWindow::CreateToolBars() {
   steps->setObjectName(QStringLiteral("zoomsteps"));
   steps->setPopupMode(QToolButton::InstantPopup);
   steps->setArrowType(Qt::DownArrow);
+  // The arrow is the indicator already.
+  steps->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   steps->setToolTip(QStringLiteral("Zoom"));
   auto* stepMenu = new QMenu(steps);
   for (int zoom = 140; zoom >= 10; zoom -= 10)
