@@ -1,0 +1,92 @@
+#pragma once
+// TDesignerContext: the diagram container of a designer window. It gives the gestures of
+// the graph library their meaning for an entity-relationship model: the tools that create
+// entities, stamps and notes with a click and relationships by connecting two entities,
+// the deletions with their confirmations, the busy state and the return to the pointer.
+// Every change goes through the model core; the shapes are rebuilt from the model after.
+// It shows nothing itself: questions go through the user interaction.
+//
+//   TDesignerContext view(&measure);
+//   view.Load(model, 0);
+//   view.SetTool(tmEntity, false);
+//   view.ClickEmpty(200, 120);            // a new entity at (195, 115)
+
+#include <functional>
+#include <string>
+
+#include "diagram/ErdContext.h"
+
+class TGREntity;
+
+// The tool modes of the designer.
+enum TToolMode : int {
+  tmPointer = 0,
+  tmEntity = 1,
+  tmIdentifying = 2,
+  tmNonIdentifying = 3,
+  tmInformative = 4,
+  tmManyToMany = 5,
+  tmStamp = 6,
+  tmNote = 7,
+  tmSelf = 19,
+};
+
+class TDesignerContext : public TErdContext {
+ public:
+  static constexpr const char* kMsgBusy = "I'm busy";
+  static constexpr const char* kMsgRecursive = "Recursive relationship";
+  static constexpr const char* kMsgDeleteSelected =
+      "Are you sure you want to delete %d selected objects";
+  static constexpr const char* kMsgDeleteEntity = "Are you sure you want to delete entity %s ?";
+  static constexpr const char* kMsgDeleteRelation =
+      "Are you sure you want to delete relationship %s ?";
+  static constexpr const char* kMsgDeleteStamp = "Are you sure you want to delete stamp ?";
+  static constexpr const char* kMsgDeleteNote = "Are you sure you want to delete text block ?";
+
+  explicit TDesignerContext(ICanvas* canvas = nullptr);
+
+  // The tool; sticky tools stay after placing an object.
+  void SetTool(int mode, bool sticky);
+  int Tool() const { return ToolMode; }
+  bool Sticky() const { return m_Sticky; }
+  // The global return-to-pointer switch.
+  bool AutoReturn = true;
+  // Pixels a drag near an edge scrolls the view by (the global dScroll).
+  int ScrollStep = 3;
+
+  // A left click on empty diagram space (diagram units): creates the object of the
+  // creating tools. True when something was created.
+  bool ClickEmpty(int x, int y);
+  // A click on an entity with the self-relationship tool.
+  bool ClickEntity(TGREntity& entity);
+  // The left button was released (after the gesture): the tool returns to the pointer
+  // when the switch says so. A right release clears the sticky flag first.
+  void ButtonReleased(bool right);
+
+  void ConnectShapes(TGrBase* from, TGrBase* to) override;
+  void MoveSelectionBy(int dx, int dy) override;
+
+  // Deletes the selected shapes, or the focused one, after the confirmations.
+  void DeleteSelection();
+
+  bool Busy() const { return m_Busy; }
+  // The busy state; the window disables its panel and shows the hourglass.
+  void SetBusy(bool busy);
+  // Refuses a modification while busy ("I'm busy"); true when it may go on.
+  bool CheckNotBusy();
+
+  // Called when the tool changes, the busy state changes, or the model changed so that
+  // the window repaints all.
+  std::function<void()> OnToolChanged;
+  std::function<void(bool)> OnBusyChanged;
+  std::function<void()> OnModelChanged;
+
+ private:
+  void AfterPlacing();
+  void Rebuild();
+  bool DeleteOne(TGrBase* shape, bool ask);
+  void PlaceAt(std::uint8_t objectType, std::int32_t objectId, TPoint position);
+
+  bool m_Sticky = false;
+  bool m_Busy = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// TDesignerWindow: the window of one open model (a child of the frame). It owns the model,
+// its diagram container and the drawing panel; it switches between the main diagram and
+// the submodels, keeps the view settings, saves the model, and asks before closing with
+// unsaved changes. The container repaints from the model's change events.
+
+#include <QMenu>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "app/designer/DesignerContext.h"
+#include "core/ModelListener.h"
+
+class ICanvas;
+class TDiagramPanel;
+class TGlobal;
+class TModel;
+class TGrBase;
+
+class TDesignerWindow : public QWidget, public IModelListener {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kMsgSaveChanges = "Save changes to file %s ?";
+  static constexpr const char* kMsgBusyExit =
+      "Application is busy.\r\nExit without saving changes ?";
+  static constexpr const char* kMsgNoEditDialogs =
+      "Double click: the edit dialogs are not part of this version yet.";
+
+  // Takes the model; shows its current submodel.
+  TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model, QWidget* parent = nullptr);
+  ~TDesignerWindow() override;
+
+  TModel& Model() const { return *m_Model; }
+  TDesignerContext& View() const { return *m_View; }
+  TDiagramPanel& Panel() const { return *m_Panel; }
+
+  // Shows the main diagram (0) or a submodel: the scroll position of the view left is
+  // kept, the model's current submodel changes and the view is reloaded.
+  void ShowView(int submodelId);
+  // Rebuilds the contents of every shape and repaints (Redraw).
+  void RefreshAll();
+  void SetZoom(int zoom);
+  // The background colour and the font of the current view (stored in the model).
+  void SetBackgroundColor(std::uint32_t color);
+  void SetDiagramFont(const TFont& font);
+  // Changes the view settings of the current view (stored in the model).
+  void SetViewSettings(const TDisplaySettings& settings, bool modifies);
+  // Saves to the model's file, or asks for a name when it has none. False when nothing
+  // was saved (cancelled or failed; a failure is shown).
+  bool Save();
+  bool SaveAs();
+  // Saves under the given name (no dialog); failures are shown.
+  bool SaveTo(const std::string& fileName);
+  // Closes without the save question (automation, shutdown after the questions).
+  void CloseWithoutAsking();
+  // The title: the file name (or "Untitled") with a mark for unsaved changes.
+  QString Title() const;
+  // The state text of the status bar's second panel.
+  QString StateText() const;
+
+  void Modified(TModel&) override;
+  void AfterSave(TModel&) override;
+
+ signals:
+  // Tool, view settings, zoom, modified state or busy state changed.
+  void StateChanged();
+  // A text for the frame's status bar.
+  void StatusMessage(const QString& text);
+  // The model was saved under this file name (for the recent files).
+  void Saved(const QString& fileName);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ShowContextMenu(QPoint viewportPoint);
+  void OnDoubleClick(TGrBase* shape);
+  // Asks what the closing rules ask; true when the window may close.
+  bool CloseQuery();
+
+  TGlobal& m_Global;
+  std::unique_ptr<TModel> m_Model;
+  std::unique_ptr<ICanvas> m_Measure;
+  std::unique_ptr<TDesignerContext> m_View;
+  TDiagramPanel* m_Panel = nullptr;
+  TModelSubscription m_Subscription;
+  // Scroll positions of the views shown before, by submodel.
+  std::map<int, QPoint> m_ScrollPositions;
+  bool m_CloseAtOnce = false;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// TMainWindow: the frame window. It holds one designer window per open model in its
+// workspace, the menus and dockable toolbars, the status bar (the hint of the control
+// under the mouse, the state of the active designer) and the recent-files list; it
+// creates, opens, saves and closes models, forwards the model commands to the active
+// designer, and asks about unsaved changes at shutdown.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSpinBox;
+class TDesignerWindow;
+class TGlobal;
+
+class TMainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kAppTitle = "Veltrand";
+
+  explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
+  ~TMainWindow() override;
+
+  // A new model of the default database in a new designer window.
+  TDesignerWindow* NewModel();
+  // Opens a model file, or brings its window to the front when it is open already. Shows
+  // what fails ("File %s doesn't exist.", the reader's message) and answers none then.
+  TDesignerWindow* OpenFile(const std::string& fileName);
+  // Writes the active model as XML to another file (File > Export); the window keeps its
+  // file. False when nothing was written.
+  bool ExportXml(const std::string& fileName);
+  // The designer window that is active, or none.
+  TDesignerWindow* ActiveDesigner() const;
+  std::vector<TDesignerWindow*> Designers() const;
+  // Closes every designer with its save question; false when one stays open.
+  bool CloseAll();
+  // Files of the recent-files list, newest first.
+  void AddRecentFile(const std::string& fileName);
+
+  // The desktop (the frame's placement and toolbars, the open models when the
+  // "savedesktop" switch is on) between runs, in the user part of the settings.
+  void SaveDesktop();
+  void RestoreDesktop(bool reopenModels);
+
+  QAction* Action(const QString& name) const;
+  QComboBox* SubmodelBox() const { return m_SubmodelBox; }
+  QSpinBox* ZoomBox() const { return m_ZoomBox; }
+  // The second panel of the status bar.
+  QString StateText() const;
+  QString StatusText() const;
+
+ public slots:
+  void OpenDialog();
+  void Save();
+  void SaveAs();
+  void CloseActive();
+  void ShowOptions();
+  void ShowPrint();
+  void PrinterSetup();
+  void RefreshState();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void UpdateRecentMenu();
+  void UpdateSubmodelBox();
+  TDesignerWindow* AddDesigner(TDesignerWindow* designer);
+  QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key = {});
+  void SetTool(int mode);
+  void ToggleView(const char* setting, bool on);
+
+  TGlobal& m_Global;
+  QMdiArea* m_Area = nullptr;
+  QLabel* m_HintPanel = nullptr;
+  QLabel* m_StatePanel = nullptr;
+  QMenu* m_RecentMenu = nullptr;
+  QMenu* m_ToolbarsMenu = nullptr;
+  QComboBox* m_SubmodelBox = nullptr;
+  QComboBox* m_LevelBox = nullptr;
+  QSpinBox* m_ZoomBox = nullptr;
+  QActionGroup* m_Tools = nullptr;
+  std::map<QString, QAction*> m_Actions;
+  bool m_Refreshing = false;
+};
