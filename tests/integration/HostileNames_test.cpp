@@ -118,6 +118,39 @@ std::string Listed(const TNames& names) {
   return out;
 }
 
+// Names at the database's length limit whose derived names (trigger names, foreign-key
+// constraint names) must be cut: three parents whose names differ only at the end, each
+// with a parent-delete rule by trigger, related to one child by relationships whose
+// constraint names agree after the cut.
+std::unique_ptr<TModel> LongNamesModel(TShippedDefinitions& shipped, std::int32_t databaseId,
+                                       std::size_t limit) {
+  auto model = shipped.New(databaseId);
+  TModel& m = *model;
+  const std::int32_t integer = IntegerType(m);
+  const std::string stem(limit - 4, 'a');
+  auto table = [&](const std::string& name) {
+    TEntity* e = AddEntity(m);
+    e->Name = e->TableName = name;
+    TAttribute* id = Column(m, *e, name.substr(name.size() - 3) + "_id", integer);
+    id->SetPK(true);
+    id->NotNull = true;
+    return e;
+  };
+  TEntity* one = table(stem + "_one");
+  TEntity* two = table(stem + "_two");
+  TEntity* three = table(stem + "_thr");
+  TEntity* child = table(stem + "_kid");
+  int n = 0;
+  for (TEntity* parent : {one, two, three}) {
+    TRelace* r = CreateRelationship(m, parent->ID, child->ID, rtNonIdentifying);
+    r->Name = "r" + std::to_string(++n);
+    r->FKConstraint = "fk_%childtablename%_%relname%";
+    r->ParentDeleteIntegrity = irRestrict;
+    r->DriParDelRestrict = 2;
+  }
+  return model;
+}
+
 class HostileNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -229,6 +262,50 @@ TEST_F(HostileNamesTest, SqliteCreatesExactlyTheNames) {
       SqliteExec(database, "INSERT INTO \"select\" (\"from\", \"Id \"\"P\"\"\") VALUES (1, 7);");
   EXPECT_NE(0, orphan.ExitCode);
   EXPECT_NE(std::string::npos, orphan.Err.find("No row of Pa\"rent's; -- /*x*/")) << orphan.Err;
+}
+
+TEST_F(HostileNamesTest, DerivedNamesStayWithinTheLimitAndApart) {
+  std::unique_ptr<TModel> model;
+  fs::path file;
+  {
+    model = LongNamesModel(m_Shipped, TShippedDefinitions::kPostgres, 63);
+    TGenerationOptions options = GenerationOptionsFromModel(*model);
+    SwitchOnAllSupportedOptions(options, *model);
+    file = m_Folder / "long-postgres.sql";
+    m_Shipped.Generate(*model, options, file);
+    TScratchPostgres server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_EQ(0, server.Query("postgres", "CREATE DATABASE long_names").ExitCode);
+    const TProcessResult run = server.RunFile("long_names", file.string());
+    ASSERT_EQ(0, run.ExitCode) << run.Err << "\n" << ReadText(file);
+    // One trigger function for each parent, none replacing another's.
+    EXPECT_EQ("3", PgRows(server, "long_names",
+                          "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON "
+                          "n.oid = p.pronamespace WHERE n.nspname = 'public'")[0][0]);
+    EXPECT_EQ("3", PgRows(server, "long_names",
+                          "SELECT count(DISTINCT conname) FROM pg_constraint WHERE contype = 'f'")
+                       [0][0]);
+  }
+  {
+    model = LongNamesModel(m_Shipped, TShippedDefinitions::kMariaDb, 64);
+    TGenerationOptions options = GenerationOptionsFromModel(*model);
+    SwitchOnAllSupportedOptions(options, *model);
+    file = m_Folder / "long-mariadb.sql";
+    m_Shipped.Generate(*model, options, file);
+    TScratchMariaDb server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_EQ(0, server.Query("mysql", "CREATE DATABASE long_names").ExitCode);
+    const TProcessResult run = server.RunFile("long_names", file.string());
+    ASSERT_EQ(0, run.ExitCode) << run.Err << "\n" << ReadText(file);
+    EXPECT_EQ("3", MariaRows(server, "long_names",
+                             "SELECT count(*) FROM information_schema.triggers WHERE "
+                             "trigger_schema = DATABASE()")[0][0]);
+    EXPECT_EQ("3", MariaRows(server, "long_names",
+                             "SELECT count(*) FROM information_schema.referential_constraints "
+                             "WHERE constraint_schema = DATABASE()")[0][0]);
+  }
 }
 
 }  // namespace
