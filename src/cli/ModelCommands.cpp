@@ -138,8 +138,8 @@ void WarnKeptTexts(TCliContext& ctx, const TModel& converted, const std::string&
   const std::vector<TKeptText> kept = KeptTexts(converted);
   bool found[5] = {};
   for (const TKeptText& t : kept) {
-    ctx.Err << "veltrand-cli: conversion: warning: " << KeptTextKindName(t.Kind) << " \""
-            << t.Name << "\" is kept as written for " << source << "\n";
+    ctx.Err << "veltrand-cli: conversion: warning: " << KeptTextKindName(t.Kind) << " \"" << t.Name
+            << "\" is kept as written for " << source << "\n";
     found[static_cast<int>(t.Kind)] = true;
   }
   const std::pair<TKeptTextKind, const char*> hints[] = {

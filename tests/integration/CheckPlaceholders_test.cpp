@@ -61,8 +61,8 @@ class ServerScriptsTest : public ::testing::Test {
         return "cannot create " + name;
       r = s_Postgres->RunFile(name, file.string());
     } else if (id == TShippedDefinitions::kMariaDb) {
-      if (s_Maria->Query("mysql", "CREATE DATABASE " + name + " CHARACTER SET utf8mb4")
-              .ExitCode != 0)
+      if (s_Maria->Query("mysql", "CREATE DATABASE " + name + " CHARACTER SET utf8mb4").ExitCode !=
+          0)
         return "cannot create " + name;
       r = s_Maria->RunFile(name, file.string());
     } else {
@@ -140,8 +140,7 @@ TEST_P(CheckPlaceholdersTest, QuotedColumnsKeepTheirChecks) {
   auto insert = [&](const char* values) {
     return Exec(id, name,
                 "INSERT INTO " + q + "Item" + q + " (" + q + "Id" + q + ", " + q + "Qty" + q +
-                    ", " + q + "order" + q + ", " + q + "Price" + q + ") VALUES (" + values +
-                    ");");
+                    ", " + q + "order" + q + ", " + q + "Price" + q + ") VALUES (" + values + ");");
   };
   EXPECT_EQ(0, insert("1, 2, 3, 4"));
   EXPECT_NE(0, insert("2, 10, 3, 4")) << "Qty out of range";
@@ -191,12 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         TDirection{"shop.qex", TShippedDefinitions::kPostgres, TShippedDefinitions::kSqlite},
         TDirection{"shop-mariadb.qex", TShippedDefinitions::kMariaDb,
                    TShippedDefinitions::kPostgres},
-        TDirection{"shop-mariadb.qex", TShippedDefinitions::kMariaDb,
-                   TShippedDefinitions::kSqlite},
-        TDirection{"shop-sqlite.qex", TShippedDefinitions::kSqlite,
-                   TShippedDefinitions::kPostgres},
-        TDirection{"shop-sqlite.qex", TShippedDefinitions::kSqlite,
-                   TShippedDefinitions::kMariaDb}),
+        TDirection{"shop-mariadb.qex", TShippedDefinitions::kMariaDb, TShippedDefinitions::kSqlite},
+        TDirection{"shop-sqlite.qex", TShippedDefinitions::kSqlite, TShippedDefinitions::kPostgres},
+        TDirection{"shop-sqlite.qex", TShippedDefinitions::kSqlite, TShippedDefinitions::kMariaDb}),
     [](const auto& p) {
       return std::string(DatabaseName(p.param.Source)) + "_to_" + DatabaseName(p.param.Target);
     });

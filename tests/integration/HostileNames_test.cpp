@@ -193,15 +193,14 @@ TEST_F(HostileNamesTest, PostgresCreatesExactlyTheNames) {
       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND "
       "c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"));
   EXPECT_EQ(Listed(ModelNames(*model)), Listed(held));
-  const auto indexes = PgRows(server, "hostile",
-                              "SELECT count(*) FROM pg_indexes WHERE indexname = " +
-                                  SqlText(kIndex));
+  const auto indexes = PgRows(
+      server, "hostile", "SELECT count(*) FROM pg_indexes WHERE indexname = " + SqlText(kIndex));
   ASSERT_EQ(1u, indexes.size());
   EXPECT_EQ("1", indexes[0][0]);
 
   // The child-insert trigger refuses a row without its parent, with the names in its message.
-  const TProcessResult orphan = server.Query(
-      "hostile", "INSERT INTO \"select\" (\"from\", \"Id \"\"P\"\"\") VALUES (1, 7)");
+  const TProcessResult orphan =
+      server.Query("hostile", "INSERT INTO \"select\" (\"from\", \"Id \"\"P\"\"\") VALUES (1, 7)");
   EXPECT_NE(0, orphan.ExitCode);
   EXPECT_NE(std::string::npos, orphan.Err.find("No row of Pa\"rent's; -- /*x*/")) << orphan.Err;
 }
@@ -227,12 +226,13 @@ TEST_F(HostileNamesTest, MariaDbCreatesExactlyTheNames) {
   const auto indexes = MariaRows(
       server, "hostile",
       "SELECT count(*) FROM information_schema.statistics WHERE table_schema = DATABASE() AND "
-      "index_name = " + SqlText(kIndex));
+      "index_name = " +
+          SqlText(kIndex));
   ASSERT_EQ(1u, indexes.size());
   EXPECT_EQ("1", indexes[0][0]);
 
-  const TProcessResult orphan = server.Query(
-      "hostile", "INSERT INTO `select` (`from`, `Id \"P\"`) VALUES (1, 7)");
+  const TProcessResult orphan =
+      server.Query("hostile", "INSERT INTO `select` (`from`, `Id \"P\"`) VALUES (1, 7)");
   EXPECT_NE(0, orphan.ExitCode);
   EXPECT_NE(std::string::npos, orphan.Err.find("No row of Pa\"rent's; -- /*x*/")) << orphan.Err;
 }
@@ -247,14 +247,14 @@ TEST_F(HostileNamesTest, SqliteCreatesExactlyTheNames) {
   const TProcessResult again = SqliteExec(database, script);
   EXPECT_EQ(0, again.ExitCode) << again.Err;
 
-  const TNames held = AsNames(SqliteRows(
-      database,
-      "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-      "WHERE m.type = 'table'"));
+  const TNames held = AsNames(
+      SqliteRows(database,
+                 "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+                 "WHERE m.type = 'table'"));
   EXPECT_EQ(Listed(ModelNames(*model)), Listed(held));
-  const auto indexes = SqliteRows(
-      database, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = " +
-                    SqlText(kIndex));
+  const auto indexes =
+      SqliteRows(database, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = " +
+                               SqlText(kIndex));
   ASSERT_EQ(1u, indexes.size());
   EXPECT_EQ("1", indexes[0][0]);
 
@@ -283,9 +283,9 @@ TEST_F(HostileNamesTest, DerivedNamesStayWithinTheLimitAndApart) {
     EXPECT_EQ("3", PgRows(server, "long_names",
                           "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON "
                           "n.oid = p.pronamespace WHERE n.nspname = 'public'")[0][0]);
-    EXPECT_EQ("3", PgRows(server, "long_names",
-                          "SELECT count(DISTINCT conname) FROM pg_constraint WHERE contype = 'f'")
-                       [0][0]);
+    EXPECT_EQ(
+        "3", PgRows(server, "long_names",
+                    "SELECT count(DISTINCT conname) FROM pg_constraint WHERE contype = 'f'")[0][0]);
   }
   {
     model = LongNamesModel(m_Shipped, TShippedDefinitions::kMariaDb, 64);

@@ -107,8 +107,8 @@ class TSchemaBuilder {
 void BuildChinookSqlite(TModel& model) {
   TSchemaBuilder b(model);
   const std::string nv = "National varchar";
-  for (const char* t : {"Artist", "Album", "Employee", "Customer", "Genre", "MediaType",
-                        "Playlist", "Track", "Invoice", "InvoiceLine", "PlaylistTrack"})
+  for (const char* t : {"Artist", "Album", "Employee", "Customer", "Genre", "MediaType", "Playlist",
+                        "Track", "Invoice", "InvoiceLine", "PlaylistTrack"})
     b.Table(t);
   b.Column("Artist", "ArtistId", "Integer", 0, 0, true, true);
   b.Column("Artist", "Name", nv, 120);
@@ -122,16 +122,26 @@ void BuildChinookSqlite(TModel& model) {
   b.Refer("Employee", "Employee", "ReportsTo", false);
   b.Column("Employee", "BirthDate", "Datetime");
   b.Column("Employee", "HireDate", "Datetime");
-  for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{
-           {"Address", 70}, {"City", 40}, {"State", 40}, {"Country", 40}, {"PostalCode", 10},
-           {"Phone", 24}, {"Fax", 24}, {"Email", 60}})
+  for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{{"Address", 70},
+                                                                             {"City", 40},
+                                                                             {"State", 40},
+                                                                             {"Country", 40},
+                                                                             {"PostalCode", 10},
+                                                                             {"Phone", 24},
+                                                                             {"Fax", 24},
+                                                                             {"Email", 60}})
     b.Column("Employee", name, nv, length);
   b.Column("Customer", "CustomerId", "Integer", 0, 0, true, true);
   b.Column("Customer", "FirstName", nv, 40, 0, true);
   b.Column("Customer", "LastName", nv, 20, 0, true);
-  for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{
-           {"Company", 80}, {"Address", 70}, {"City", 40}, {"State", 40}, {"Country", 40},
-           {"PostalCode", 10}, {"Phone", 24}, {"Fax", 24}})
+  for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{{"Company", 80},
+                                                                             {"Address", 70},
+                                                                             {"City", 40},
+                                                                             {"State", 40},
+                                                                             {"Country", 40},
+                                                                             {"PostalCode", 10},
+                                                                             {"Phone", 24},
+                                                                             {"Fax", 24}})
     b.Column("Customer", name, nv, length);
   b.Column("Customer", "Email", nv, 60, 0, true);
   b.Refer("Employee", "Customer", "SupportRepId", false);
@@ -151,9 +161,12 @@ void BuildChinookSqlite(TModel& model) {
   b.Column("Invoice", "InvoiceId", "Integer", 0, 0, true, true);
   b.Refer("Customer", "Invoice", "CustomerId", true);
   b.Column("Invoice", "InvoiceDate", "Datetime", 0, 0, true);
-  for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{
-           {"BillingAddress", 70}, {"BillingCity", 40}, {"BillingState", 40},
-           {"BillingCountry", 40}, {"BillingPostalCode", 10}})
+  for (const auto& [name, length] :
+       std::vector<std::pair<const char*, int>>{{"BillingAddress", 70},
+                                                {"BillingCity", 40},
+                                                {"BillingState", 40},
+                                                {"BillingCountry", 40},
+                                                {"BillingPostalCode", 10}})
     b.Column("Invoice", name, nv, length);
   b.Column("Invoice", "Total", "Numeric", 10, 2, true);
   b.Column("InvoiceLine", "InvoiceLineId", "Integer", 0, 0, true, true);
@@ -215,7 +228,8 @@ std::string Joined(const std::set<std::string>& lines) {
 // the nearest folder above the source tree that has one.
 fs::path SchemasFolder() {
   if (const char* dir = std::getenv("VELTRAND_SCHEMAS_DIR")) return dir;
-  for (fs::path p = fs::absolute(VELTRAND_TEST_DATA_DIR); p.has_relative_path(); p = p.parent_path())
+  for (fs::path p = fs::absolute(VELTRAND_TEST_DATA_DIR); p.has_relative_path();
+       p = p.parent_path())
     if (fs::is_directory(p / "shared" / "schemas")) return p / "shared" / "schemas";
   return "shared/schemas";
 }
