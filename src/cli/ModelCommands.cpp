@@ -6,6 +6,7 @@
 #include "core/Dates.h"
 #include "core/model.h"
 #include "dbdef/DefinitionBinding.h"
+#include "dbdef/KeptTexts.h"
 #include "dbdef/ModelDefs.h"
 #include "dbdef/TransferRun.h"
 #include "files/ModelFiles.h"
@@ -131,6 +132,28 @@ TTransferOptions TransferOptionsWithout(const std::string& list) {
   return options;
 }
 
+// One warning for each text the conversion kept in the source's dialect, then for each
+// kind found the --without part that leaves such texts out.
+void WarnKeptTexts(TCliContext& ctx, const TModel& converted, const std::string& source) {
+  const std::vector<TKeptText> kept = KeptTexts(converted);
+  bool found[5] = {};
+  for (const TKeptText& t : kept) {
+    ctx.Err << "veltrand-cli: conversion: warning: " << KeptTextKindName(t.Kind) << " \"" << t.Name
+            << "\" is kept as written for " << source << "\n";
+    found[static_cast<int>(t.Kind)] = true;
+  }
+  const std::pair<TKeptTextKind, const char*> hints[] = {
+      {TKeptTextKind::Procedure, "--without procedures leaves the procedures out"},
+      {TKeptTextKind::Trigger, "--without user-triggers leaves the triggers out"},
+      {TKeptTextKind::View, "--without views leaves the views out"},
+      {TKeptTextKind::TableTrigger, "--without triggers leaves the tables' trigger texts out"},
+      {TKeptTextKind::TextObject,
+       "no --without part leaves text objects out: edit or delete them in the converted model"},
+  };
+  for (const auto& [kind, hint] : hints)
+    if (found[static_cast<int>(kind)]) ctx.Err << "veltrand-cli: conversion: " << hint << "\n";
+}
+
 int RunConvert(TCliContext& ctx) {
   const std::string target = ctx.Options.Required("--to");
   const std::string output = ctx.Options.Required("--output");
@@ -146,6 +169,7 @@ int RunConvert(TCliContext& ctx) {
   auto copy = TransferModel(*model, global->Definitions(), global->UserDefinitions(), def.ID,
                             options, nullptr, &report);
   for (const std::string& line : report) ctx.Err << "veltrand-cli: conversion: " << line << "\n";
+  WarnKeptTexts(ctx, *copy, DatabaseText(*global, model->DatabaseId));
   NoteBinaryForm(output);
   WriteModelFile(*global, *copy, output, ctx.Out);
   return kExitOk;
@@ -212,7 +236,8 @@ void AddModelCommands(std::map<std::string, TCommand>& commands) {
       "                     [common options]\n"
       "\n"
       "Writes a copy of MODEL converted to another database. The conversion report\n"
-      "goes to stderr.\n"
+      "goes to stderr, with a warning for each procedure, trigger, view and text object\n"
+      "whose text is kept as written for the source database.\n"
       "\n"
       "  --to ID|NAME         the target database\n"
       "  -o, --output FILE    the model file to write (.qex XML, else binary)\n"

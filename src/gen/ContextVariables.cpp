@@ -325,6 +325,39 @@ std::string TContextVariables::CheckText() const {
   return c.DictType ? c.DictType->Check : std::string();
 }
 
+std::string TContextVariables::PlainForeignKeyName(const TRelace& r) const {
+  const TEntity* p = m_Model.Entities.FindById(r.ParentEntityId);
+  const TEntity* ch = m_Model.Entities.FindById(r.ChildEntityId);
+  std::string text =
+      ReplaceAll(r.FKConstraint, "%parenttablename%", p ? p->TableName : std::string());
+  text = ReplaceAll(text, "%childtablename%", ch ? ch->TableName : std::string());
+  return ConvertConstraint(ReplaceAll(text, "%relname%", r.Name));
+}
+
+std::string TContextVariables::ForeignKeyName(const TRelace& r) const {
+  const std::string name = PlainForeignKeyName(r);
+  // Only a name at the length limit can have lost what told it apart: one more character
+  // is cut away again.
+  if (name.empty() || ConvertConstraint(name + "x") != name) return name;
+  bool taken = false;
+  for (const TRelace* other : m_Model.Relations) {
+    if (other == &r) break;
+    if (other->ChildEntityId == r.ChildEntityId && PlainForeignKeyName(*other) == name) {
+      taken = true;
+      break;
+    }
+  }
+  if (!taken) return name;
+  const std::string suffix = "_" + std::to_string(r.ID);
+  std::vector<std::size_t> starts = Utf8CharOffsets(name);
+  std::string base = name;
+  while (!starts.empty() && ConvertConstraint(base + suffix) != base + suffix) {
+    base.resize(starts.back());
+    starts.pop_back();
+  }
+  return base + suffix;
+}
+
 std::string TContextVariables::RelationKeys(bool parent) const {
   const TRelace* r = m_Gen.Context().Relation;
   if (!r) return {};
@@ -723,16 +756,7 @@ const std::unordered_map<std::string, TContextVariables::TFixed>& TContextVariab
     };
     n["FRELNAME"] = [](S& s, Z& z) {
       const TGenContext& c = s.m_Gen.Context();
-      std::string text;
-      if (c.Relation) {
-        const TEntity* p = s.m_Model.Entities.FindById(c.Relation->ParentEntityId);
-        const TEntity* ch = s.m_Model.Entities.FindById(c.Relation->ChildEntityId);
-        text = ReplaceAll(c.Relation->FKConstraint, "%parenttablename%",
-                          p ? p->TableName : std::string());
-        text = ReplaceAll(text, "%childtablename%", ch ? ch->TableName : std::string());
-        text = s.ConvertConstraint(ReplaceAll(text, "%relname%", c.Relation->Name));
-      }
-      z.PushString(text);
+      z.PushString(c.Relation ? s.ForeignKeyName(*c.Relation) : std::string());
     };
     n["RELDESCRIPTION"] = [](S& s, Z& z) {
       const TRelace* r = s.m_Gen.Context().Relation;

@@ -110,6 +110,12 @@ class TContextVariables {
   // DEFAULTVALUE and CHECK of the current column, or of the current user-defined type.
   std::string DefaultText() const;
   std::string CheckText() const;
+  // The relationship's foreign-key constraint name: its pattern filled in and converted as
+  // a constraint name. A name the conversion cut to the length limit that an earlier
+  // relationship of the same child already has ends in "_" and the relationship's ID
+  // instead, so that the cut names of one table stay apart.
+  std::string ForeignKeyName(const TRelace& relation) const;
+  std::string PlainForeignKeyName(const TRelace& relation) const;
   // PARENTKEYS (parent) or CHILDKEYS of the current relationship.
   std::string RelationKeys(bool parent) const;
 

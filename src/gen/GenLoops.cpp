@@ -237,10 +237,16 @@ std::string TGenerator::MacroForPFKCol(const std::vector<std::string>& a) {
 std::string TGenerator::MacroEvalCheck2(const std::vector<std::string>& a) {
   const TAttribute* c = m_Context.Column;
   const std::string value = Expand(a[0]);
-  if (!c) return {};
-  std::string check = c->Check;
-  if (c->DictTypeId && !c->OverrideCheck) {
-    if (const TDictType* d = m_Model.DictTypes.FindById(c->DictTypeId)) check = d->Check;
+  std::string check;
+  if (c) {
+    check = c->Check;
+    if (c->DictTypeId && !c->OverrideCheck) {
+      if (const TDictType* d = m_Model.DictTypes.FindById(c->DictTypeId)) check = d->Check;
+    }
+  } else if (m_Context.DictType) {
+    // Outside a column, in a user-defined type's loop: the type's own check, so that a
+    // domain can name the checked value the way its database does.
+    check = m_Context.DictType->Check;
   }
   return ReplaceAll(ReplaceAll(check, "%value%", value), "%colname%", value);
 }

@@ -90,6 +90,7 @@ enum TFunctionCode : std::uint16_t {
   fnYesNo,
   fnTrim,
   fnReplace,
+  fnQuoteName,
   fnIf = 301,
   fnTrue,
   fnFalse,
@@ -145,6 +146,7 @@ constexpr TBuiltIn kFunctions[] = {
     {"YESNO", fnYesNo, 1},
     {"TRIM", fnTrim, 1},
     {"REPLACE", fnReplace, 3},
+    {"QUOTENAME", fnQuoteName, 3},
     {"IF", fnIf, 3},
     {"TRUE", fnTrue, 0},
     {"FALSE", fnFalse, 0},
@@ -991,6 +993,34 @@ void TCalc::CallFunction(int code) {
         CheckTextLength(out.size());
       }
       st.PushString(out.append(text, from, std::string::npos));
+      break;
+    }
+    case fnQuoteName: {
+      // QUOTENAME(name, quote, keywords): the name as a script writes it. A plain name (ASCII
+      // lower-case letters, digits and underscores, not starting with a digit, not one of the
+      // blank-separated key words) stays as it is; any other is enclosed in the quote
+      // character with that character doubled inside, which every target database reads
+      // back as exactly the name.
+      const std::string keywords = st.PopString();
+      const std::string quote = st.PopString();
+      const std::string name = st.PopString();
+      const bool plain =
+          !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
+          name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos &&
+          (" " + keywords + " ").find(" " + UpperCase(name) + " ") == std::string::npos;
+      if (plain || quote.empty()) {
+        st.PushString(name);
+        break;
+      }
+      std::string out = quote;
+      for (std::size_t from = 0, hit;; from = hit + quote.size()) {
+        hit = name.find(quote, from);
+        out.append(name, from, hit == std::string::npos ? std::string::npos : hit - from);
+        if (hit == std::string::npos) break;
+        out.append(quote).append(quote);
+      }
+      CheckTextLength(out.size() + quote.size());
+      st.PushString(out.append(quote));
       break;
     }
     case fnIf: {

@@ -324,10 +324,9 @@ void TShopBuilder::Build() {
                    "INSERT INTO warehouse (code, name, city)",
                    "VALUES ('MAIN', 'Main warehouse', 'Brno');"};
 
-  // User-defined types. A domain's check names the value VALUE; where the database has
-  // no domains the check goes to each column of the type, and "%value%" becomes the
-  // column's name there.
-  const std::string value = m.DatabaseSwitch("lDomainSupp") ? "VALUE" : "%value%";
+  // User-defined types. Their checks name the checked value "%value%", which a domain
+  // writes as VALUE and a database without domains as the column's name.
+  const std::string value = "%value%";
   TDictType* money = m.DictTypes.AddNew();
   money->Name = "d_money";
   money->DictName = "d_money";

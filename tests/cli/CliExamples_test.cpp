@@ -323,6 +323,27 @@ TEST_F(CliExampleTest, ConvertToSqliteWithoutProceduresAndUserTriggers) {
   EXPECT_TRUE(Contains(whole, "\nProcedures: 1\n")) << whole;
 }
 
+// The texts kept in the source's dialect are named one by one, with the part that drops
+// them; once dropped they are no longer named.
+TEST_F(CliExampleTest, ConvertWarnsOfTextsKeptInTheSourcesDialect) {
+  auto r = CliIn("convert shop.qex --to 103 -o warned.qex");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  for (const char* line :
+       {"conversion: warning: view \"v_order_summary\" is kept as written for 101 PostgreSQL 15\n",
+        "conversion: warning: procedure \"close_order\" is kept as written for 101 PostgreSQL 15\n",
+        "conversion: warning: trigger \"trg_order_line_total\" is kept as written for 101 "
+        "PostgreSQL 15\n",
+        "conversion: --without procedures leaves the procedures out\n",
+        "conversion: --without user-triggers leaves the triggers out\n",
+        "conversion: --without views leaves the views out\n"})
+    EXPECT_TRUE(Contains(r.Err, line)) << line << "\n" << r.Err;
+
+  r = CliIn("convert shop.qex --to 103 -o quiet.qex --without procedures,user-triggers,views");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_FALSE(Contains(r.Err, "warning")) << r.Err;
+  EXPECT_FALSE(Contains(r.Err, "--without")) << r.Err;
+}
+
 // Each part --without names is dropped from the copy, and only that part.
 TEST_F(CliExampleTest, ConvertWithoutDropsTheNamedPart) {
   const struct {

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLoopCase{"ForRelPkOutsideARelationship", "ITEMS",
                   "'<' + FORRELPK('a', 'a', 'a', 'a', 'a') + '>'", "<>"},
         TLoopCase{"ForDict", "", "FORDICT('', '', DICTNAME, ',', '')", "D_NOTE"},
+        TLoopCase{"EvalCheck2InAUserDefinedTypesLoop", "",
+                  "FORDICT('', '', EVALCHECK2('VALUE'), ',', '')", "VALUE <> ''"},
         TLoopCase{"EvalCheck2FromTheColumnsType", "ORDERS",
                   "FORCOL('', '', IFF(COLNAME = 'NOTE', EVALCHECK2('N' + 'OTE'), ''), '', '')",
                   "NOTE <> ''"}),

@@ -297,6 +297,20 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"REPLACE('', 'a', 'b')", "string:"},
         CalcCase{"REPLACE('aaa', 'a', 'aa')", "string:aaaaaa"},
         CalcCase{"REPLACE('abc', 1, 'x')", "error:chybny typ, mel byt string"},
+        CalcCase{"QUOTENAME('order_2', '`', ' SELECT ')", "string:order_2"},
+        CalcCase{"QUOTENAME('_x', '`', '')", "string:_x"},
+        CalcCase{"QUOTENAME('Order', '`', '')", "string:`Order`"},
+        CalcCase{"QUOTENAME('select', '`', ' FROM SELECT ')", "string:`select`"},
+        CalcCase{"QUOTENAME('selected', '`', ' SELECT ')", "string:selected"},
+        CalcCase{"QUOTENAME('2nd', '`', '')", "string:`2nd`"},
+        CalcCase{"QUOTENAME('a-b', '`', '')", "string:`a-b`"},
+        CalcCase{"QUOTENAME('a b', '`', '')", "string:`a b`"},
+        CalcCase{"QUOTENAME('cena_kč', '`', '')", "string:`cena_kč`"},
+        CalcCase{"QUOTENAME('a`b``', '`', '')", "string:`a``b`````"},
+        CalcCase{"QUOTENAME('t', '`', '')", "string:t"},
+        CalcCase{"QUOTENAME('', '`', '')", "string:``"},
+        CalcCase{"QUOTENAME('A', '', '')", "string:A"},
+        CalcCase{"QUOTENAME('x', '`', 1)", "error:chybny typ, mel byt string"},
         CalcCase{"YESNO(1=1)", "string:YES"}, CalcCase{"YESNO(1=2)", "string:NO"},
         CalcCase{"YESNO(1)", "error:chybny typ, mel byt boolean"},
         CalcCase{"SHOWMESSAGE('hi')", "string:"}));
@@ -570,11 +584,12 @@ TEST(CalcFunctionTable, NamesAreMatchedOnFifteenUpperCaseCharacters) {
   EXPECT_EQ(301, calc.FindFunction("IF")->Code);
   EXPECT_EQ(113, calc.FindFunction("TRIM")->Code);
   EXPECT_EQ(114, calc.FindFunction("replace")->Code);
+  EXPECT_EQ(115, calc.FindFunction("QuoteName")->Code);
   EXPECT_EQ(27, calc.FindFunction("LN")->Code);
   EXPECT_EQ(nullptr, calc.FindFunction("ROUNDX"));
 
   const std::vector<TCalcFunction> all = calc.Functions();
-  ASSERT_EQ(91u, all.size());
+  ASSERT_EQ(92u, all.size());
   EXPECT_EQ("ROUND", all.front().Name);
   EXPECT_EQ("FORTABLETRIGGER", all.back().Name);
 }

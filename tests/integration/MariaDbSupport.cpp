@@ -102,9 +102,21 @@ std::string NormalMariaType(const std::string& text) {
   t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
   // The catalog's display widths of the integer types; BOOLEAN and JSON are aliases.
   static const std::map<std::string, std::string> kDisplay = {
-      {"int", "int(11)"},          {"integer", "int(11)"},    {"bigint", "bigint(20)"},
-      {"smallint", "smallint(6)"}, {"tinyint", "tinyint(4)"}, {"boolean", "tinyint(1)"},
-      {"bool", "tinyint(1)"},      {"json", "longtext"},      {"decimal", "decimal(10,0)"}};
+      {"int", "int(11)"},
+      {"integer", "int(11)"},
+      {"bigint", "bigint(20)"},
+      {"smallint", "smallint(6)"},
+      {"tinyint", "tinyint(4)"},
+      {"boolean", "tinyint(1)"},
+      {"bool", "tinyint(1)"},
+      {"json", "longtext"},
+      {"decimal", "decimal(10,0)"},
+      {"tinyintunsigned", "tinyint(3)unsigned"},
+      {"smallintunsigned", "smallint(5)unsigned"},
+      {"mediumintunsigned", "mediumint(8)unsigned"},
+      {"intunsigned", "int(10)unsigned"},
+      {"bigintunsigned", "bigint(20)unsigned"},
+      {"year", "year(4)"}};
   const auto found = kDisplay.find(t);
   return (found != kDisplay.end() ? found->second : t) + suffix;
 }

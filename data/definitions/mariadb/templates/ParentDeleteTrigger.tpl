@@ -1,7 +1,7 @@
 ## caption: Parent delete rule of one relationship, in the parent's trigger
 {LRELDELTRIG AND PARDELRESTRICT}
   IF EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%) THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rows of %CHILDTABLENAME% refer to the deleted row of %PARENTTABLENAME%';
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rows of @VARIABLE(sChild) refer to the deleted row of @VARIABLE(sParent)';
   END IF;
 {LRELDELTRIG AND PARDELCASCADE}
   DELETE FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;

@@ -1,7 +1,7 @@
 ## caption: Parent update rule of one relationship, in the parent's trigger
 {LRELUPDTRIG AND PARUPDRESTRICT}
   IF (%FORRELPK('', ' OR ', 'NOT (NEW.' + VARIABLE(qPkParent) + ' <=> OLD.' + VARIABLE(qPkParent) + ')', '', '')%) AND EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%) THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rows of %CHILDTABLENAME% refer to the changed key of %PARENTTABLENAME%';
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Rows of @VARIABLE(sChild) refer to the changed key of @VARIABLE(sParent)';
   END IF;
 {LRELUPDTRIG AND PARUPDCASCADE}
   UPDATE @VARIABLE(qChild) SET %FORRELPK('', ', ', VARIABLE(qPkChild) + ' = NEW.' + VARIABLE(qPkParent), '', '')% WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;

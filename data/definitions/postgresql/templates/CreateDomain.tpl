@@ -1,2 +1,2 @@
-## caption: Domain of a user-defined type (its check is written with VALUE)
-CREATE DOMAIN @VARIABLE(qDict) AS %TYPSQL%@IFF(DEFAULTEXIST, ' DEFAULT %DEFAULTVALUE%', '')@IFF(CHECKEXIST, ' CHECK (%CHECK%)', '');
+## caption: Domain of a user-defined type (%value% and %colname% in its check become VALUE)
+CREATE DOMAIN @VARIABLE(qDict) AS %TYPSQL%@IFF(DEFAULTEXIST, ' DEFAULT %DEFAULTVALUE%', '')@IFF(CHECKEXIST, ' CHECK (' + EVALCHECK2('VALUE') + ')', '');

@@ -1,7 +1,7 @@
 ## caption: Parent delete rule of one relationship, in the parent's trigger
 {LRELDELTRIG AND PARDELRESTRICT}
   IF EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%) THEN
-    RAISE EXCEPTION 'Rows of %CHILDTABLENAME% refer to the deleted row of %PARENTTABLENAME%';
+    RAISE EXCEPTION 'Rows of @VARIABLE(sChild) refer to the deleted row of @VARIABLE(sParent)';
   END IF;
 {LRELDELTRIG AND PARDELCASCADE}
   DELETE FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;

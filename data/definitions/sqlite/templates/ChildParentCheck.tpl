@@ -1,2 +1,2 @@
 ## caption: A new or changed child row must have its parent row (a NULL foreign key needs none)
-  SELECT RAISE(ABORT, 'No row of %PARENTTABLENAME% for the row of %CHILDTABLENAME%') WHERE (%FORRELPK('', ' AND ', 'NEW.' + VARIABLE(qPkChild) + ' IS NOT NULL', '', '')%) AND NOT EXISTS (SELECT 1 FROM @VARIABLE(qParent) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkParent) + ' = NEW.' + VARIABLE(qPkChild), '', '')%);
+  SELECT RAISE(ABORT, 'No row of @VARIABLE(sParent) for the row of @VARIABLE(sChild)') WHERE (%FORRELPK('', ' AND ', 'NEW.' + VARIABLE(qPkChild) + ' IS NOT NULL', '', '')%) AND NOT EXISTS (SELECT 1 FROM @VARIABLE(qParent) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkParent) + ' = NEW.' + VARIABLE(qPkChild), '', '')%);

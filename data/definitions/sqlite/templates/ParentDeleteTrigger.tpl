@@ -1,6 +1,6 @@
 ## caption: Parent delete rule of one relationship, in the parent's trigger
 {LRELDELTRIG AND PARDELRESTRICT}
-  SELECT RAISE(ABORT, 'Rows of %CHILDTABLENAME% refer to the deleted row of %PARENTTABLENAME%') WHERE EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%);
+  SELECT RAISE(ABORT, 'Rows of @VARIABLE(sChild) refer to the deleted row of @VARIABLE(sParent)') WHERE EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%);
 {LRELDELTRIG AND PARDELCASCADE}
   DELETE FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;
 {LRELDELTRIG AND PARDELSETNULL}

@@ -1,6 +1,6 @@
 ## caption: Parent update rule of one relationship, in the parent's trigger
 {LRELUPDTRIG AND PARUPDRESTRICT AND NOT LRELPARUPDRESTDEKL}
-  SELECT RAISE(ABORT, 'Rows of %CHILDTABLENAME% refer to the changed key of %PARENTTABLENAME%') WHERE (%FORRELPK('', ' OR ', 'NEW.' + VARIABLE(qPkParent) + ' IS NOT OLD.' + VARIABLE(qPkParent), '', '')%) AND EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%);
+  SELECT RAISE(ABORT, 'Rows of @VARIABLE(sChild) refer to the changed key of @VARIABLE(sParent)') WHERE (%FORRELPK('', ' OR ', 'NEW.' + VARIABLE(qPkParent) + ' IS NOT OLD.' + VARIABLE(qPkParent), '', '')%) AND EXISTS (SELECT 1 FROM @VARIABLE(qChild) WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%);
 {LRELUPDTRIG AND PARUPDCASCADE AND NOT LRELPARUPDCASCDEKL}
   UPDATE @VARIABLE(qChild) SET %FORRELPK('', ', ', VARIABLE(qPkChild) + ' = NEW.' + VARIABLE(qPkParent), '', '')% WHERE %FORRELPK('', ' AND ', VARIABLE(qPkChild) + ' = OLD.' + VARIABLE(qPkParent), '', '')%;
 {LRELUPDTRIG AND PARUPDSETNULL AND NOT LRELPARUPDSETNULLDEKL}
