@@ -231,8 +231,10 @@ void TVerify::VerifyErdRules() {
         if (SameName(a.ColName, b.ColName)) {
           AddError(Format("Identical column name \"%s\" in entity \"%s\"", a.ColName, e.Name));
         }
-        if (SameName(a.Name, b.Name)) {
-          AddError(Format("Identical attribute name \"%s\" in entity \"%s\"", a.Name, e.Name));
+        // A migrated attribute is told apart by its role name.
+        if (SameName(a.RoleOrName(), b.RoleOrName())) {
+          AddError(
+              Format("Identical attribute name \"%s\" in entity \"%s\"", a.RoleOrName(), e.Name));
         }
       }
     }

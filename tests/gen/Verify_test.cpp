@@ -220,6 +220,14 @@ const std::vector<TRuleCase>& RuleCases() {
         "Errors - Identical attribute name \"name\" in entity \"customer\""},
        {"Errors - Identical column name \"name\" in entity \"customer\"",
         "Errors - Identical attribute name \"name\" in entity \"customer\""}},
+      {"RoleNamesTellAttributesApart",
+       [](TVerifyModel& m) {
+         TAttribute* a = m.Column(*m.Customer, "name");
+         a->ColName = "parent_name";
+         a->RoleName = "parent_name";
+       },
+       {},
+       {}},
       {"NoKey",
        [](TVerifyModel& m) { m.Id->SetPK(false); },
        {"Warnings - No primary key in entity \"customer\""},
