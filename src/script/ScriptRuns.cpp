@@ -11,6 +11,7 @@
 #include "script/Console.h"
 #include "script/MsScriptEngine.h"
 #include "script/ScriptingError.h"
+#include "script/Translator.h"
 
 std::string ScriptLanguageOfFile(const std::string& fileName) {
   const std::string extension = std::filesystem::path(fileName).extension().string();
@@ -93,6 +94,8 @@ TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVeri
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
   engine.AddNamedItem("Verify", &verify, false);
+  TKVAO_Translator translator;
+  engine.AddNamedItem("Translator", &translator, false);
   TScriptRunResult run;
   if (!engine.Initialized()) return run;
   run.Started = true;

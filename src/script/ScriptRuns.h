@@ -61,7 +61,7 @@ TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& proc
                                       const TListScriptLang* languages = nullptr);
 
 // A verification run: an engine for the template's language with "Template", "Verify",
-// "Model", "Log" and "Scripting"; the template's text executed, then its procedure
+// "Translator", "Model", "Log" and "Scripting"; the template's text executed, then its procedure
 // "DefineVariables" when it has one and "Main". Errors as RunScriptText.
 TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
                                          TConsole& log, const TListScriptLang* languages = nullptr);

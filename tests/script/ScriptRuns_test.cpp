@@ -140,7 +140,8 @@ TEST_F(ScriptRunsTest, PreGenerationCheckRunsTheVerificationTemplate) {
       "var Prefix = 'none';\n"
       "function DefineVariables() { Prefix = 'defined'; }\n"
       "function Main() {\n"
-      "  Verify.Writeln(Prefix);\n"
+      "  Translator.Add('k', 'translated');\n"
+      "  Verify.Writeln(Prefix + ' ' + Translator.Translate('K', 0));\n"
       "  Log.Writeln('from the log');\n"
       "  Verify.AddWarning('odd');\n"
       "  if (Verify.CountWarnings == 1) Verify.AddError('bad');\n"
@@ -149,7 +150,7 @@ TEST_F(ScriptRunsTest, PreGenerationCheckRunsTheVerificationTemplate) {
       "}\n");
   messages = {"before"};
   EXPECT_FALSE(PreGenerationCheck(Model, messages, sources, "enu", nullptr, false));
-  EXPECT_EQ(messages, (std::vector<std::string>{"before", "defined", "from the log",
+  EXPECT_EQ(messages, (std::vector<std::string>{"before", "defined translated", "from the log",
                                                 "Warnings - odd", "Errors - bad"}));
   EXPECT_TRUE(Ui.Messages.empty());
 }
