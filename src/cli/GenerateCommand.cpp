@@ -11,6 +11,7 @@
 #include "gen/GenerationRun.h"
 #include "platform/RealPath.h"
 #include "platform/UserInteraction.h"
+#include "script/ScriptRuns.h"
 #include "script/TemplateScriptRunner.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,26 @@ int RunGenerate(TCliContext& ctx) {
   };
   scripts.Log.OnWriteText = scripts.Log.OnWriteLine;
   run.Generator().SetScriptRunner(&scripts);
+  // The model is verified first; its lines go to stderr. Errors ask whether to generate
+  // anyway, which the command-line answers No unless --force says Yes.
+  const bool force = parsed.Has("--force");
+  run.Options.CheckScript = true;
+  run.Verify = [&](TModel& m, std::vector<std::string>& messages) {
+    const bool clean =
+        PreGenerationCheck(m, messages,
+                           ScriptTemplateSources(&m, &global->UserDefinitions().SystemTemplates,
+                                                 &global->Definitions().SystemTemplates),
+                           global->Config().DefaultLanguage(), &global->ScriptLanguages(),
+                           global->Config().ExpertsOnly());
+    if (clean) return false;
+    for (const std::string& line : messages) ctx.Err << "veltrand-cli: verify: " << line << "\n";
+    if (force) {
+      ctx.Err << "veltrand-cli: the model has verification errors; generating anyway (--force)\n";
+      messages.clear();
+      return false;
+    }
+    return true;
+  };
   if (toStdout) {
     run.WriteLines = [&](const TStrings& lines) {
       for (const std::string& line : lines) ctx.Out << line << "\r\n";
@@ -220,6 +241,11 @@ void AddGenerateCommand(std::map<std::string, TCommand>& commands) {
       "  --submodel NAME        generate only the entities shown in this submodel\n"
       "  --allow-file-access DIR  let templates read and write files in DIR too;\n"
       "                         may be repeated\n"
+      "  --force                generate even when the verification reports errors\n"
+      "\n"
+      "The model is verified first (its \"Verification\" script template, as\n"
+      "'veltrand-cli verify' runs it). When that reports errors, they are printed on\n"
+      "stderr and nothing is generated unless --force is given.\n"
       "\n"
       "Templates read and write files (INCLUDEFROMFILE, TEMPLATEFROMFILE,\n"
       "TEMPLATETOFILE) only in the model's folder, the output folder, the folders\n"
@@ -232,7 +258,8 @@ void AddGenerateCommand(std::map<std::string, TCommand>& commands) {
        {"--case", nullptr, true},
        {"--entities", nullptr, true},
        {"--submodel", nullptr, true},
-       {"--allow-file-access", nullptr, true, true}},
+       {"--allow-file-access", nullptr, true, true},
+       {"--force", nullptr, false}},
       1,
       1,
       RunGenerate};

@@ -16,6 +16,7 @@
 #include "core/tools.h"
 #include "dbdef/CustomListSady.h"
 #include "dbdef/ListSady.h"
+#include "gen/Verify.h"
 #include "script/Console.h"
 #include "script/ScriptRuns.h"
 
@@ -165,6 +166,44 @@ int RunRunTemplate(TCliContext& ctx) {
       script->Name, ctx.Err);
 }
 
+// Runs the model's verification template with the collector as "Verify"; each line the
+// collector receives goes to stdout. Warnings and hints are shown only when asked for, so
+// the output does not depend on the options the verification dialog last stored.
+int RunVerify(TCliContext& ctx) {
+  const std::string& modelFile = ctx.Positional[0];
+  const std::string name = Trim(ctx.Options.Value("--template").value_or(kVerificationTemplate));
+  if (name.empty()) throw EUsage("--template needs a name");
+  auto global = OpenGlobal(ctx.Common);
+  auto model = OpenModelFile(*global, modelFile, false);
+  const auto sources =
+      ScriptTemplateSources(model.get(), &global->UserDefinitions().SystemTemplates,
+                            &global->Definitions().SystemTemplates);
+  TTemplate* script = FindRunTemplate(sources, name, global->Config().DefaultLanguage());
+  if (!script) throw EFailure("no script template \"" + name + "\" in the model or its definition");
+
+  TVerify verify(*model);
+  verify.TakeOptions(*model);
+  verify.ShowWarnings = ctx.Options.Has("--warnings");
+  verify.ShowHints = ctx.Options.Has("--hints");
+  verify.KeyWords = DefinitionKeyWords(*model);
+  verify.ExpertMode = global->Config().ExpertsOnly();
+  verify.OnOutput = [&ctx](const std::string& line) {
+    ctx.Out << line << "\n";
+    ctx.Out.flush();
+  };
+  // The script's own log goes to stderr: stdout carries the verification lines alone.
+  TConsole log;
+  log.OnWriteLine = [&ctx](const std::string& text) {
+    ctx.Err << "veltrand-cli: script: " << text << "\n";
+  };
+  log.OnWriteText = log.OnWriteLine;
+  const int status =
+      Outcome(RunVerificationTemplate(*script, *model, verify, log, &global->ScriptLanguages()),
+              script->Name, ctx.Err);
+  if (status != kExitOk) return status;
+  return verify.CountErrors == 0 ? kExitOk : kExitFailure;
+}
+
 }  // namespace
 
 void AddScriptCommands(std::map<std::string, TCommand>& commands) {
@@ -204,4 +243,21 @@ void AddScriptCommands(std::map<std::string, TCommand>& commands) {
       2,
       2,
       RunRunTemplate};
+  commands["verify"] = {
+      "verify a model before its script is generated",
+      "veltrand-cli verify MODEL [--warnings] [--hints] [--template NAME] [common options]\n"
+      "\n"
+      "Runs the model's \"Verification\" script template (or the one named) as the\n"
+      "verification dialog does, with the collector as \"Verify\", and prints each line\n"
+      "the collector receives on stdout. The other verification options are those the\n"
+      "model stores. Exit status 0 without errors, 1 with errors (warnings alone do not\n"
+      "fail) or when the script fails (its error on stderr).\n"
+      "\n"
+      "  --warnings         report warnings too\n"
+      "  --hints            report hints too\n"
+      "  --template NAME    the script template to run\n",
+      {{"--warnings", nullptr, false}, {"--hints", nullptr, false}, {"--template", nullptr, true}},
+      1,
+      1,
+      RunVerify};
 }

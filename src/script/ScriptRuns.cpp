@@ -7,9 +7,11 @@
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "gen/Verify.h"
 #include "script/Console.h"
 #include "script/MsScriptEngine.h"
 #include "script/ScriptingError.h"
+#include "script/Translator.h"
 
 std::string ScriptLanguageOfFile(const std::string& fileName) {
   const std::string extension = std::filesystem::path(fileName).extension().string();
@@ -84,6 +86,56 @@ TTemplate* FindRunTemplate(const std::vector<const TTemplateList*>& sources,
           return t;
   }
   return nullptr;
+}
+
+TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
+                                         TConsole& log, const TListScriptLang* languages) {
+  TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
+  engine.SetLanguages(languages);
+  engine.AddNamedItem("Template", &script, false);
+  engine.AddNamedItem("Verify", &verify, false);
+  TKVAO_Translator translator;
+  engine.AddNamedItem("Translator", &translator, false);
+  TScriptRunResult run;
+  if (!engine.Initialized()) return run;
+  run.Started = true;
+  engine.OnError = [&run](TScriptEngine&, const std::string& source, int column, int line,
+                          const std::string& description) {
+    if (run.Failed) return;
+    run.Failed = true;
+    run.Error = {source, description, line, column};
+  };
+  engine.AddNamedItem("Model", &model, false);
+  engine.AddNamedItem("Log", &log, false);
+  engine.AddNamedItem("Scripting", &engine, false);
+  if (engine.LoadScript(engine.ScriptText()) && !run.Failed) {
+    if (engine.GetDispID("DefineVariables") != -1)
+      engine.CallProcedure("DefineVariables", run.Result);
+    if (!run.Failed && !engine.Aborted()) engine.CallProcedure("Main", run.Result);
+  }
+  run.Aborted = engine.Aborted();
+  return run;
+}
+
+bool PreGenerationCheck(TModel& model, std::vector<std::string>& messages,
+                        const std::vector<const TTemplateList*>& sources,
+                        const std::string& languageWin, const TListScriptLang* languages,
+                        bool expertMode) {
+  TTemplate* script = FindRunTemplate(sources, kVerificationTemplate, languageWin);
+  if (!script) return true;
+  TVerify verify(model);
+  verify.TakeOptions(model);
+  verify.KeyWords = DefinitionKeyWords(model);
+  verify.ExpertMode = expertMode;
+  TConsole log;
+  log.OnWriteLine = [&verify](const std::string& text) { verify.Messages.push_back(text); };
+  // Errors of the script are not shown: what it counted so far decides.
+  try {
+    RunVerificationTemplate(*script, model, verify, log, languages);
+  } catch (const EScriptingError&) {
+  }
+  messages.insert(messages.end(), verify.Messages.begin(), verify.Messages.end());
+  return verify.CountErrors == 0;
 }
 
 TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& procedure,

@@ -18,6 +18,10 @@
 class TConsole;
 class TModel;
 class TListScriptLang;
+class TVerify;
+
+// The script template the generation run verifies the model with.
+inline constexpr const char* kVerificationTemplate = "Verification";
 
 struct TScriptRunResult {
   bool Started = false;  // an engine serves the language
@@ -55,6 +59,21 @@ TTemplate* FindRunTemplate(const std::vector<const TTemplateList*>& sources,
 TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& procedure,
                                       TModel* model, TConsole& log,
                                       const TListScriptLang* languages = nullptr);
+
+// A verification run: an engine for the template's language with "Template", "Verify",
+// "Translator", "Model", "Log" and "Scripting"; the template's text executed, then its procedure
+// "DefineVariables" when it has one and "Main". Errors as RunScriptText.
+TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
+                                         TConsole& log, const TListScriptLang* languages = nullptr);
+
+// The check before generating: the script template "Verification" among the sources run
+// with a collector that takes the model's options, the definition's key words and the
+// expert mode. Its lines are appended to the messages; errors inside the script are
+// swallowed. True when it counted no error, and when there is no such template.
+bool PreGenerationCheck(TModel& model, std::vector<std::string>& messages,
+                        const std::vector<const TTemplateList*>& sources,
+                        const std::string& languageWin, const TListScriptLang* languages,
+                        bool expertMode);
 
 // The start-up event scripts: every distinct name (letter case ignored) among the enabled
 // main-script templates of event type 1 with a script language is run with "Main" and no

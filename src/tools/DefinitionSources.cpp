@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/config/ListScriptLang.h"
 #include "core/DataType.h"
 #include "core/Template.h"
 #include "core/TextObjectType.h"
@@ -74,6 +75,13 @@ std::int32_t Number(const std::string& text, const fs::path& file, int line,
   if (used != text.size() || v < INT32_MIN || v > INT32_MAX)
     Fail(file, line, field + " is no number: \"" + text + "\"");
   return static_cast<std::int32_t>(v);
+}
+
+// The number of a script language a template is written in (the built-in languages).
+std::int32_t ScriptLanguageNumber(const std::string& name, const fs::path& file, int line) {
+  if (SameText(name, "JScript")) return TListScriptLang::kJScript;
+  if (SameText(name, "VBScript")) return TListScriptLang::kVBScript;
+  Fail(file, line, "unknown script language \"" + name + "\"");
 }
 
 bool Flag(const std::string& text, const fs::path& file, int line, const std::string& field) {
@@ -331,6 +339,13 @@ class TDatabaseReader {
           t->Caption = value;
         else if (SameText(key, "description"))
           t->Description = value;
+        else if (SameText(key, "language"))
+          t->Language = ScriptLanguageNumber(value, file, static_cast<int>(first + 1));
+        else if (SameText(key, "category"))
+          t->Category = static_cast<std::uint8_t>(
+              Number(value, file, static_cast<int>(first + 1), "category"));
+        else if (SameText(key, "mainscript"))
+          t->MainScript = Number(value, file, static_cast<int>(first + 1), "mainscript") != 0;
         else
           Fail(file, static_cast<int>(first + 1), "unknown header \"" + key + "\"");
         ++first;

@@ -19,7 +19,9 @@
 //   <database>/usereditors.txt  name | caption | kind | level | default | length | items
 //   <database>/textobjecttypes.txt  kind number | default name
 //   <database>/templates/*.tpl  one template each, named by the file; leading lines
-//                          "## caption: ..." give the caption
+//                          "## key: value" give the caption, description,
+//                          language (JScript, VBScript: a script template),
+//                          category (number) and mainscript (0 or 1)
 // In every file but the templates, blank lines and lines starting with "#" are ignored.
 // The assembler adds the variable "cKeyWords": the key words in upper case, each with a
 // blank before and after (the whole between two slashes), so that templates can test a

@@ -125,3 +125,43 @@ TEST(ScriptRunFiles, TheLanguageFollowsTheExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check before generating: "DefineVariables" then "Main" with the collector as
+// "Verify"; a script error is swallowed and what was counted decides.
+TEST_F(ScriptRunsTest, PreGenerationCheckRunsTheVerificationTemplate) {
+  std::vector<std::string> messages;
+  const auto sources = ScriptTemplateSources(&Model, &UserSystem, &System);
+  EXPECT_TRUE(PreGenerationCheck(Model, messages, sources, "enu", nullptr, false));
+  EXPECT_TRUE(messages.empty());
+
+  Add(System, "Verification", "---",
+      "var Prefix = 'none';\n"
+      "function DefineVariables() { Prefix = 'defined'; }\n"
+      "function Main() {\n"
+      "  Translator.Add('k', 'translated');\n"
+      "  Verify.Writeln(Prefix + ' ' + Translator.Translate('K', 0));\n"
+      "  Log.Writeln('from the log');\n"
+      "  Verify.AddWarning('odd');\n"
+      "  if (Verify.CountWarnings == 1) Verify.AddError('bad');\n"
+      "  Model.NoSuchMember();\n"
+      "  Verify.AddError('never');\n"
+      "}\n");
+  messages = {"before"};
+  EXPECT_FALSE(PreGenerationCheck(Model, messages, sources, "enu", nullptr, false));
+  EXPECT_EQ(messages, (std::vector<std::string>{"before", "defined translated", "from the log",
+                                                "Warnings - odd", "Errors - bad"}));
+  EXPECT_TRUE(Ui.Messages.empty());
+}
+
+TEST_F(ScriptRunsTest, PreGenerationCheckWithoutDefineVariablesAndClean) {
+  Add(Model.Templates, "Verification", "---",
+      "function Main() { if (!Verify.VerifyBasic()) Verify.AddError('basic'); }\n");
+  std::vector<std::string> messages;
+  const auto sources = ScriptTemplateSources(&Model, &UserSystem, &System);
+  EXPECT_TRUE(PreGenerationCheck(Model, messages, sources, "enu", nullptr, false));
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

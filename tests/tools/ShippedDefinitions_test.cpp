@@ -313,7 +313,9 @@ TEST_F(ShippedDefinitions, HoldTheThreeDatabases) {
 TEST_F(ShippedDefinitions, EveryTemplateIsWellFormed) {
   for (TModelDef* def : *s_Defs) {
     TTemplateChecker checker(*def);
-    for (TTemplate* t : def->Templates) checker.CheckTemplate(t->Name, t->Value);
+    // Script templates are JScript or VBScript, not the template language.
+    for (TTemplate* t : def->Templates)
+      if (t->Language == 0) checker.CheckTemplate(t->Name, t->Value);
     EXPECT_TRUE(checker.Problems.empty()) << def->Name << ":\n"
                                           << [&] {
                                                std::string all;
@@ -321,6 +323,21 @@ TEST_F(ShippedDefinitions, EveryTemplateIsWellFormed) {
                                                  all += p + "\n";
                                                return all;
                                              }();
+  }
+}
+
+// The generation run verifies a model with the script template "Verification".
+TEST_F(ShippedDefinitions, EachHasAVerificationScript) {
+  for (TModelDef* def : *s_Defs) {
+    SCOPED_TRACE(def->Name);
+    const TTemplate* found = nullptr;
+    for (const TTemplate* t : def->Templates)
+      if (t->Name == "Verification") found = t;
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(found->Language, 1);  // JScript
+    EXPECT_EQ(found->Category, scModelVerification);
+    EXPECT_TRUE(found->MainScript);
+    EXPECT_TRUE(found->Enabled);
   }
 }
 
