@@ -35,6 +35,7 @@ Value Str(std::string s) { return Value::String(std::move(s)); }
 
 std::int32_t CheckedLength(std::int32_t n) {
   if (n < 0) throw RuntimeError(kErrInvalidCall);
+  if (static_cast<std::size_t>(n) > kMaxStringLength) throw RuntimeError(kErrOutOfStringSpace);
   return n;
 }
 
@@ -129,6 +130,7 @@ Value Replace(Args& a) {
     const std::size_t at = hay.find(needle, pos);
     if (at == std::string::npos) break;
     out += rest.substr(pos, at - pos) + with;
+    if (out.size() > kMaxStringLength) throw RuntimeError(kErrOutOfStringSpace);
     pos = at + find.size();
     if (count > 0) --count;
   }
@@ -175,6 +177,7 @@ Value Join(Args& a) {
   for (std::size_t i = 0; i < arr.Items.size(); ++i) {
     if (i) out += sep;
     if (arr.Items[i].Type != VType::Null) out += ToStr(arr.Items[i]);
+    if (out.size() > kMaxStringLength) throw RuntimeError(kErrOutOfStringSpace);
   }
   return Str(out);
 }

@@ -12,6 +12,9 @@ namespace vbs {
 
 namespace {
 
+// The most elements one array may hold.
+constexpr std::size_t kMaxArrayItems = 4'000'000;
+
 // The user's stop; no On Error handler catches it.
 struct AbortSignal {};
 
@@ -168,7 +171,7 @@ struct Interpreter::Impl {
     for (auto u : upper)
       if (u < -1) throw RuntimeError(kErrSubscript);
     const std::size_t n = a->Count();
-    if (n > 50'000'000) throw RuntimeError(kErrOutOfMemory);
+    if (n > kMaxArrayItems) throw RuntimeError(kErrOutOfMemory);
     a->Items.resize(n);
     return a;
   }

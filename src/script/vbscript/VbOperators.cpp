@@ -262,6 +262,7 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
       if (l.Type == VType::Null && r.Type == VType::Null) return Value::Null();
       std::string s = l.Type == VType::Null ? std::string() : ToStr(l);
       s += r.Type == VType::Null ? std::string() : ToStr(r);
+      if (s.size() > kMaxStringLength) throw RuntimeError(kErrOutOfStringSpace);
       return Value::String(std::move(s));
     }
     case Op::Is: {
@@ -330,8 +331,10 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
     default: break;
   }
   if (l.Type == VType::Null || r.Type == VType::Null) return Value::Null();
-  if (op == Op::Add && l.Type == VType::String && r.Type == VType::String)
+  if (op == Op::Add && l.Type == VType::String && r.Type == VType::String) {
+    if (l.Str.size() + r.Str.size() > kMaxStringLength) throw RuntimeError(kErrOutOfStringSpace);
     return Value::String(l.Str + r.Str);
+  }
   if (op == Op::Add && ((l.Type == VType::String && r.Type == VType::Empty) ||
                         (r.Type == VType::String && l.Type == VType::Empty)))
     return Value::String(l.Type == VType::String ? l.Str : r.Str);

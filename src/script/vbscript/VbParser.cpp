@@ -47,6 +47,7 @@ std::string CompileMessage(int number) {
     case kErrExpectedProperty: return "Expected 'Property'";
     case kErrExpectedWith: return "Expected 'With'";
     case kErrInvalidCharacter: return "Invalid character";
+    case kErrOutOfStack: return "Out of stack space";
     default: return "Syntax error";
   }
 }
@@ -506,6 +507,8 @@ class Parser {
   }
 
   StmtPtr Statement() {
+    DepthGuard guard(*this);
+    if (m_Depth == 1) m_Operators = 0;
     const Token at = Peek();
     if (at.Kind != Tok::Ident && !(at.Kind == Tok::Symbol && at.Text == "."))
       FailHere(kErrExpectedStatement);
@@ -876,6 +879,7 @@ class Parser {
     return e;
   }
   ExprPtr Binary(Op op, ExprPtr l, ExprPtr r, const Token& at) {
+    CountOperator();
     auto e = NewExpr(ExprKind::Binary, at);
     e->Operator = op;
     e->Left = std::move(l);
@@ -884,7 +888,10 @@ class Parser {
   }
 
   // One method per precedence level, loosest first.
-  ExprPtr Expression() { return ImpLevel(); }
+  ExprPtr Expression() {
+    DepthGuard guard(*this);
+    return ImpLevel();
+  }
   ExprPtr ImpLevel() {
     auto l = EqvLevel();
     while (IsWord("IMP")) {
@@ -926,6 +933,7 @@ class Parser {
     return l;
   }
   ExprPtr NotLevel() {
+    DepthGuard guard(*this);
     if (IsWord("NOT")) {
       const Token at = Next();
       auto e = NewExpr(ExprKind::Unary, at);
@@ -992,6 +1000,7 @@ class Parser {
     return l;
   }
   ExprPtr NegLevel() {
+    DepthGuard guard(*this);
     if (IsSymbol("-") || IsSymbol("+")) {
       const Token at = Next();
       auto operand = NegLevel();
@@ -1094,9 +1103,26 @@ class Parser {
     }
   }
 
+  // Bounds the nesting of statements and expressions and the length of operator chains,
+  // so that neither parsing nor evaluating a hostile text runs out of stack.
+  struct DepthGuard {
+    explicit DepthGuard(Parser& p) : P(p) {
+      if (++P.m_Depth > kMaxDepth) P.FailHere(kErrOutOfStack);
+    }
+    ~DepthGuard() { --P.m_Depth; }
+    Parser& P;
+  };
+  void CountOperator() {
+    if (++m_Operators > kMaxOperators) FailHere(kErrOutOfStack);
+  }
+  static constexpr int kMaxDepth = 200;
+  static constexpr int kMaxOperators = 2000;
+
   std::vector<Token> m_Tokens;
   std::size_t m_Pos = 0;
   TProgram* m_Program = nullptr;
+  int m_Depth = 0;
+  int m_Operators = 0;  // in the statement being parsed
 };
 
 }  // namespace

@@ -142,6 +142,7 @@ enum : int {
   kErrExpectedProperty = 1051,
   kErrExpectedWith = 1054,
   kErrInvalidCharacter = 1032,
+  kErrOutOfStack = 28,  // nesting too deep to parse
 };
 
 TProgram Parse(const std::string& text);

@@ -141,6 +141,9 @@ enum : int {
   kErrAborted = 1,
 };
 
+// The longest string a script may make.
+constexpr std::size_t kMaxStringLength = 64u << 20;
+
 // The message of a run-time error number; "Unknown runtime error" for others.
 std::string ErrorMessage(int number);
 
