@@ -268,4 +268,40 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)", 28, "Out of stack space", 1,
                    1}));
 
+// Nesting and operator chains beyond what scripts write end in an error, not a crash.
+TEST(VBScriptLimits, DeepNestingIsRefused) {
+  const std::string deep = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')');
+  std::string chain = "x = 1";
+  for (int i = 0; i < 50000; ++i) chain += " + 1";
+  std::string blocks;
+  for (int i = 0; i < 1000; ++i) blocks += "If 1 Then\n";
+  for (const std::string& text : {deep, chain, "x = " + std::string(5000, '-') + "1", blocks}) {
+    Interpreter interpreter({});
+    try {
+      interpreter.Run(text);
+      ADD_FAILURE() << "no error for " << text.substr(0, 20);
+    } catch (const vbs::VbError& e) {
+      EXPECT_EQ("Out of stack space", std::string(e.what()));
+    }
+  }
+}
+
+TEST(VBScriptLimits, RunawayStringsAndArraysFailCleanly) {
+  struct TCase {
+    const char* Script;
+    const char* Message;
+  };
+  for (const TCase& c : {TCase{"s = \"ab\"\nDo\n s = s & s\nLoop", "Out of string space"},
+                         TCase{"ReDim a(100000000)", "Out of memory"},
+                         TCase{"s = Space(2000000000)", "Out of string space"}}) {
+    Interpreter interpreter({});
+    try {
+      interpreter.Run(c.Script);
+      ADD_FAILURE() << "no error for " << c.Script;
+    } catch (const vbs::VbError& e) {
+      EXPECT_EQ(c.Message, std::string(e.what())) << c.Script;
+    }
+  }
+}
+
 }  // namespace

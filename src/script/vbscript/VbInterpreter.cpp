@@ -21,6 +21,8 @@ struct AbortSignal {};
 enum class Flow { Normal, ExitDo, ExitFor, ExitProc };
 
 struct Frame {
+  // Unique per frame; renewed when a local is added, which may hide a name found before.
+  std::uint64_t Id = 0;
   std::unordered_map<std::string, Value> Locals;
   std::shared_ptr<Instance> Me;
   const Procedure* Proc = nullptr;
@@ -124,6 +126,7 @@ struct Interpreter::Impl {
   Frame* Current = &Top;
   ErrObject Err;
   unsigned Ticks = 0;
+  std::uint64_t FrameSerial = 1;
   int Depth = 0;
   std::string Source;
 
@@ -135,6 +138,22 @@ struct Interpreter::Impl {
   }
 
   // ---- names -------------------------------------------------------------------------
+
+  // A name's variable through the expression's cache: variables are never removed, so a
+  // slot found from the same frame stays right until that frame adds a local.
+  Value* FindVariable(const Expr& e) {
+    if (e.CachedFrame == Current->Id && e.CachedSlot) return e.CachedSlot;
+    Value* slot = FindVariable(e.Name);
+    if (slot) {
+      e.CachedFrame = Current->Id;
+      e.CachedSlot = slot;
+    }
+    return slot;
+  }
+  Value& NewLocal(const std::string& name) {
+    Current->Id = FrameSerial++;
+    return Current->Locals[name];
+  }
 
   Value* FindVariable(const std::string& name) {
     Frame& f = *Current;
@@ -152,12 +171,12 @@ struct Interpreter::Impl {
 
   // The storage a name is assigned to; made when the script may make it.
   Value& Storage(const Expr& e) {
-    if (Value* v = FindVariable(e.Name)) {
+    if (Value* v = FindVariable(e)) {
       if (Consts.count(e.Name) && !Current->Proc) throw RuntimeError(kErrIllegalAssign);
       return *v;
     }
     if (OptionExplicit) throw VbError(kErrUndefined, ErrorMessage(kErrUndefined) + ": '" + e.Spelling + "'");
-    if (Current->Proc) return Current->Locals[e.Name];
+    if (Current->Proc) return NewLocal(e.Name);
     return Globals[e.Name];
   }
 
@@ -256,7 +275,7 @@ struct Interpreter::Impl {
       }
       Value* ref = nullptr;
       if (e->Kind == ExprKind::Name && !Consts.count(e->Name)) {
-        ref = FindVariable(e->Name);
+        ref = FindVariable(*e);
         if (ref && Resolved(*ref).Type == VType::Object && false) ref = nullptr;
       } else if (e->Kind == ExprKind::Call && e->Left->Kind == ExprKind::Name) {
         Value* base = FindVariable(e->Left->Name);
@@ -285,6 +304,7 @@ struct Interpreter::Impl {
       throw VbError(28, "Out of stack space");
     }
     Frame f;
+    f.Id = FrameSerial++;
     f.Proc = &proc;
     f.Me = me;
     for (std::size_t i = 0; i < proc.Params.size(); ++i) {
@@ -408,14 +428,14 @@ struct Interpreter::Impl {
   // Reads a name: a variable, a procedure called without arguments, a built-in, a named
   // item or a global member.
   Value ReadName(const Expr& e) {
-    if (Value* v = FindVariable(e.Name)) return Deref(*v);
+    if (Value* v = FindVariable(e)) return Deref(*v);
     return CallName(e, {}, false, true);
   }
 
   Value CallName(const Expr& e, const std::vector<ExprPtr>& argExprs, bool hasParens, bool wantResult) {
     // Inside a function its name is the result, except where it is called.
     const bool recursive = Current->Proc && Current->Proc->Name == e.Name && (hasParens || !argExprs.empty());
-    if (Value* v = recursive ? nullptr : FindVariable(e.Name)) {
+    if (Value* v = recursive ? nullptr : FindVariable(e)) {
       const Value& d = Deref(*v);
       if (d.Type == VType::Array) return Element(*d.Arr, Indexes(argExprs));
       if (d.IsObject() && !d.IsNothing()) {
@@ -592,7 +612,7 @@ struct Interpreter::Impl {
             return;
           }
         }
-        if (!FindVariable(target.Name) && Hooks.GlobalMember) {
+        if (!FindVariable(target) && Hooks.GlobalMember) {
           DISPID id = -1;
           if (IDispatch* object = Hooks.GlobalMember(target.Name, id)) {
             std::vector<Value> args{value};
@@ -711,7 +731,7 @@ struct Interpreter::Impl {
     Value* slot = existing;
     if (!slot) {
       if (redim && OptionExplicit) throw RuntimeError(kErrUndefined);
-      slot = Current->Proc ? &Current->Locals[item.Name] : &Globals[item.Name];
+      slot = Current->Proc ? &NewLocal(item.Name) : &Globals[item.Name];
     } else if (!redim) {
       if (!Current->Proc && !item.HasBounds) return;  // Dim of a known global: no change
     }
@@ -791,7 +811,7 @@ struct Interpreter::Impl {
       case StmtKind::Const:
         for (const auto& item : s.Items) {
           Value v = Eval(*item.Bounds[0]);
-          (Current->Proc ? Current->Locals[item.Name] : Globals[item.Name]) = v;
+          (Current->Proc ? NewLocal(item.Name) : Globals[item.Name]) = v;
           if (!Current->Proc) Consts[item.Name] = true;
         }
         return Flow::Normal;
@@ -950,6 +970,7 @@ struct Interpreter::Impl {
 };
 
 Interpreter::Interpreter(THostHooks hooks) : m_Impl(std::make_unique<Impl>()) {
+  m_Impl->Top.Id = m_Impl->FrameSerial++;
   m_Impl->Hooks = std::move(hooks);
 }
 

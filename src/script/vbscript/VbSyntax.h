@@ -4,6 +4,7 @@
 //
 //   vbs::TProgram program = vbs::Parse(text);   // throws vbs::VbError with line/column
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct Expr {
   ExprPtr Left, Right;   // Member/Call/Paren/Unary: Left is the operand or target
   std::vector<ExprPtr> Args;  // null element: an omitted argument
   bool HasParens = false;
+  // Name: the variable found by the last lookup and the frame it was found from.
+  mutable std::uint64_t CachedFrame = 0;
+  mutable Value* CachedSlot = nullptr;
 };
 
 enum class StmtKind {
