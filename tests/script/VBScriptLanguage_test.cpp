@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Wrong number of arguments or invalid property assignment", 2, 0},
         TErrorCase{"x = Len(Null) + Mid(Null, 1)\ny = CStr(Null)", 94, "Invalid use of Null", 1, 0},
         TErrorCase{"Err.Raise 513, \"me\", \"custom\"", 513, "custom", 0, 0},
+        TErrorCase{"Dim a()\nx = a(0)", 9, "Subscript out of range", 1, 0},
         TErrorCase{"x = CreateObject(\"Other.Thing\")", 429,
                    "ActiveX component can't create object: 'Other.Thing'", 0, 0},
         TErrorCase{"Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)", 28, "Out of stack space", 1,

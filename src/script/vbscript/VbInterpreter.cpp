@@ -196,7 +196,7 @@ struct Interpreter::Impl {
   }
 
   Value& Element(Array& a, const std::vector<std::int32_t>& index) {
-    if (index.size() != a.Upper.size()) throw RuntimeError(kErrSubscript);
+    if (index.empty() || index.size() != a.Upper.size()) throw RuntimeError(kErrSubscript);
     std::size_t at = 0;
     for (std::size_t i = 0; i < index.size(); ++i) {
       if (index[i] < 0 || index[i] > a.Upper[i]) throw RuntimeError(kErrSubscript);
@@ -437,6 +437,7 @@ struct Interpreter::Impl {
     const bool recursive = Current->Proc && Current->Proc->Name == e.Name && (hasParens || !argExprs.empty());
     if (Value* v = recursive ? nullptr : FindVariable(e)) {
       const Value& d = Deref(*v);
+      if (argExprs.empty() && !hasParens) return d;
       if (d.Type == VType::Array) return Element(*d.Arr, Indexes(argExprs));
       if (d.IsObject() && !d.IsNothing()) {
         std::vector<Value> args = Arguments(argExprs, nullptr);
