@@ -5,6 +5,7 @@
 #include "core/tools.h"
 #include "script/jscript/JScriptEngine.h"
 #include "script/kvao/KVAO.h"
+#include "script/vbscript/VBScriptEngine.h"
 
 namespace {
 
@@ -14,10 +15,11 @@ struct TLessNoCase {
   }
 };
 
-// The engines by language name; JScript is always there.
+// The engines by language name; JScript and VBScript are always there.
 std::map<std::string, TScriptLanguageFactory, TLessNoCase>& Engines() {
   static std::map<std::string, TScriptLanguageFactory, TLessNoCase> engines = {
-      {"JScript", [] { return std::unique_ptr<IScriptLanguageEngine>(new TJScriptEngine()); }}};
+      {"JScript", [] { return std::unique_ptr<IScriptLanguageEngine>(new TJScriptEngine()); }},
+      {"VBScript", [] { return std::unique_ptr<IScriptLanguageEngine>(new TVBScriptEngine()); }}};
   return engines;
 }
 

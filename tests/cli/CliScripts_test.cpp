@@ -28,15 +28,21 @@ class CliScriptTest : public CliTest {
   }
 };
 
-TEST_F(CliScriptTest, TheShippedSummaryOfTheShopExampleMatchesItsGoldenFile) {
+class ShippedSummary : public CliScriptTest, public ::testing::WithParamInterface<const char*> {};
+
+// The JScript and the VBScript summary give the same text.
+TEST_P(ShippedSummary, OfTheShopExampleMatchesItsGoldenFile) {
   const std::string before = Slurp(Work() / "shop.qex");
-  const fs::path script = fs::path(VELTRAND_PROGRAM_FOLDER) / "scripts" / "ModelSummary.js";
+  const fs::path script = fs::path(VELTRAND_PROGRAM_FOLDER) / "scripts" / GetParam();
   auto r = CliIn("run-script shop.qex " + ShellQuote(script.string()));
   ASSERT_EQ(0, r.ExitCode) << r.Err;
   EXPECT_EQ(Slurp(fs::path(VELTRAND_TEST_DATA_DIR) / "scripts" / "shop-summary.txt"), r.Out);
   EXPECT_TRUE(r.Err.empty()) << r.Err;
   EXPECT_EQ(before, Slurp(Work() / "shop.qex"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedSummary,
+                         ::testing::Values("ModelSummary.js", "ModelSummary.vbs"));
 
 const char* const kRename =
     "function Main() {\n"
@@ -134,8 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
             "AMemberErrorCaughtByTheScript", "c.js",
             "function Main() { try { Model.Entities(99); } catch (e) { Log.Writeln(e.message); } }",
             "", 0, "Index 99 out of range 0..12\n", ""},
-        TRunCase{"VBScriptHasNoEngineYet", "v.vbs", "Sub Main\nEnd Sub\n", "", 1, "",
-                 "veltrand-cli: error: Scriping language VBScript is not supported.\n"},
+        TRunCase{"AVBScriptMain", "v.vbs",
+                 "Sub Main\n  Log.Writeln \"vb \" & Model.CountEntities\nEnd Sub\n", "", 0,
+                 "vb 13\n", ""},
+        TRunCase{"AVBScriptSyntaxError", "e.vbs", "Sub Main\n  If x Then\nEnd Sub\n", "", 1, "",
+                 "e.vbs:3:5: Expected 'If'\n"},
+        TRunCase{"AVBScriptRuntimeError", "r.vbs", "Sub Main\n  x = Model.Entities(99)\nEnd Sub\n",
+                 "", 1, "", "r.vbs:2:3: Index 99 out of range 0..12\n"},
         TRunCase{"AnUnknownExtension", "u.txt", "", "", 2, "",
                  "veltrand-cli: cannot tell the language of u.txt"}));
 

@@ -51,7 +51,7 @@ TEST_P(EngineLanguages, AnUnservedLanguageSaysSoOnceAndRunsNothing) {
 INSTANTIATE_TEST_SUITE_P(Host, EngineLanguages,
                          ::testing::Values(TLanguageCase{"JScript", true},
                                            TLanguageCase{"jscript", true},
-                                           TLanguageCase{"VBScript", false},
+                                           TLanguageCase{"Lua", false},
                                            TLanguageCase{"PerlScript", false},
                                            TLanguageCase{"", false}));
 

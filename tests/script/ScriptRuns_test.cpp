@@ -89,21 +89,22 @@ TEST_F(ScriptRunsTest, StartUpEventsRunEachNameOnceWithoutAModel) {
   event(System, "ONAPPSTART", "function Main() { Log.Writeln('system'); }");
   event(System, "Greeting", "function Main() { Log.Writeln('hello'); }");
   event(System, "NoMain", "var x = 1;");
-  event(System, "Old", "Sub Main\nEnd Sub", 2);
+  event(System, "Old", "Sub Main\n Log.Writeln \"old\"\nEnd Sub", 2);
   event(System, "NotMain", "function Main() { Log.Writeln('not main'); }")->MainScript = false;
   event(System, "Other", "function Main() { Log.Writeln('other kind'); }")->EventScriptType = 2;
 
   const auto runs =
       RunStartupEvents(ScriptTemplateSources(nullptr, &UserSystem, &System), "ENU", Log);
-  EXPECT_EQ((std::vector<std::string>{"user undefined", "hello"}), Lines);
+  EXPECT_EQ((std::vector<std::string>{"user undefined", "hello", "old"}), Lines);
   ASSERT_EQ(4u, runs.size());
   EXPECT_EQ("OnAppStart", runs[0].first);
   EXPECT_EQ("NoMain", runs[2].first);
   EXPECT_TRUE(runs[2].second.Failed);
   EXPECT_EQ("The method \"Main\" was not found in the script...", runs[2].second.Error.Description);
   EXPECT_EQ("Old", runs[3].first);
-  EXPECT_FALSE(runs[3].second.Started);
-  EXPECT_EQ((std::vector<std::string>{"Scriping language VBScript is not supported."}), Ui.Texts());
+  EXPECT_TRUE(runs[3].second.Started);
+  EXPECT_FALSE(runs[3].second.Failed);
+  EXPECT_TRUE(Ui.Texts().empty());
 }
 
 TEST_F(ScriptRunsTest, AScriptErrorIsCapturedNotShown) {

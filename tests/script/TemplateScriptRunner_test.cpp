@@ -66,10 +66,11 @@ TEST_F(TemplateScriptRunnerTest, SCRIPTUsesTheTemplatesLanguageAndSCRIPTLANGName
   AddScript(tlModel, "Hello", "function Main() { return 'hello'; }");
   EXPECT_EQ("hello", Expand("SCRIPT(Hello)"));
   EXPECT_EQ("hello", Expand("SCRIPTLANG(Hello, jscript)"));
-  EXPECT_EQ("Scriping language VbScript is not supported.", ErrorOf("VBSCRIPT(Hello)"));
-  EXPECT_EQ("Scriping language VBScript is not supported.", ErrorOf("SCRIPTLANG(Hello, VBScript)"));
-  AddScript(tlModel, "Old", "Function Main\nEnd Function", 2);
-  EXPECT_EQ("Scriping language VBScript is not supported.", ErrorOf("SCRIPT(Old)"));
+  EXPECT_EQ("Scriping language Lua is not supported.", ErrorOf("SCRIPTLANG(Hello, Lua)"));
+  AddScript(tlModel, "Old", "Function Main\n Main = \"old \" & Model.ProjectName\nEnd Function", 2);
+  EXPECT_EQ("old Shop", Expand("SCRIPT(Old)"));
+  EXPECT_EQ("old Shop", Expand("VBSCRIPT(Old)"));
+  EXPECT_EQ("old Shop", Expand("SCRIPTLANG(Old, VBScript)"));
   EXPECT_TRUE(Ui.Messages.empty());
 }
 
