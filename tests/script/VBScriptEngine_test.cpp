@@ -71,7 +71,8 @@ TEST_F(VBScriptTest, PropertiesAreReadAndWrittenInAnyLetterCase) {
                         "End Function")
                         .AsString());
   EXPECT_EQ("set", probe.Value.AsString());
-  EXPECT_EQ("IProbe", Run("Function Main\n  Main = Probe.Self.InterfaceName\nEnd Function").AsString());
+  EXPECT_EQ("IProbe",
+            Run("Function Main\n  Main = Probe.Self.InterfaceName\nEnd Function").AsString());
 }
 
 TEST_F(VBScriptTest, AHostFailureIsAScriptErrorWithItsPlace) {
@@ -80,10 +81,9 @@ TEST_F(VBScriptTest, AHostFailureIsAScriptErrorWithItsPlace) {
 }
 
 TEST_F(VBScriptTest, OnErrorResumeNextCatchesAHostFailure) {
-  EXPECT_EQ("Probe failed/after",
-            Run("Function Main\n  On Error Resume Next\n  Probe.Fail\n"
-                "  Main = Err.Description & \"/after\"\nEnd Function")
-                .AsString());
+  EXPECT_EQ("Probe failed/after", Run("Function Main\n  On Error Resume Next\n  Probe.Fail\n"
+                                      "  Main = Err.Description & \"/after\"\nEnd Function")
+                                      .AsString());
   EXPECT_TRUE(errors.empty());
 }
 
@@ -102,8 +102,9 @@ TEST_F(VBScriptTest, ASyntaxErrorIsACompilationErrorAndRunsNothing) {
 }
 
 TEST_F(VBScriptTest, TheHostCallsProceduresWithArgumentsAndGetsByRefOnesBack) {
-  ASSERT_TRUE(engine.LoadScript("Function Add(a, b)\n  Add = a + b\nEnd Function\n"
-                                "Sub Bump(x, ByVal y)\n  x = x + 1\n  y = y + 1\nEnd Sub"));
+  ASSERT_TRUE(
+      engine.LoadScript("Function Add(a, b)\n  Add = a + b\nEnd Function\n"
+                        "Sub Bump(x, ByVal y)\n  x = x + 1\n  y = y + 1\nEnd Sub"));
   Variant result;
   DispParams args = MakeArgs({Variant::Int(2), Variant::String("3")});
   EXPECT_EQ(S_OK, engine.CallProcedureWithArgs("Add", DISPATCH_METHOD, result, args));

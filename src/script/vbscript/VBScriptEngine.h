@@ -60,7 +60,7 @@ class TVBScriptEngine : public IScriptLanguageEngine {
   IScriptSite* m_Site = nullptr;
   std::unique_ptr<vbs::Interpreter> m_Interpreter;
   TGlobalDispatch m_Global{*this};
-  std::unordered_map<std::string, IDispatch*> m_Items;            // upper-case name
+  std::unordered_map<std::string, IDispatch*> m_Items;             // upper-case name
   std::unordered_map<std::string, TGlobalMember> m_GlobalMembers;  // upper-case name
   bool m_Aborted = false;
   TScriptErrorInfo m_LastError;

@@ -26,12 +26,22 @@ using Args = std::vector<Value>;
 void Count(const Args& a, std::size_t min, std::size_t max) {
   if (a.size() < min || a.size() > max) throw RuntimeError(kErrWrongArgs);
 }
-const Value& Arg(const Args& a, std::size_t i) { return Deref(a[i]); }
-bool IsNull(const Args& a, std::size_t i) { return Arg(a, i).Type == VType::Null; }
-bool Given(const Args& a, std::size_t i) { return i < a.size() && Arg(a, i).Type != VType::Empty; }
-std::int32_t Long(const Args& a, std::size_t i) { return ToLong(a[i]); }
+const Value& Arg(const Args& a, std::size_t i) {
+  return Deref(a[i]);
+}
+bool IsNull(const Args& a, std::size_t i) {
+  return Arg(a, i).Type == VType::Null;
+}
+bool Given(const Args& a, std::size_t i) {
+  return i < a.size() && Arg(a, i).Type != VType::Empty;
+}
+std::int32_t Long(const Args& a, std::size_t i) {
+  return ToLong(a[i]);
+}
 
-Value Str(std::string s) { return Value::String(std::move(s)); }
+Value Str(std::string s) {
+  return Value::String(std::move(s));
+}
 
 std::int32_t CheckedLength(std::int32_t n) {
   if (n < 0) throw RuntimeError(kErrInvalidCall);
@@ -54,7 +64,8 @@ Value Right(Args& a) {
   Count(a, 2, 2);
   if (IsNull(a, 0)) return Value::Null();
   const std::string s = ToStr(a[0]);
-  const auto n = std::min<std::size_t>(static_cast<std::size_t>(CheckedLength(Long(a, 1))), s.size());
+  const auto n =
+      std::min<std::size_t>(static_cast<std::size_t>(CheckedLength(Long(a, 1))), s.size());
   return Str(s.substr(s.size() - n));
 }
 Value Mid(Args& a) {
@@ -68,7 +79,9 @@ Value Mid(Args& a) {
   if (a.size() == 3) n = static_cast<std::size_t>(CheckedLength(Long(a, 2)));
   return Str(s.substr(static_cast<std::size_t>(start - 1), n));
 }
-std::string Upper(std::string s) { return UpperCase(s); }
+std::string Upper(std::string s) {
+  return UpperCase(s);
+}
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -193,16 +206,23 @@ Value TrimBoth(Args& a, bool left, bool right) {
   Count(a, 1, 1);
   if (IsNull(a, 0)) return Value::Null();
   std::string s = ToStr(a[0]);
-  if (left) s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
+  if (left)
+    s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
   if (right) {
     const std::size_t last = s.find_last_not_of(' ');
     s.erase(last == std::string::npos ? 0 : last + 1);
   }
   return Str(s);
 }
-Value TrimF(Args& a) { return TrimBoth(a, true, true); }
-Value LTrimF(Args& a) { return TrimBoth(a, true, false); }
-Value RTrimF(Args& a) { return TrimBoth(a, false, true); }
+Value TrimF(Args& a) {
+  return TrimBoth(a, true, true);
+}
+Value LTrimF(Args& a) {
+  return TrimBoth(a, true, false);
+}
+Value RTrimF(Args& a) {
+  return TrimBoth(a, false, true);
+}
 Value Space(Args& a) {
   Count(a, 1, 1);
   return Str(std::string(static_cast<std::size_t>(CheckedLength(Long(a, 0))), ' '));
@@ -298,9 +318,15 @@ Value RangedInteger(Args& a, double lo, double hi, Value (*make)(std::int32_t)) 
   if (d < lo || d > hi) throw RuntimeError(kErrOverflow);
   return make(static_cast<std::int32_t>(d));
 }
-Value CIntF(Args& a) { return RangedInteger(a, -32768, 32767, &Value::Integer); }
-Value CLngF(Args& a) { return RangedInteger(a, -2147483648.0, 2147483647.0, &Value::Long); }
-Value CByteF(Args& a) { return RangedInteger(a, 0, 255, &Value::Byte); }
+Value CIntF(Args& a) {
+  return RangedInteger(a, -32768, 32767, &Value::Integer);
+}
+Value CLngF(Args& a) {
+  return RangedInteger(a, -2147483648.0, 2147483647.0, &Value::Long);
+}
+Value CByteF(Args& a) {
+  return RangedInteger(a, 0, 255, &Value::Byte);
+}
 Value CDblF(Args& a) {
   Count(a, 1, 1);
   return Value::Double(ToDouble(NotNull(a)));
@@ -335,14 +361,17 @@ Value Radix(Args& a, bool hex) {
   const Value& v = Arg(a, 0);
   std::int32_t n = ToLong(v);
   std::uint32_t u = static_cast<std::uint32_t>(n);
-  if (n < 0 && n >= -32768 && (v.Type == VType::Integer || v.Type == VType::Byte))
-    u &= 0xFFFFu;
+  if (n < 0 && n >= -32768 && (v.Type == VType::Integer || v.Type == VType::Byte)) u &= 0xFFFFu;
   char buf[16];
   std::snprintf(buf, sizeof buf, hex ? "%X" : "%o", u);
   return Str(buf);
 }
-Value HexF(Args& a) { return Radix(a, true); }
-Value OctF(Args& a) { return Radix(a, false); }
+Value HexF(Args& a) {
+  return Radix(a, true);
+}
+Value OctF(Args& a) {
+  return Radix(a, false);
+}
 Value Rounding(Args& a, double (*fn)(double)) {
   Count(a, 1, 1);
   if (IsNull(a, 0)) return Value::Null();
@@ -356,8 +385,12 @@ Value Rounding(Args& a, double (*fn)(double)) {
   }
   return Value::Num(v.Type, d);
 }
-Value IntF(Args& a) { return Rounding(a, [](double d) { return std::floor(d); }); }
-Value FixF(Args& a) { return Rounding(a, [](double d) { return std::trunc(d); }); }
+Value IntF(Args& a) {
+  return Rounding(a, [](double d) { return std::floor(d); });
+}
+Value FixF(Args& a) {
+  return Rounding(a, [](double d) { return std::trunc(d); });
+}
 Value RoundF(Args& a) {
   Count(a, 1, 2);
   if (IsNull(a, 0)) return Value::Null();
@@ -391,18 +424,36 @@ Value Math(Args& a, double (*fn)(double), bool positive, bool nonNegative) {
   if ((positive && d <= 0) || (nonNegative && d < 0)) throw RuntimeError(kErrInvalidCall);
   return Value::Double(fn(d));
 }
-Value SqrF(Args& a) { return Math(a, [](double d) { return std::sqrt(d); }, false, true); }
-Value SinF(Args& a) { return Math(a, [](double d) { return std::sin(d); }, false, false); }
-Value CosF(Args& a) { return Math(a, [](double d) { return std::cos(d); }, false, false); }
-Value TanF(Args& a) { return Math(a, [](double d) { return std::tan(d); }, false, false); }
-Value AtnF(Args& a) { return Math(a, [](double d) { return std::atan(d); }, false, false); }
+Value SqrF(Args& a) {
+  return Math(
+      a, [](double d) { return std::sqrt(d); }, false, true);
+}
+Value SinF(Args& a) {
+  return Math(
+      a, [](double d) { return std::sin(d); }, false, false);
+}
+Value CosF(Args& a) {
+  return Math(
+      a, [](double d) { return std::cos(d); }, false, false);
+}
+Value TanF(Args& a) {
+  return Math(
+      a, [](double d) { return std::tan(d); }, false, false);
+}
+Value AtnF(Args& a) {
+  return Math(
+      a, [](double d) { return std::atan(d); }, false, false);
+}
 Value ExpF(Args& a) {
   Count(a, 1, 1);
   const double d = ToDouble(a[0]);
   if (d > 709.782712893384) throw RuntimeError(kErrOverflow);
   return Value::Double(std::exp(d));
 }
-Value LogF(Args& a) { return Math(a, [](double d) { return std::log(d); }, true, false); }
+Value LogF(Args& a) {
+  return Math(
+      a, [](double d) { return std::log(d); }, true, false);
+}
 
 std::uint32_t g_Seed = 0x50000;
 float g_LastRandom = 0;
@@ -455,12 +506,24 @@ Value DatePartValue(Args& a, int which) {
   const int parts[] = {y, m, d, h, mi, s};
   return Value::Integer(parts[which]);
 }
-Value YearF(Args& a) { return DatePartValue(a, 0); }
-Value MonthF(Args& a) { return DatePartValue(a, 1); }
-Value DayF(Args& a) { return DatePartValue(a, 2); }
-Value HourF(Args& a) { return DatePartValue(a, 3); }
-Value MinuteF(Args& a) { return DatePartValue(a, 4); }
-Value SecondF(Args& a) { return DatePartValue(a, 5); }
+Value YearF(Args& a) {
+  return DatePartValue(a, 0);
+}
+Value MonthF(Args& a) {
+  return DatePartValue(a, 1);
+}
+Value DayF(Args& a) {
+  return DatePartValue(a, 2);
+}
+Value HourF(Args& a) {
+  return DatePartValue(a, 3);
+}
+Value MinuteF(Args& a) {
+  return DatePartValue(a, 4);
+}
+Value SecondF(Args& a) {
+  return DatePartValue(a, 5);
+}
 int WeekdayOf(double d) {
   // Day 0 (30 December 1899) was a Saturday: 7.
   const long long day = static_cast<long long>(std::floor(d));
@@ -543,11 +606,16 @@ Value DateDiffF(Args& a) {
     const double days = dy - dx;
     return Value::Long(static_cast<std::int32_t>(i == "W" ? std::trunc(days / 7) : days));
   }
-  if (i == "WW") return Value::Long(static_cast<std::int32_t>(std::floor((dy - WeekdayOf(dy) + 1 - (dx - WeekdayOf(dx) + 1)) / 7)));
+  if (i == "WW")
+    return Value::Long(static_cast<std::int32_t>(
+        std::floor((dy - WeekdayOf(dy) + 1 - (dx - WeekdayOf(dx) + 1)) / 7)));
   const double secX = dx * 86400 + h1 * 3600 + n1 * 60 + s1;
   const double secY = dy * 86400 + h2 * 3600 + n2 * 60 + s2;
-  if (i == "H") return Value::Long(static_cast<std::int32_t>(std::floor(secY / 3600) - std::floor(secX / 3600)));
-  if (i == "N") return Value::Long(static_cast<std::int32_t>(std::floor(secY / 60) - std::floor(secX / 60)));
+  if (i == "H")
+    return Value::Long(
+        static_cast<std::int32_t>(std::floor(secY / 3600) - std::floor(secX / 3600)));
+  if (i == "N")
+    return Value::Long(static_cast<std::int32_t>(std::floor(secY / 60) - std::floor(secX / 60)));
   if (i == "S") return Value::Long(static_cast<std::int32_t>(secY - secX));
   throw RuntimeError(kErrInvalidCall);
 }
@@ -560,19 +628,23 @@ Value DatePartF(Args& a) {
   if (i == "YYYY") return Value::Integer(y);
   if (i == "Q") return Value::Integer((m - 1) / 3 + 1);
   if (i == "M") return Value::Integer(m);
-  if (i == "Y") return Value::Integer(static_cast<std::int32_t>(std::floor(d) - Serial(y, 1, 1)) + 1);
+  if (i == "Y")
+    return Value::Integer(static_cast<std::int32_t>(std::floor(d) - Serial(y, 1, 1)) + 1);
   if (i == "D") return Value::Integer(day);
   if (i == "W") return Value::Integer(WeekdayOf(d));
   if (i == "WW") {
     const double jan1 = Serial(y, 1, 1);
-    return Value::Integer(static_cast<std::int32_t>((std::floor(d) - jan1 + WeekdayOf(jan1) - 1) / 7) + 1);
+    return Value::Integer(
+        static_cast<std::int32_t>((std::floor(d) - jan1 + WeekdayOf(jan1) - 1) / 7) + 1);
   }
   if (i == "H") return Value::Integer(h);
   if (i == "N") return Value::Integer(mi);
   if (i == "S") return Value::Integer(s);
   throw RuntimeError(kErrInvalidCall);
 }
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
 std::string DatePartText(double d) {
   int y, m, day, h, mi, s;
   Split(d, y, m, day, h, mi, s);
@@ -592,20 +664,25 @@ Value FormatDateTimeF(Args& a) {
   const int format = a.size() > 1 ? Long(a, 1) : 0;
   int y, m, day, h, mi, s;
   Split(d, y, m, day, h, mi, s);
-  static const char* const kMonths[] = {"January", "February", "March", "April", "May", "June",
-                                        "July", "August", "September", "October", "November",
-                                        "December"};
-  static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
-                                      "Friday", "Saturday"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+  static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
   switch (format) {
-    case 0: return Str(DateText(d));
+    case 0:
+      return Str(DateText(d));
     case 1:
       return Str(std::string(kDays[WeekdayOf(d) - 1]) + ", " + kMonths[m - 1] + " " +
                  std::to_string(day) + ", " + std::to_string(y));
-    case 2: return Str(DatePartText(d));
-    case 3: return Str(TimePartText(d));
-    case 4: return Str(TwoDigits(h) + ":" + TwoDigits(mi));
-    default: throw RuntimeError(kErrInvalidCall);
+    case 2:
+      return Str(DatePartText(d));
+    case 3:
+      return Str(TimePartText(d));
+    case 4:
+      return Str(TwoDigits(h) + ":" + TwoDigits(mi));
+    default:
+      throw RuntimeError(kErrInvalidCall);
   }
 }
 
@@ -620,11 +697,16 @@ Value Bound(Args& a, bool upper) {
   Count(a, 1, 2);
   const Array& arr = ArrayArg(a, 0);
   const std::int32_t dim = a.size() > 1 ? Long(a, 1) : 1;
-  if (dim < 1 || static_cast<std::size_t>(dim) > arr.Upper.size()) throw RuntimeError(kErrSubscript);
+  if (dim < 1 || static_cast<std::size_t>(dim) > arr.Upper.size())
+    throw RuntimeError(kErrSubscript);
   return Value::Long(upper ? arr.Upper[static_cast<std::size_t>(dim - 1)] : 0);
 }
-Value UBoundF(Args& a) { return Bound(a, true); }
-Value LBoundF(Args& a) { return Bound(a, false); }
+Value UBoundF(Args& a) {
+  return Bound(a, true);
+}
+Value LBoundF(Args& a) {
+  return Bound(a, false);
+}
 Value IsArrayF(Args& a) {
   Count(a, 1, 1);
   return Value::Boolean(Arg(a, 0).Type == VType::Array);
@@ -681,20 +763,34 @@ Value TypeNameF(Args& a) {
 Value VarTypeF(Args& a) {
   Count(a, 1, 1);
   switch (Arg(a, 0).Type) {
-    case VType::Empty: return Value::Integer(0);
-    case VType::Null: return Value::Integer(1);
-    case VType::Integer: return Value::Integer(2);
-    case VType::Long: return Value::Integer(3);
-    case VType::Single: return Value::Integer(4);
-    case VType::Double: return Value::Integer(5);
-    case VType::Currency: return Value::Integer(6);
-    case VType::Date: return Value::Integer(7);
-    case VType::String: return Value::Integer(8);
-    case VType::Object: return Value::Integer(9);
-    case VType::Bool: return Value::Integer(11);
-    case VType::Byte: return Value::Integer(17);
-    case VType::Array: return Value::Integer(8204);
-    default: return Value::Integer(0);
+    case VType::Empty:
+      return Value::Integer(0);
+    case VType::Null:
+      return Value::Integer(1);
+    case VType::Integer:
+      return Value::Integer(2);
+    case VType::Long:
+      return Value::Integer(3);
+    case VType::Single:
+      return Value::Integer(4);
+    case VType::Double:
+      return Value::Integer(5);
+    case VType::Currency:
+      return Value::Integer(6);
+    case VType::Date:
+      return Value::Integer(7);
+    case VType::String:
+      return Value::Integer(8);
+    case VType::Object:
+      return Value::Integer(9);
+    case VType::Bool:
+      return Value::Integer(11);
+    case VType::Byte:
+      return Value::Integer(17);
+    case VType::Array:
+      return Value::Integer(8204);
+    default:
+      return Value::Integer(0);
   }
 }
 std::string Grouped(double d, int places, bool group) {
@@ -726,26 +822,45 @@ Value MsgBoxF(Args& a) {
   const std::int32_t style = a.size() > 1 ? Long(a, 1) : 0;
   TMsgButtons buttons = mbOK;
   switch (style & 7) {
-    case 1: buttons = mbOK | mbCancel; break;
-    case 2: buttons = mbAbort | mbRetry | mbIgnore; break;
-    case 3: buttons = mbYes | mbNo | mbCancel; break;
-    case 4: buttons = mbYes | mbNo; break;
-    case 5: buttons = mbRetry | mbCancel; break;
-    default: break;
+    case 1:
+      buttons = mbOK | mbCancel;
+      break;
+    case 2:
+      buttons = mbAbort | mbRetry | mbIgnore;
+      break;
+    case 3:
+      buttons = mbYes | mbNo | mbCancel;
+      break;
+    case 4:
+      buttons = mbYes | mbNo;
+      break;
+    case 5:
+      buttons = mbRetry | mbCancel;
+      break;
+    default:
+      break;
   }
   TMessageKind kind = TMessageKind::Information;
   if ((style & 0x70) == 16) kind = TMessageKind::Error;
   if ((style & 0x70) == 32) kind = TMessageKind::Confirmation;
   if ((style & 0x70) == 48) kind = TMessageKind::Warning;
   switch (UserInteraction().ShowMessage(kind, ToStr(a[0]), buttons)) {
-    case TModalResult::OK: return Value::Integer(1);
-    case TModalResult::Cancel: return Value::Integer(2);
-    case TModalResult::Abort: return Value::Integer(3);
-    case TModalResult::Retry: return Value::Integer(4);
-    case TModalResult::Ignore: return Value::Integer(5);
-    case TModalResult::Yes: return Value::Integer(6);
-    case TModalResult::No: return Value::Integer(7);
-    default: return Value::Integer(2);
+    case TModalResult::OK:
+      return Value::Integer(1);
+    case TModalResult::Cancel:
+      return Value::Integer(2);
+    case TModalResult::Abort:
+      return Value::Integer(3);
+    case TModalResult::Retry:
+      return Value::Integer(4);
+    case TModalResult::Ignore:
+      return Value::Integer(5);
+    case TModalResult::Yes:
+      return Value::Integer(6);
+    case TModalResult::No:
+      return Value::Integer(7);
+    default:
+      return Value::Integer(2);
   }
 }
 // The interaction interface has no text entry: the default answer is taken.
@@ -757,33 +872,95 @@ Value CreateObjectF(Args& a) {
   Count(a, 1, 2);
   throw VbError(kErrCannotCreate, ErrorMessage(kErrCannotCreate) + ": '" + ToStr(a[0]) + "'");
 }
-Value Unused(Args&) { return Value(); }
+Value Unused(Args&) {
+  return Value();
+}
 
 const std::unordered_map<std::string, Builtin>& Table() {
   static const std::unordered_map<std::string, Builtin> table = {
-      {"LEN", &Len}, {"LEFT", &Left}, {"RIGHT", &Right}, {"MID", &Mid}, {"INSTR", &InStr},
-      {"INSTRREV", &InStrRev}, {"REPLACE", &Replace}, {"SPLIT", &Split}, {"JOIN", &Join},
-      {"UCASE", &UCaseF}, {"LCASE", &LCaseF}, {"TRIM", &TrimF}, {"LTRIM", &LTrimF},
-      {"RTRIM", &RTrimF}, {"SPACE", &Space}, {"STRING", &StringF}, {"STRCOMP", &StrComp},
-      {"STRREVERSE", &StrReverse}, {"ASC", &Asc}, {"CHR", &Chr}, {"CHRW", &ChrW},
-      {"ASCW", &AscW}, {"CSTR", &CStrF}, {"CINT", &CIntF}, {"CLNG", &CLngF}, {"CDBL", &CDblF},
-      {"CBOOL", &CBoolF}, {"CDATE", &CDateF}, {"CBYTE", &CByteF}, {"CSNG", &CSngF},
-      {"CCUR", &CCurF}, {"HEX", &HexF}, {"OCT", &OctF}, {"INT", &IntF}, {"FIX", &FixF},
-      {"ROUND", &RoundF}, {"ABS", &AbsF}, {"SGN", &SgnF}, {"SQR", &SqrF}, {"SIN", &SinF},
-      {"COS", &CosF}, {"TAN", &TanF}, {"ATN", &AtnF}, {"EXP", &ExpF}, {"LOG", &LogF},
-      {"RND", &RndF}, {"NOW", &NowF}, {"DATE", &DateF}, {"TIME", &TimeF}, {"TIMER", &TimerF},
-      {"YEAR", &YearF}, {"MONTH", &MonthF}, {"DAY", &DayF}, {"HOUR", &HourF},
-      {"MINUTE", &MinuteF}, {"SECOND", &SecondF}, {"WEEKDAY", &WeekdayF},
-      {"DATEADD", &DateAddF}, {"DATEDIFF", &DateDiffF}, {"DATEPART", &DatePartF},
-      {"DATESERIAL", &DateSerialF}, {"TIMESERIAL", &TimeSerialF},
-      {"FORMATDATETIME", &FormatDateTimeF}, {"ARRAY", &ArrayF}, {"UBOUND", &UBoundF},
-      {"LBOUND", &LBoundF}, {"ISARRAY", &IsArrayF}, {"FILTER", &FilterF},
-      {"ISEMPTY", &IsEmptyF}, {"ISNULL", &IsNullF}, {"ISNUMERIC", &IsNumericF},
-      {"ISDATE", &IsDateF}, {"ISOBJECT", &IsObjectF}, {"TYPENAME", &TypeNameF},
-      {"VARTYPE", &VarTypeF}, {"FORMATNUMBER", &FormatNumberF}, {"MSGBOX", &MsgBoxF},
-      {"INPUTBOX", &InputBoxF}, {"CREATEOBJECT", &CreateObjectF},
+      {"LEN", &Len},
+      {"LEFT", &Left},
+      {"RIGHT", &Right},
+      {"MID", &Mid},
+      {"INSTR", &InStr},
+      {"INSTRREV", &InStrRev},
+      {"REPLACE", &Replace},
+      {"SPLIT", &Split},
+      {"JOIN", &Join},
+      {"UCASE", &UCaseF},
+      {"LCASE", &LCaseF},
+      {"TRIM", &TrimF},
+      {"LTRIM", &LTrimF},
+      {"RTRIM", &RTrimF},
+      {"SPACE", &Space},
+      {"STRING", &StringF},
+      {"STRCOMP", &StrComp},
+      {"STRREVERSE", &StrReverse},
+      {"ASC", &Asc},
+      {"CHR", &Chr},
+      {"CHRW", &ChrW},
+      {"ASCW", &AscW},
+      {"CSTR", &CStrF},
+      {"CINT", &CIntF},
+      {"CLNG", &CLngF},
+      {"CDBL", &CDblF},
+      {"CBOOL", &CBoolF},
+      {"CDATE", &CDateF},
+      {"CBYTE", &CByteF},
+      {"CSNG", &CSngF},
+      {"CCUR", &CCurF},
+      {"HEX", &HexF},
+      {"OCT", &OctF},
+      {"INT", &IntF},
+      {"FIX", &FixF},
+      {"ROUND", &RoundF},
+      {"ABS", &AbsF},
+      {"SGN", &SgnF},
+      {"SQR", &SqrF},
+      {"SIN", &SinF},
+      {"COS", &CosF},
+      {"TAN", &TanF},
+      {"ATN", &AtnF},
+      {"EXP", &ExpF},
+      {"LOG", &LogF},
+      {"RND", &RndF},
+      {"NOW", &NowF},
+      {"DATE", &DateF},
+      {"TIME", &TimeF},
+      {"TIMER", &TimerF},
+      {"YEAR", &YearF},
+      {"MONTH", &MonthF},
+      {"DAY", &DayF},
+      {"HOUR", &HourF},
+      {"MINUTE", &MinuteF},
+      {"SECOND", &SecondF},
+      {"WEEKDAY", &WeekdayF},
+      {"DATEADD", &DateAddF},
+      {"DATEDIFF", &DateDiffF},
+      {"DATEPART", &DatePartF},
+      {"DATESERIAL", &DateSerialF},
+      {"TIMESERIAL", &TimeSerialF},
+      {"FORMATDATETIME", &FormatDateTimeF},
+      {"ARRAY", &ArrayF},
+      {"UBOUND", &UBoundF},
+      {"LBOUND", &LBoundF},
+      {"ISARRAY", &IsArrayF},
+      {"FILTER", &FilterF},
+      {"ISEMPTY", &IsEmptyF},
+      {"ISNULL", &IsNullF},
+      {"ISNUMERIC", &IsNumericF},
+      {"ISDATE", &IsDateF},
+      {"ISOBJECT", &IsObjectF},
+      {"TYPENAME", &TypeNameF},
+      {"VARTYPE", &VarTypeF},
+      {"FORMATNUMBER", &FormatNumberF},
+      {"MSGBOX", &MsgBoxF},
+      {"INPUTBOX", &InputBoxF},
+      {"CREATEOBJECT", &CreateObjectF},
       // Handled by the evaluator, which reaches the running script.
-      {"EVAL", &Unused}, {"EXECUTE", &Unused}, {"EXECUTEGLOBAL", &Unused},
+      {"EVAL", &Unused},
+      {"EXECUTE", &Unused},
+      {"EXECUTEGLOBAL", &Unused},
   };
   return table;
 }

@@ -44,14 +44,19 @@ Value Copy(const Value& v) {
 bool SameVariant(const Variant& a, const Variant& b) {
   if (a.BaseType() != b.BaseType()) return false;
   switch (a.BaseType()) {
-    case VT_BSTR: return a.Deref().AsString() == b.Deref().AsString();
-    case VT_DISPATCH: return a.Deref().AsDispatch() == b.Deref().AsDispatch();
+    case VT_BSTR:
+      return a.Deref().AsString() == b.Deref().AsString();
+    case VT_DISPATCH:
+      return a.Deref().AsDispatch() == b.Deref().AsDispatch();
     case VT_EMPTY:
-    case VT_NULL: return true;
+    case VT_NULL:
+      return true;
     case VT_R4:
     case VT_R8:
-    case VT_DATE: return a.Deref().AsReal() == b.Deref().AsReal();
-    default: return a.Deref().AsInt() == b.Deref().AsInt();
+    case VT_DATE:
+      return a.Deref().AsReal() == b.Deref().AsReal();
+    default:
+      return a.Deref().AsInt() == b.Deref().AsInt();
   }
 }
 
@@ -81,16 +86,22 @@ class ErrObject : public IDispatch {
     };
     switch (id) {
       case kNumber:
-        if (put) Number = Interpreter::FromVariant(arg(0)).Int;
-        else if (result) *result = Variant::Int(Number);
+        if (put)
+          Number = Interpreter::FromVariant(arg(0)).Int;
+        else if (result)
+          *result = Variant::Int(Number);
         return S_OK;
       case kDescription:
-        if (put) Description = ToStr(Interpreter::FromVariant(arg(0)));
-        else if (result) *result = Variant::String(Description);
+        if (put)
+          Description = ToStr(Interpreter::FromVariant(arg(0)));
+        else if (result)
+          *result = Variant::String(Description);
         return S_OK;
       case kSource:
-        if (put) Source = ToStr(Interpreter::FromVariant(arg(0)));
-        else if (result) *result = Variant::String(Source);
+        if (put)
+          Source = ToStr(Interpreter::FromVariant(arg(0)));
+        else if (result)
+          *result = Variant::String(Source);
         return S_OK;
       case kClear:
         Clear();
@@ -175,7 +186,8 @@ struct Interpreter::Impl {
       if (Consts.count(e.Name) && !Current->Proc) throw RuntimeError(kErrIllegalAssign);
       return *v;
     }
-    if (OptionExplicit) throw VbError(kErrUndefined, ErrorMessage(kErrUndefined) + ": '" + e.Spelling + "'");
+    if (OptionExplicit)
+      throw VbError(kErrUndefined, ErrorMessage(kErrUndefined) + ": '" + e.Spelling + "'");
     if (Current->Proc) return NewLocal(e.Name);
     return Globals[e.Name];
   }
@@ -233,7 +245,8 @@ struct Interpreter::Impl {
     DispParams params = MakeArgs(std::move(in));
     Variant result;
     ExcepInfo excep;
-    if (wantResult && (flags & DISPATCH_METHOD) && MemberCallOf(object, id) == TMemberCall::Procedure)
+    if (wantResult && (flags & DISPATCH_METHOD) &&
+        MemberCallOf(object, id) == TMemberCall::Procedure)
       wantResult = false;
     HRESULT hr = object->Invoke(id, flags, params, wantResult ? &result : nullptr, &excep);
     if (hr == E_ABORT) throw AbortSignal{};
@@ -244,8 +257,9 @@ struct Interpreter::Impl {
       VbError e(hr == DISP_E_EXCEPTION || !excep.Description.empty()
                     ? static_cast<int>(excep.Scode ? excep.Scode : hr)
                     : static_cast<int>(hr),
-                excep.Description.empty() ? Format("Automation error 0x%08X", static_cast<std::uint32_t>(hr))
-                                          : excep.Description);
+                excep.Description.empty()
+                    ? Format("Automation error 0x%08X", static_cast<std::uint32_t>(hr))
+                    : excep.Description);
       e.Source = excep.Source;
       throw e;
     }
@@ -432,9 +446,11 @@ struct Interpreter::Impl {
     return CallName(e, {}, false, true);
   }
 
-  Value CallName(const Expr& e, const std::vector<ExprPtr>& argExprs, bool hasParens, bool wantResult) {
+  Value CallName(const Expr& e, const std::vector<ExprPtr>& argExprs, bool hasParens,
+                 bool wantResult) {
     // Inside a function its name is the result, except where it is called.
-    const bool recursive = Current->Proc && Current->Proc->Name == e.Name && (hasParens || !argExprs.empty());
+    const bool recursive =
+        Current->Proc && Current->Proc->Name == e.Name && (hasParens || !argExprs.empty());
     if (Value* v = recursive ? nullptr : FindVariable(e)) {
       const Value& d = Deref(*v);
       if (argExprs.empty() && !hasParens) return d;
@@ -517,7 +533,8 @@ struct Interpreter::Impl {
     Value o = left ? Eval(*left) : WithObject();
     if (!o.IsObject() || o.IsNothing()) {
       if (left && left->Kind == ExprKind::Name)
-        throw VbError(kErrObjectRequired, ErrorMessage(kErrObjectRequired) + ": '" + left->Spelling + "'");
+        throw VbError(kErrObjectRequired,
+                      ErrorMessage(kErrObjectRequired) + ": '" + left->Spelling + "'");
       throw RuntimeError(kErrObjectRequired);
     }
     return o;
@@ -545,19 +562,27 @@ struct Interpreter::Impl {
 
   Value Eval(const Expr& e) {
     switch (e.Kind) {
-      case ExprKind::Literal: return Literal(e);
-      case ExprKind::Name: return ReadName(e);
-      case ExprKind::Paren: return Eval(*e.Left);
-      case ExprKind::Unary: return UnaryOp(e.Operator, Eval(*e.Left));
+      case ExprKind::Literal:
+        return Literal(e);
+      case ExprKind::Name:
+        return ReadName(e);
+      case ExprKind::Paren:
+        return Eval(*e.Left);
+      case ExprKind::Unary:
+        return UnaryOp(e.Operator, Eval(*e.Left));
       case ExprKind::Binary: {
         const Value l = Eval(*e.Left);
         return BinaryOp(e.Operator, l, Eval(*e.Right));
       }
-      case ExprKind::Member: return CallMember(e, {}, true);
-      case ExprKind::Call: return CallExpr(e, true);
-      case ExprKind::New: return NewInstance(e.Name);
+      case ExprKind::Member:
+        return CallMember(e, {}, true);
+      case ExprKind::Call:
+        return CallExpr(e, true);
+      case ExprKind::New:
+        return NewInstance(e.Name);
       case ExprKind::Me: {
-        if (!Current->Me) throw VbError(kErrObjectRequired, ErrorMessage(kErrObjectRequired) + ": 'Me'");
+        if (!Current->Me)
+          throw VbError(kErrObjectRequired, ErrorMessage(kErrObjectRequired) + ": 'Me'");
         Value v = Value::Nothing();
         v.Inst = Current->Me;
         return v;
@@ -569,8 +594,10 @@ struct Interpreter::Impl {
   Value CallExpr(const Expr& e, bool wantResult) {
     const Expr& target = *e.Left;
     switch (target.Kind) {
-      case ExprKind::Name: return CallName(target, e.Args, e.HasParens, wantResult);
-      case ExprKind::Member: return CallMember(target, e.Args, wantResult);
+      case ExprKind::Name:
+        return CallName(target, e.Args, e.HasParens, wantResult);
+      case ExprKind::Member:
+        return CallMember(target, e.Args, wantResult);
       default: {
         // (expr)(i), f(1)(2): the value indexed or its default member called.
         Value v = Eval(target);
@@ -676,9 +703,7 @@ struct Interpreter::Impl {
     }
   }
 
-  bool FindLocal(const std::string& name) {
-    return Current->Proc && Current->Locals.count(name);
-  }
+  bool FindLocal(const std::string& name) { return Current->Proc && Current->Locals.count(name); }
 
   // The value of an object used where a value is wanted: its default member.
   Value DefaultValue(const Value& o) {
@@ -797,10 +822,14 @@ struct Interpreter::Impl {
         return Flow::Normal;
       case StmtKind::CallStmt: {
         const Expr& t = *s.Target;
-        if (t.Kind == ExprKind::Call) CallExpr(t, false);
-        else if (t.Kind == ExprKind::Name) CallName(t, {}, false, false);
-        else if (t.Kind == ExprKind::Member) CallMember(t, {}, false);
-        else Eval(t);
+        if (t.Kind == ExprKind::Call)
+          CallExpr(t, false);
+        else if (t.Kind == ExprKind::Name)
+          CallName(t, {}, false, false);
+        else if (t.Kind == ExprKind::Member)
+          CallMember(t, {}, false);
+        else
+          Eval(t);
         return Flow::Normal;
       }
       case StmtKind::Dim:
@@ -845,8 +874,10 @@ struct Interpreter::Impl {
         }
         return Flow::Normal;
       }
-      case StmtKind::For: return ExecFor(s);
-      case StmtKind::ForEach: return ExecForEach(s);
+      case StmtKind::For:
+        return ExecFor(s);
+      case StmtKind::ForEach:
+        return ExecForEach(s);
       case StmtKind::Do:
         for (;;) {
           PollLoop();
@@ -866,9 +897,12 @@ struct Interpreter::Impl {
         return Flow::Normal;
       case StmtKind::Exit:
         switch (s.Exit) {
-          case ExitKind::Do: return Flow::ExitDo;
-          case ExitKind::For: return Flow::ExitFor;
-          default: return Flow::ExitProc;
+          case ExitKind::Do:
+            return Flow::ExitDo;
+          case ExitKind::For:
+            return Flow::ExitFor;
+          default:
+            return Flow::ExitProc;
         }
       case StmtKind::OnErrorResume:
         Current->ResumeNext = true;
@@ -895,7 +929,8 @@ struct Interpreter::Impl {
         RandomizeSeed(args);
         return Flow::Normal;
       }
-      case StmtKind::Nothing: return Flow::Normal;
+      case StmtKind::Nothing:
+        return Flow::Normal;
     }
     return Flow::Normal;
   }
@@ -944,7 +979,8 @@ struct Interpreter::Impl {
       const DISPID item = MemberId(group.Disp, "Item");
       for (std::int32_t i = 0; i < ToLong(count); ++i) {
         std::vector<Value> args{Value::Long(i)};
-        items.push_back(Invoke(group.Disp, item, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, true));
+        items.push_back(
+            Invoke(group.Disp, item, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, true));
       }
     } else {
       throw RuntimeError(group.IsObject() ? kErrNoMember : kErrTypeMismatch);
@@ -1024,43 +1060,65 @@ void Interpreter::SetGlobal(const std::string& name, Value v) {
 Variant Interpreter::ToVariant(const Value& value) {
   const Value& v = Deref(value);
   switch (v.Type) {
-    case VType::Empty: return Variant();
-    case VType::Null: return Variant::Null();
-    case VType::Bool: return Variant::Bool(v.Bool);
-    case VType::Integer: return Variant::Short(static_cast<std::int16_t>(v.Int));
+    case VType::Empty:
+      return Variant();
+    case VType::Null:
+      return Variant::Null();
+    case VType::Bool:
+      return Variant::Bool(v.Bool);
+    case VType::Integer:
+      return Variant::Short(static_cast<std::int16_t>(v.Int));
     case VType::Byte:  // members that take integers accept no bytes
-    case VType::Long: return Variant::Int(v.Int);
-    case VType::Single: return Variant::Single(static_cast<float>(v.Real));
+    case VType::Long:
+      return Variant::Int(v.Int);
+    case VType::Single:
+      return Variant::Single(static_cast<float>(v.Real));
     case VType::Double:
-    case VType::Currency: return Variant::Real(v.Real);
-    case VType::Date: return Variant::Date(v.Real);
-    case VType::String: return Variant::String(v.Str);
-    case VType::Object: return Variant::Dispatch(v.Disp);
-    default: return Variant();
+    case VType::Currency:
+      return Variant::Real(v.Real);
+    case VType::Date:
+      return Variant::Date(v.Real);
+    case VType::String:
+      return Variant::String(v.Str);
+    case VType::Object:
+      return Variant::Dispatch(v.Disp);
+    default:
+      return Variant();
   }
 }
 
 Value Interpreter::FromVariant(const Variant& variant) {
   const Variant& v = variant.Deref();
   switch (v.BaseType()) {
-    case VT_EMPTY: return Value();
-    case VT_NULL: return Value::Null();
-    case VT_BOOL: return Value::Boolean(v.AsBool());
+    case VT_EMPTY:
+      return Value();
+    case VT_NULL:
+      return Value::Null();
+    case VT_BOOL:
+      return Value::Boolean(v.AsBool());
     case VT_I1:
-    case VT_I2: return Value::Integer(v.AsInt());
-    case VT_UI1: return Value::Byte(v.AsInt());
-    case VT_I4: return Value::Long(v.AsInt());
-    case VT_R4: return Value::Num(VType::Single, v.AsReal());
+    case VT_I2:
+      return Value::Integer(v.AsInt());
+    case VT_UI1:
+      return Value::Byte(v.AsInt());
+    case VT_I4:
+      return Value::Long(v.AsInt());
+    case VT_R4:
+      return Value::Num(VType::Single, v.AsReal());
     case VT_R8:
-    case VT_DECIMAL: return Value::Double(v.AsReal());
-    case VT_DATE: return Value::Num(VType::Date, v.AsReal());
-    case VT_BSTR: return Value::String(v.AsString());
+    case VT_DECIMAL:
+      return Value::Double(v.AsReal());
+    case VT_DATE:
+      return Value::Num(VType::Date, v.AsReal());
+    case VT_BSTR:
+      return Value::String(v.AsString());
     case VT_DISPATCH: {
       Value o = Value::Nothing();
       o.Disp = v.AsDispatch();
       return o;
     }
-    default: return Value();
+    default:
+      return Value();
   }
 }
 

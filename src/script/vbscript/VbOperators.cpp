@@ -13,29 +13,50 @@ namespace vbs {
 
 std::string ErrorMessage(int number) {
   switch (number) {
-    case kErrAborted: return "The script was stopped.";
-    case kErrInvalidCall: return "Invalid procedure call or argument";
-    case kErrOverflow: return "Overflow";
-    case kErrOutOfMemory: return "Out of memory";
-    case kErrSubscript: return "Subscript out of range";
-    case kErrFixedArray: return "This array is fixed or temporarily locked";
-    case kErrDivByZero: return "Division by zero";
-    case kErrTypeMismatch: return "Type mismatch";
-    case kErrOutOfStringSpace: return "Out of string space";
-    case kErrObjectNotSet: return "Object variable not set";
-    case kErrInvalidNull: return "Invalid use of Null";
-    case kErrObjectRequired: return "Object required";
-    case kErrCannotCreate: return "ActiveX component can't create object";
-    case kErrNoMember: return "Object doesn't support this property or method";
-    case kErrWrongArgs: return "Wrong number of arguments or invalid property assignment";
-    case kErrUndefined: return "Variable is undefined";
-    case kErrIllegalAssign: return "Illegal assignment";
-    case kErrNameRedefined: return "Name redefined";
-    default: return "Unknown runtime error";
+    case kErrAborted:
+      return "The script was stopped.";
+    case kErrInvalidCall:
+      return "Invalid procedure call or argument";
+    case kErrOverflow:
+      return "Overflow";
+    case kErrOutOfMemory:
+      return "Out of memory";
+    case kErrSubscript:
+      return "Subscript out of range";
+    case kErrFixedArray:
+      return "This array is fixed or temporarily locked";
+    case kErrDivByZero:
+      return "Division by zero";
+    case kErrTypeMismatch:
+      return "Type mismatch";
+    case kErrOutOfStringSpace:
+      return "Out of string space";
+    case kErrObjectNotSet:
+      return "Object variable not set";
+    case kErrInvalidNull:
+      return "Invalid use of Null";
+    case kErrObjectRequired:
+      return "Object required";
+    case kErrCannotCreate:
+      return "ActiveX component can't create object";
+    case kErrNoMember:
+      return "Object doesn't support this property or method";
+    case kErrWrongArgs:
+      return "Wrong number of arguments or invalid property assignment";
+    case kErrUndefined:
+      return "Variable is undefined";
+    case kErrIllegalAssign:
+      return "Illegal assignment";
+    case kErrNameRedefined:
+      return "Name redefined";
+    default:
+      return "Unknown runtime error";
   }
 }
 
-VbError RuntimeError(int number) { return VbError(number, ErrorMessage(number)); }
+VbError RuntimeError(int number) {
+  return VbError(number, ErrorMessage(number));
+}
 
 const Value& Deref(const Value& v) {
   return v.Type == VType::Ref && v.Target ? *v.Target : v;
@@ -45,16 +66,26 @@ namespace {
 
 int Rank(VType t) {
   switch (t) {
-    case VType::Empty: return 0;
-    case VType::Byte: return 1;
-    case VType::Bool: return 2;
-    case VType::Integer: return 2;
-    case VType::Long: return 3;
-    case VType::Single: return 4;
-    case VType::Double: return 5;
-    case VType::Currency: return 5;
-    case VType::Date: return 5;
-    default: return 5;
+    case VType::Empty:
+      return 0;
+    case VType::Byte:
+      return 1;
+    case VType::Bool:
+      return 2;
+    case VType::Integer:
+      return 2;
+    case VType::Long:
+      return 3;
+    case VType::Single:
+      return 4;
+    case VType::Double:
+      return 5;
+    case VType::Currency:
+      return 5;
+    case VType::Date:
+      return 5;
+    default:
+      return 5;
   }
 }
 
@@ -80,17 +111,22 @@ bool ParseNumber(const std::string& text, double& out) {
 
 Value Numeric(const Value& v) {
   switch (v.Type) {
-    case VType::Empty: return Value::Integer(0);
-    case VType::Bool: return Value::Integer(v.Bool ? -1 : 0);
+    case VType::Empty:
+      return Value::Integer(0);
+    case VType::Bool:
+      return Value::Integer(v.Bool ? -1 : 0);
     case VType::String: {
       double d = 0;
       if (!ParseNumber(v.Str, d)) throw RuntimeError(kErrTypeMismatch);
       return Value::Double(d);
     }
-    case VType::Date: return Value::Double(v.Real);
+    case VType::Date:
+      return Value::Double(v.Real);
     case VType::Object:
-    case VType::Array: throw RuntimeError(kErrTypeMismatch);
-    default: return v;
+    case VType::Array:
+      throw RuntimeError(kErrTypeMismatch);
+    default:
+      return v;
   }
 }
 
@@ -111,11 +147,11 @@ double BankersRound(double d) {
 
 std::int32_t ToIntegerOperand(const Value& v) {
   const Value n = Numeric(v);
-  const double d = BankersRound(n.IsNumber() ? (n.Type == VType::Integer || n.Type == VType::Long ||
-                                                        n.Type == VType::Byte
-                                                    ? n.Int
-                                                    : n.Real)
-                                             : 0);
+  const double d = BankersRound(
+      n.IsNumber()
+          ? (n.Type == VType::Integer || n.Type == VType::Long || n.Type == VType::Byte ? n.Int
+                                                                                        : n.Real)
+          : 0);
   if (d < -2147483648.0 || d > 2147483647.0) throw RuntimeError(kErrOverflow);
   return static_cast<std::int32_t>(d);
 }
@@ -148,8 +184,10 @@ double ToDouble(const Value& value) {
   switch (n.Type) {
     case VType::Integer:
     case VType::Long:
-    case VType::Byte: return n.Int;
-    default: return n.Real;
+    case VType::Byte:
+      return n.Int;
+    default:
+      return n.Real;
   }
 }
 
@@ -162,14 +200,17 @@ std::int32_t ToLong(const Value& value) {
 bool ToBool(const Value& value) {
   const Value& v = Deref(value);
   switch (v.Type) {
-    case VType::Bool: return v.Bool;
-    case VType::Null: throw RuntimeError(kErrTypeMismatch);
+    case VType::Bool:
+      return v.Bool;
+    case VType::Null:
+      throw RuntimeError(kErrTypeMismatch);
     case VType::String: {
       if (SameText(v.Str, "true")) return true;
       if (SameText(v.Str, "false")) return false;
       return ToDouble(v) != 0;
     }
-    default: return ToDouble(v) != 0;
+    default:
+      return ToDouble(v) != 0;
   }
 }
 
@@ -195,44 +236,65 @@ std::string DateText(double d);
 std::string ToStr(const Value& value) {
   const Value& v = Deref(value);
   switch (v.Type) {
-    case VType::Empty: return "";
-    case VType::Null: throw RuntimeError(kErrTypeMismatch);
-    case VType::Bool: return v.Bool ? "True" : "False";
+    case VType::Empty:
+      return "";
+    case VType::Null:
+      throw RuntimeError(kErrTypeMismatch);
+    case VType::Bool:
+      return v.Bool ? "True" : "False";
     case VType::Integer:
     case VType::Long:
-    case VType::Byte: return std::to_string(v.Int);
+    case VType::Byte:
+      return std::to_string(v.Int);
     case VType::Single: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.7G", v.Real);
       return FormatReal(std::strtod(buf, nullptr));
     }
     case VType::Double:
-    case VType::Currency: return FormatReal(v.Real);
-    case VType::Date: return DateText(v.Real);
-    case VType::String: return v.Str;
-    default: throw RuntimeError(kErrTypeMismatch);
+    case VType::Currency:
+      return FormatReal(v.Real);
+    case VType::Date:
+      return DateText(v.Real);
+    case VType::String:
+      return v.Str;
+    default:
+      throw RuntimeError(kErrTypeMismatch);
   }
 }
 
 std::string TypeName(const Value& value) {
   const Value& v = Deref(value);
   switch (v.Type) {
-    case VType::Empty: return "Empty";
-    case VType::Null: return "Null";
-    case VType::Bool: return "Boolean";
-    case VType::Integer: return "Integer";
-    case VType::Long: return "Long";
-    case VType::Byte: return "Byte";
-    case VType::Single: return "Single";
-    case VType::Double: return "Double";
-    case VType::Currency: return "Currency";
-    case VType::Date: return "Date";
-    case VType::String: return "String";
-    case VType::Array: return "Variant()";
+    case VType::Empty:
+      return "Empty";
+    case VType::Null:
+      return "Null";
+    case VType::Bool:
+      return "Boolean";
+    case VType::Integer:
+      return "Integer";
+    case VType::Long:
+      return "Long";
+    case VType::Byte:
+      return "Byte";
+    case VType::Single:
+      return "Single";
+    case VType::Double:
+      return "Double";
+    case VType::Currency:
+      return "Currency";
+    case VType::Date:
+      return "Date";
+    case VType::String:
+      return "String";
+    case VType::Array:
+      return "Variant()";
     case VType::Object:
       if (v.Inst) return v.Inst->Class->Spelling;
       return v.Disp ? "Object" : "Nothing";
-    default: return "Unknown";
+    default:
+      return "Unknown";
   }
 }
 
@@ -248,9 +310,12 @@ Value UnaryOp(Op op, const Value& value) {
   const Value n = Numeric(v);
   switch (n.Type) {
     case VType::Byte:
-    case VType::Integer: return FitInteger(-static_cast<double>(n.Int), 2);
-    case VType::Long: return FitInteger(-static_cast<double>(n.Int), 3);
-    default: return Value::Num(n.Type, -n.Real);
+    case VType::Integer:
+      return FitInteger(-static_cast<double>(n.Int), 2);
+    case VType::Long:
+      return FitInteger(-static_cast<double>(n.Int), 3);
+    default:
+      return Value::Num(n.Type, -n.Real);
   }
 }
 
@@ -280,7 +345,8 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
         if (ln && rn) return Value::Null();
         const Value& other = ln ? r : l;
         const bool o = ToLong(other) != 0;
-        if (op == Op::And && !o) return other.Type == VType::Bool ? Value::Boolean(false) : Value::Integer(0);
+        if (op == Op::And && !o)
+          return other.Type == VType::Bool ? Value::Boolean(false) : Value::Integer(0);
         if (op == Op::Or && o) return other;
         if (op == Op::Imp && ln && o) return other;
         if (op == Op::Imp && rn && !o) return Value::Boolean(true);
@@ -289,27 +355,43 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
       if (l.Type == VType::Bool && r.Type == VType::Bool) {
         const bool a = l.Bool, b = r.Bool;
         switch (op) {
-          case Op::And: return Value::Boolean(a && b);
-          case Op::Or: return Value::Boolean(a || b);
-          case Op::Xor: return Value::Boolean(a != b);
-          case Op::Eqv: return Value::Boolean(a == b);
-          default: return Value::Boolean(!a || b);
+          case Op::And:
+            return Value::Boolean(a && b);
+          case Op::Or:
+            return Value::Boolean(a || b);
+          case Op::Xor:
+            return Value::Boolean(a != b);
+          case Op::Eqv:
+            return Value::Boolean(a == b);
+          default:
+            return Value::Boolean(!a || b);
         }
       }
       const std::int32_t a = ToLong(l), b = ToLong(r);
       std::int32_t x = 0;
       switch (op) {
-        case Op::And: x = a & b; break;
-        case Op::Or: x = a | b; break;
-        case Op::Xor: x = a ^ b; break;
-        case Op::Eqv: x = ~(a ^ b); break;
-        default: x = ~a | b; break;
+        case Op::And:
+          x = a & b;
+          break;
+        case Op::Or:
+          x = a | b;
+          break;
+        case Op::Xor:
+          x = a ^ b;
+          break;
+        case Op::Eqv:
+          x = ~(a ^ b);
+          break;
+        default:
+          x = ~a | b;
+          break;
       }
       const int rank = std::max(Rank(Numeric(l).Type), Rank(Numeric(r).Type));
-      return FitInteger(x, rank >= 3 ? 3 : std::max(rank, 2) == 2 && l.Type == VType::Byte &&
-                                                       r.Type == VType::Byte
-                                            ? 1
-                                            : std::min(std::max(rank, 2), 3));
+      return FitInteger(x,
+                        rank >= 3 ? 3
+                        : std::max(rank, 2) == 2 && l.Type == VType::Byte && r.Type == VType::Byte
+                            ? 1
+                            : std::min(std::max(rank, 2), 3));
     }
     case Op::Eq:
     case Op::Ne:
@@ -320,15 +402,22 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
       if (l.Type == VType::Null || r.Type == VType::Null) return Value::Null();
       const int c = CompareValues(l, r);
       switch (op) {
-        case Op::Eq: return Value::Boolean(c == 0);
-        case Op::Ne: return Value::Boolean(c != 0);
-        case Op::Lt: return Value::Boolean(c < 0);
-        case Op::Gt: return Value::Boolean(c > 0);
-        case Op::Le: return Value::Boolean(c <= 0);
-        default: return Value::Boolean(c >= 0);
+        case Op::Eq:
+          return Value::Boolean(c == 0);
+        case Op::Ne:
+          return Value::Boolean(c != 0);
+        case Op::Lt:
+          return Value::Boolean(c < 0);
+        case Op::Gt:
+          return Value::Boolean(c > 0);
+        case Op::Le:
+          return Value::Boolean(c <= 0);
+        default:
+          return Value::Boolean(c >= 0);
       }
     }
-    default: break;
+    default:
+      break;
   }
   if (l.Type == VType::Null || r.Type == VType::Null) return Value::Null();
   if (op == Op::Add && l.Type == VType::String && r.Type == VType::String) {
@@ -356,7 +445,8 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
         const int rank = std::max(Rank(a.Type), Rank(b.Type));
         return FitInteger(d, a.Type == VType::Byte && b.Type == VType::Byte ? 1 : rank);
       }
-      if (a.Type == VType::Currency || b.Type == VType::Currency) return Value::Num(VType::Currency, d);
+      if (a.Type == VType::Currency || b.Type == VType::Currency)
+        return Value::Num(VType::Currency, d);
       if ((a.Type == VType::Single || isInt(a)) && (b.Type == VType::Single || isInt(b)) &&
           std::fabs(d) <= std::numeric_limits<float>::max())
         return Value::Num(VType::Single, static_cast<float>(d));
@@ -379,7 +469,8 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
       if (x < 0 && std::trunc(y) != y) throw RuntimeError(kErrInvalidCall);
       return Value::Double(std::pow(x, y));
     }
-    default: throw RuntimeError(kErrTypeMismatch);
+    default:
+      throw RuntimeError(kErrTypeMismatch);
   }
 }
 

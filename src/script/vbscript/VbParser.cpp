@@ -12,8 +12,8 @@ enum class Tok { Ident, Number, String, Date, Symbol, EndOfLine, EndOfText };
 
 struct Token {
   Tok Kind = Tok::EndOfText;
-  std::string Text;   // Ident: upper case; Symbol: the symbol
-  std::string Raw;    // Ident: as written; String: the value
+  std::string Text;  // Ident: upper case; Symbol: the symbol
+  std::string Raw;   // Ident: as written; String: the value
   Value Number;
   int Line = 0, Column = 0;
   bool SpaceBefore = false;
@@ -21,34 +21,62 @@ struct Token {
 
 std::string CompileMessage(int number) {
   switch (number) {
-    case kErrSyntax: return "Syntax error";
-    case kErrExpectedColon: return "Expected ':'";
-    case kErrExpectedLParen: return "Expected '('";
-    case kErrExpectedRParen: return "Expected ')'";
-    case kErrExpectedIdentifier: return "Expected identifier";
-    case kErrExpectedEquals: return "Expected '='";
-    case kErrExpectedIf: return "Expected 'If'";
-    case kErrExpectedTo: return "Expected 'To'";
-    case kErrExpectedEnd: return "Expected 'End'";
-    case kErrExpectedFunction: return "Expected 'Function'";
-    case kErrExpectedSub: return "Expected 'Sub'";
-    case kErrExpectedThen: return "Expected 'Then'";
-    case kErrExpectedWend: return "Expected 'Wend'";
-    case kErrExpectedLoop: return "Expected 'Loop'";
-    case kErrExpectedNext: return "Expected 'Next'";
-    case kErrExpectedCase: return "Expected 'Case'";
-    case kErrExpectedSelect: return "Expected 'Select'";
-    case kErrExpectedExpression: return "Expected expression";
-    case kErrExpectedStatement: return "Expected statement";
-    case kErrExpectedEndOfStatement: return "Expected end of statement";
-    case kErrUnterminatedString: return "Unterminated string constant";
-    case kErrInvalidNumber: return "Invalid number";
-    case kErrExpectedClass: return "Expected 'Class'";
-    case kErrExpectedProperty: return "Expected 'Property'";
-    case kErrExpectedWith: return "Expected 'With'";
-    case kErrInvalidCharacter: return "Invalid character";
-    case kErrOutOfStack: return "Out of stack space";
-    default: return "Syntax error";
+    case kErrSyntax:
+      return "Syntax error";
+    case kErrExpectedColon:
+      return "Expected ':'";
+    case kErrExpectedLParen:
+      return "Expected '('";
+    case kErrExpectedRParen:
+      return "Expected ')'";
+    case kErrExpectedIdentifier:
+      return "Expected identifier";
+    case kErrExpectedEquals:
+      return "Expected '='";
+    case kErrExpectedIf:
+      return "Expected 'If'";
+    case kErrExpectedTo:
+      return "Expected 'To'";
+    case kErrExpectedEnd:
+      return "Expected 'End'";
+    case kErrExpectedFunction:
+      return "Expected 'Function'";
+    case kErrExpectedSub:
+      return "Expected 'Sub'";
+    case kErrExpectedThen:
+      return "Expected 'Then'";
+    case kErrExpectedWend:
+      return "Expected 'Wend'";
+    case kErrExpectedLoop:
+      return "Expected 'Loop'";
+    case kErrExpectedNext:
+      return "Expected 'Next'";
+    case kErrExpectedCase:
+      return "Expected 'Case'";
+    case kErrExpectedSelect:
+      return "Expected 'Select'";
+    case kErrExpectedExpression:
+      return "Expected expression";
+    case kErrExpectedStatement:
+      return "Expected statement";
+    case kErrExpectedEndOfStatement:
+      return "Expected end of statement";
+    case kErrUnterminatedString:
+      return "Unterminated string constant";
+    case kErrInvalidNumber:
+      return "Invalid number";
+    case kErrExpectedClass:
+      return "Expected 'Class'";
+    case kErrExpectedProperty:
+      return "Expected 'Property'";
+    case kErrExpectedWith:
+      return "Expected 'With'";
+    case kErrInvalidCharacter:
+      return "Invalid character";
+    case kErrOutOfStack:
+      return "Out of stack space";
+    default:
+      return "Syntax error";
   }
 }
 
@@ -56,7 +84,9 @@ std::string CompileMessage(int number) {
   throw VbError(number, CompileMessage(number), line, column);
 }
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsIdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 bool IsIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -101,7 +131,8 @@ class Lexer {
           Advance();
           const std::size_t start = m_Pos;
           while (m_Pos < m_Text.size() && m_Text[m_Pos] != ']' && m_Text[m_Pos] != '\n') Advance();
-          if (m_Pos >= m_Text.size() || m_Text[m_Pos] != ']') Fail(kErrExpectedIdentifier, t.Line, t.Column);
+          if (m_Pos >= m_Text.size() || m_Text[m_Pos] != ']')
+            Fail(kErrExpectedIdentifier, t.Line, t.Column);
           t.Raw = m_Text.substr(start, m_Pos - start);
           Advance();
         } else {
@@ -226,11 +257,13 @@ class Lexer {
   Value ReadNumber(const Token& t) {
     const std::size_t start = m_Pos;
     bool real = false;
-    while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos]))) Advance();
+    while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+      Advance();
     if (m_Pos < m_Text.size() && m_Text[m_Pos] == '.') {
       real = true;
       Advance();
-      while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos]))) Advance();
+      while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+        Advance();
     }
     if (m_Pos < m_Text.size() && (m_Text[m_Pos] == 'e' || m_Text[m_Pos] == 'E')) {
       std::size_t p = m_Pos + 1;
@@ -238,10 +271,12 @@ class Lexer {
       if (p < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[p]))) {
         real = true;
         while (m_Pos < p) Advance();
-        while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos]))) Advance();
+        while (m_Pos < m_Text.size() && std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+          Advance();
       }
     }
-    if (m_Pos < m_Text.size() && IsIdentChar(m_Text[m_Pos])) Fail(kErrInvalidNumber, t.Line, t.Column);
+    if (m_Pos < m_Text.size() && IsIdentChar(m_Text[m_Pos]))
+      Fail(kErrInvalidNumber, t.Line, t.Column);
     const std::string digits = m_Text.substr(start, m_Pos - start);
     const double d = std::strtod(digits.c_str(), nullptr);
     if (!real && d <= 32767) return Value::Integer(static_cast<std::int32_t>(d));
@@ -319,9 +354,7 @@ class Parser {
     const Token& t = Peek(ahead);
     return t.Kind == Tok::Ident && t.Text == word;
   }
-  bool IsSymbol(const char* s) const {
-    return Peek().Kind == Tok::Symbol && Peek().Text == s;
-  }
+  bool IsSymbol(const char* s) const { return Peek().Kind == Tok::Symbol && Peek().Text == s; }
   bool AcceptWord(const char* word) {
     if (!IsWord(word)) return false;
     Next();
@@ -357,11 +390,12 @@ class Parser {
   }
   static bool IsReserved(const std::string& w) {
     static const char* const kWords[] = {
-        "AND", "CALL", "CASE", "CLASS", "CONST", "DIM", "DO", "EACH", "ELSE", "ELSEIF", "END",
-        "EQV", "ERASE", "EXIT", "FALSE", "FOR", "FUNCTION", "IF", "IMP", "IN", "IS", "LOOP",
-        "MOD", "NEW", "NEXT", "NOT", "NOTHING", "NULL", "ON", "OR", "PRIVATE", "PUBLIC",
-        "REDIM", "SELECT", "SET", "SUB", "THEN", "TO", "TRUE", "UNTIL", "WEND", "WHILE",
-        "WITH", "XOR", "EMPTY", "ME", "OPTION", "DIM", "LET"};
+        "AND",    "CALL",   "CASE", "CLASS",   "CONST",  "DIM",   "DO",     "EACH",     "ELSE",
+        "ELSEIF", "END",    "EQV",  "ERASE",   "EXIT",   "FALSE", "FOR",    "FUNCTION", "IF",
+        "IMP",    "IN",     "IS",   "LOOP",    "MOD",    "NEW",   "NEXT",   "NOT",      "NOTHING",
+        "NULL",   "ON",     "OR",   "PRIVATE", "PUBLIC", "REDIM", "SELECT", "SET",      "SUB",
+        "THEN",   "TO",     "TRUE", "UNTIL",   "WEND",   "WHILE", "WITH",   "XOR",      "EMPTY",
+        "ME",     "OPTION", "DIM",  "LET"};
     for (const char* k : kWords)
       if (w == k) return true;
     return false;
@@ -417,10 +451,14 @@ class Parser {
       ExpectWord("PROPERTY", kErrExpectedProperty);
       endWord = "PROPERTY";
       endError = kErrExpectedProperty;
-      if (AcceptWord("GET")) proc->Kind = ProcKind::PropertyGet;
-      else if (AcceptWord("LET")) proc->Kind = ProcKind::PropertyLet;
-      else if (AcceptWord("SET")) proc->Kind = ProcKind::PropertySet;
-      else FailHere(kErrSyntax);
+      if (AcceptWord("GET"))
+        proc->Kind = ProcKind::PropertyGet;
+      else if (AcceptWord("LET"))
+        proc->Kind = ProcKind::PropertyLet;
+      else if (AcceptWord("SET"))
+        proc->Kind = ProcKind::PropertySet;
+      else
+        FailHere(kErrSyntax);
     }
     (void)inClass;
     proc->Name = Identifier(&proc->Spelling);
@@ -428,8 +466,10 @@ class Parser {
       if (!AcceptSymbol(")")) {
         do {
           Param p;
-          if (AcceptWord("BYVAL")) p.ByVal = true;
-          else AcceptWord("BYREF");
+          if (AcceptWord("BYVAL"))
+            p.ByVal = true;
+          else
+            AcceptWord("BYREF");
           p.Name = Identifier();
           if (AcceptSymbol("(")) {
             ExpectSymbol(")", kErrExpectedRParen);
@@ -460,7 +500,8 @@ class Parser {
       bool isPublic = true;
       bool isDefault = false;
       bool visibility = false;
-      if (AcceptWord("PUBLIC")) visibility = true;
+      if (AcceptWord("PUBLIC"))
+        visibility = true;
       else if (AcceptWord("PRIVATE")) {
         visibility = true;
         isPublic = false;
@@ -472,8 +513,10 @@ class Parser {
         cls->Methods.push_back(std::move(proc));
         continue;
       }
-      if (!visibility) ExpectWord("DIM", kErrExpectedStatement);
-      else AcceptWord("DIM");
+      if (!visibility)
+        ExpectWord("DIM", kErrExpectedStatement);
+      else
+        AcceptWord("DIM");
       do cls->Fields.push_back(DimDeclItem());
       while (AcceptSymbol(","));
       EndOfStatement();
@@ -603,12 +646,18 @@ class Parser {
       if (w == "EXIT") {
         Next();
         auto s = Make(StmtKind::Exit, at);
-        if (AcceptWord("DO")) s->Exit = ExitKind::Do;
-        else if (AcceptWord("FOR")) s->Exit = ExitKind::For;
-        else if (AcceptWord("SUB")) s->Exit = ExitKind::Sub;
-        else if (AcceptWord("FUNCTION")) s->Exit = ExitKind::Function;
-        else if (AcceptWord("PROPERTY")) s->Exit = ExitKind::Property;
-        else FailHere(kErrSyntax);
+        if (AcceptWord("DO"))
+          s->Exit = ExitKind::Do;
+        else if (AcceptWord("FOR"))
+          s->Exit = ExitKind::For;
+        else if (AcceptWord("SUB"))
+          s->Exit = ExitKind::Sub;
+        else if (AcceptWord("FUNCTION"))
+          s->Exit = ExitKind::Function;
+        else if (AcceptWord("PROPERTY"))
+          s->Exit = ExitKind::Property;
+        else
+          FailHere(kErrSyntax);
         return s;
       }
       if (w == "ON") {
@@ -639,8 +688,7 @@ class Parser {
         if (!AtEndOfStatement()) s->Value = Expression();
         return s;
       }
-      if (w == "SUB" || w == "FUNCTION" || w == "CLASS" || w == "PROPERTY")
-        FailHere(kErrSyntax);
+      if (w == "SUB" || w == "FUNCTION" || w == "CLASS" || w == "PROPERTY") FailHere(kErrSyntax);
       if (w == "OPTION") FailHere(kErrSyntax);
       if (IsReserved(w) && w != "ME") FailHere(kErrExpectedStatement);
     }
@@ -947,14 +995,22 @@ class Parser {
     auto l = ConcatLevel();
     for (;;) {
       Op op;
-      if (IsSymbol("=")) op = Op::Eq;
-      else if (IsSymbol("<>")) op = Op::Ne;
-      else if (IsSymbol("<")) op = Op::Lt;
-      else if (IsSymbol(">")) op = Op::Gt;
-      else if (IsSymbol("<=")) op = Op::Le;
-      else if (IsSymbol(">=")) op = Op::Ge;
-      else if (IsWord("IS")) op = Op::Is;
-      else return l;
+      if (IsSymbol("="))
+        op = Op::Eq;
+      else if (IsSymbol("<>"))
+        op = Op::Ne;
+      else if (IsSymbol("<"))
+        op = Op::Lt;
+      else if (IsSymbol(">"))
+        op = Op::Gt;
+      else if (IsSymbol("<="))
+        op = Op::Le;
+      else if (IsSymbol(">="))
+        op = Op::Ge;
+      else if (IsWord("IS"))
+        op = Op::Is;
+      else
+        return l;
       const Token at = Next();
       l = Binary(op, std::move(l), ConcatLevel(), at);
     }

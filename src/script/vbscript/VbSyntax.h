@@ -32,10 +32,28 @@ enum class ExprKind {
 };
 
 enum class Op {
-  Neg, Not,
-  Imp, Eqv, Xor, Or, And,
-  Eq, Ne, Lt, Gt, Le, Ge, Is,
-  Concat, Add, Sub, Mod, IntDiv, Mul, Div, Pow,
+  Neg,
+  Not,
+  Imp,
+  Eqv,
+  Xor,
+  Or,
+  And,
+  Eq,
+  Ne,
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Is,
+  Concat,
+  Add,
+  Sub,
+  Mod,
+  IntDiv,
+  Mul,
+  Div,
+  Pow,
 };
 
 struct Expr {
@@ -45,7 +63,7 @@ struct Expr {
   std::string Name;      // upper case
   std::string Spelling;  // as written
   Op Operator = Op::Add;
-  ExprPtr Left, Right;   // Member/Call/Paren/Unary: Left is the operand or target
+  ExprPtr Left, Right;        // Member/Call/Paren/Unary: Left is the operand or target
   std::vector<ExprPtr> Args;  // null element: an omitted argument
   bool HasParens = false;
   // Name: the variable found by the last lookup and the frame it was found from.
@@ -54,8 +72,25 @@ struct Expr {
 };
 
 enum class StmtKind {
-  Assign, Set, CallStmt, Dim, ReDim, Const, Erase, If, Select, For, ForEach, Do, While,
-  Exit, OnErrorResume, OnErrorGoto0, With, Randomize, Nothing,
+  Assign,
+  Set,
+  CallStmt,
+  Dim,
+  ReDim,
+  Const,
+  Erase,
+  If,
+  Select,
+  For,
+  ForEach,
+  Do,
+  While,
+  Exit,
+  OnErrorResume,
+  OnErrorGoto0,
+  With,
+  Randomize,
+  Nothing,
 };
 
 enum class ExitKind { Do, For, Sub, Function, Property };
@@ -78,12 +113,12 @@ struct Stmt {
   std::vector<ExprPtr> Conditions;  // If/ElseIf
   std::vector<Block> Blocks;        // If: one per condition then the Else block
   Block Body;
-  std::vector<DimItem> Items;       // Dim/ReDim/Const(Value in Bounds[0])/Erase
+  std::vector<DimItem> Items;  // Dim/ReDim/Const(Value in Bounds[0])/Erase
   std::vector<CaseClause> Cases;
-  std::string Name;                 // For variable
+  std::string Name;  // For variable
   bool Preserve = false;
-  bool Until = false;               // Do Until / Loop Until
-  bool TestAfter = false;           // Do ... Loop While
+  bool Until = false;      // Do Until / Loop Until
+  bool TestAfter = false;  // Do ... Loop While
   ExitKind Exit = ExitKind::Do;
 };
 
