@@ -313,7 +313,7 @@ struct Interpreter::Impl {
     Poll();
     const std::size_t expected = proc.Params.size() + (assigned ? 1 : 0);
     if (args.size() != expected) throw RuntimeError(kErrWrongArgs);
-    if (++Depth > 2000) {
+    if (++Depth > 300) {  // deep enough for real scripts, shallow enough for sanitizer-sized frames
       --Depth;
       throw VbError(28, "Out of stack space");
     }
