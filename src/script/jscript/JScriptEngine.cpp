@@ -166,6 +166,15 @@ struct TJScriptEngine::TBridge {
       e.m_Error.clear();
     }
   }
+  // Calls a member of a host object; a failure is recorded as the pending script error.
+  static bool CallHost(TJScriptEngine& e, IDispatch* object, DISPID id, std::uint16_t flags,
+                       DispParams& params, Variant* result) {
+    ExcepInfo excep;
+    const HRESULT hr = object->Invoke(id, flags, params, result, &excep);
+    if (hr == S_OK) return true;
+    SetError(e, hr, excep);
+    return false;
+  }
 
   static DISPID Lookup(IDispatch* object, const char* name, duk_size_t len) {
     std::vector<DISPID> ids;
@@ -220,12 +229,7 @@ struct TJScriptEngine::TBridge {
       }
       DispParams none;
       Variant value;
-      ExcepInfo excep;
-      const HRESULT hr = object->Invoke(id, DISPATCH_PROPERTYGET, none, &value, &excep);
-      if (hr != S_OK) {
-        SetError(e, hr, excep);
-        return kRaise;
-      }
+      if (!CallHost(e, object, id, DISPATCH_PROPERTYGET, none, &value)) return kRaise;
       e.m_Value = std::move(value);
       return kPushValue;
     } catch (const std::exception& ex) {
@@ -252,12 +256,7 @@ struct TJScriptEngine::TBridge {
         return kRaise;
       }
       DispParams params = MakeArgs({ToVariant(e, ctx, 2, isDate)});
-      ExcepInfo excep;
-      const HRESULT hr = object->Invoke(id, DISPATCH_PROPERTYPUT, params, nullptr, &excep);
-      if (hr != S_OK) {
-        SetError(e, hr, excep);
-        return kRaise;
-      }
+      if (!CallHost(e, object, id, DISPATCH_PROPERTYPUT, params, nullptr)) return kRaise;
       return kPushTrue;
     } catch (const std::exception& ex) {
       e.m_Error = ex.what();
@@ -295,14 +294,9 @@ struct TJScriptEngine::TBridge {
       }
       DispParams params = MakeArgs(std::move(args));
       Variant value;
-      ExcepInfo excep;
       const bool wantsResult = kind != static_cast<int>(TMemberCall::Procedure);
-      const HRESULT hr =
-          object->Invoke(id, DISPATCH_METHOD, params, wantsResult ? &value : nullptr, &excep);
-      if (hr != S_OK) {
-        SetError(e, hr, excep);
+      if (!CallHost(e, object, id, DISPATCH_METHOD, params, wantsResult ? &value : nullptr))
         return kRaise;
-      }
       e.m_Value = std::move(value);
       return kPushValue;
     } catch (const std::exception& ex) {
@@ -721,12 +715,7 @@ struct TJScriptEngine::TBridge {
       if (CheckAbort(e)) return kRaise;
       DispParams none;
       Variant value;
-      ExcepInfo excep;
-      const HRESULT hr = object->Invoke(id, DISPATCH_PROPERTYGET, none, &value, &excep);
-      if (hr != S_OK) {
-        SetError(e, hr, excep);
-        return kRaise;
-      }
+      if (!CallHost(e, object, id, DISPATCH_PROPERTYGET, none, &value)) return kRaise;
       e.m_Value = std::move(value);
       return kPushValue;
     } catch (...) {
@@ -739,12 +728,7 @@ struct TJScriptEngine::TBridge {
     try {
       if (CheckAbort(e)) return kRaise;
       DispParams params = MakeArgs({ToVariant(e, ctx, 0, isDate)});
-      ExcepInfo excep;
-      const HRESULT hr = object->Invoke(id, DISPATCH_PROPERTYPUT, params, nullptr, &excep);
-      if (hr != S_OK) {
-        SetError(e, hr, excep);
-        return kRaise;
-      }
+      if (!CallHost(e, object, id, DISPATCH_PROPERTYPUT, params, nullptr)) return kRaise;
       return kPushUndefined;
     } catch (...) {
       return kRaise;
