@@ -542,6 +542,7 @@ void TKVAO_HTML::CopyStyleFiles() const {
 void TKVAO_HTML::Close() {
   CopyStyleFiles();
   for (const auto& page : Documents()) static_cast<THTMLDocument&>(*page).NumberFrames();
+  SetClosed();
 }
 
 void TKVAO_HTML::DefineMembers() {

@@ -222,6 +222,7 @@ TKVAO_Report::~TKVAO_Report() = default;
 
 void TKVAO_Report::New(const std::string& name) {
   m_Name = name;
+  m_Closed = false;
   m_Styles.Clear();
   FreeDocuments();
 }

@@ -189,6 +189,8 @@ class TKVAO_Report : public TKVAO2 {
   virtual void Close() = 0;
 
   const std::string& Name() const { return m_Name; }
+  // True once Close ran after the last New.
+  bool Closed() const { return m_Closed; }
   std::string Title;
   TStyle& Styles() { return m_Styles; }
   const TStyle& Styles() const { return m_Styles; }
@@ -200,9 +202,11 @@ class TKVAO_Report : public TKVAO2 {
   // Frees the documents; their objects stay reachable until the report goes, since a
   // script may still hold them.
   void FreeDocuments();
+  void SetClosed() { m_Closed = true; }
 
  private:
   std::string m_Name;
+  bool m_Closed = false;
   TStyle m_Styles;
   std::vector<std::unique_ptr<TDocument>> m_Documents;
   std::vector<std::unique_ptr<TDocument>> m_Retired;

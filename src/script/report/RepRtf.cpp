@@ -230,6 +230,7 @@ void TKVAO_Rtf::Close() {
     lines.insert(lines.begin(), Header());
     lines.push_back("}");
   }
+  SetClosed();
 }
 
 TRtfTable& TKVAO_Rtf::CurrentTable() const {
