@@ -86,7 +86,9 @@ int Outcome(const TScriptRunResult& run, const TTemplate& script, std::ostream& 
   return kExitFailure;
 }
 
-// The HTML report's main file: FILE as given, or FOLDER/index.htm for a folder.
+// The HTML report's main file: FILE as given, or FOLDER/index.htm for a folder. The run
+// gets it with its folder, since a name without one would land in the folder of the last
+// HTML report.
 std::string HtmlOutput(const std::string& output) {
   std::error_code ec;
   if (fs::is_directory(output, ec) || (!output.empty() && output.back() == '/'))
@@ -161,9 +163,9 @@ int RunReport(TCliContext& ctx) {
                      " (--list shows them)");
     report.CSSName = style;
   }
-  const int status =
-      Outcome(RunHtmlReport(*script, *model, report, mainFile, log, &global->ScriptLanguages()),
-              *script, ctx.Err);
+  const int status = Outcome(RunHtmlReport(*script, *model, report, fs::absolute(mainFile).string(),
+                                           log, &global->ScriptLanguages()),
+                             *script, ctx.Err);
   if (status == kExitOk) ctx.Out << "HTML report written to " << mainFile << "\n";
   return status;
 }

@@ -63,8 +63,8 @@ function DefineStyles() {
   Rtf.DefineStyle('Section', '\\pard\\plain\\page\\sb0\\sa240\\keepn\\f0\\fs36\\b\\cf9 ', '\\b0\\cf0\\par');
   Rtf.DefineStyle('Heading', '\\pard\\plain\\sb360\\sa120\\keepn\\f0\\fs28\\b\\cf9 ', '\\b0\\cf0\\par');
   Rtf.DefineStyle('Subheading', '\\pard\\plain\\sb200\\sa80\\keepn\\f0\\fs22\\b ', '\\b0\\par');
-  Rtf.DefineStyle('Text', '\\pard\\plain\\sa120\\f1\\fs22 ', '\\par');
-  Rtf.DefineStyle('Field', '\\pard\\plain\\sa40\\f0\\fs20\\cf15 ', '\\cf0\\par');
+  Rtf.DefineStyle('Text', '\\pard\\plain\\sa120\\keepn\\f1\\fs22 ', '\\par');
+  Rtf.DefineStyle('Field', '\\pard\\plain\\sa40\\keepn\\f0\\fs20\\cf15 ', '\\cf0\\par');
   Rtf.DefineStyle('Item', '\\pard\\plain\\li360\\sa40\\f0\\fs20 ', '\\par');
   Rtf.DefineStyle('Code', '\\pard\\plain\\li360\\f2\\fs18 ', '\\par');
   Rtf.DefineStyle('Space', '\\pard\\plain\\sa60\\fs12 ', '\\par');
@@ -74,7 +74,7 @@ function DefineStyles() {
 function Table(heads, widths, rows) {
   var t = Rtf.DefineTable(true, false);
   for (var c = 0; c < widths.length; c++) Rtf.DefineColumn(widths[c]);
-  for (var h = 0; h < heads.length; h++) t.DefineHeadCell(0, h, '\\f0\\fs18 ' + Esc(heads[h]));
+  for (var h = 0; h < heads.length; h++) t.DefineHeadCell(0, h, '\\f0\\fs16 ' + Esc(heads[h]));
   for (var r = 0; r < rows.length; r++)
     for (var k = 0; k < rows[r].length; k++) t.DefineCell(r + 1, k, '\\f0\\fs16 ' + rows[r][k]);
   t.Draw();
@@ -125,7 +125,7 @@ function Columns(e) {
                Esc(a.Default), description]);
   }
   if (rows.length) Table(['Column', 'Type', 'Not null', 'Key', 'Default', 'Description'],
-                         [18, 15, 9, 9, 20, 29], rows);
+                         [20, 17, 10, 9, 19, 25], rows);
 }
 
 function Indexes(e) {
