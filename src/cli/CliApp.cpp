@@ -17,6 +17,7 @@ const std::map<std::string, TCommand>& Commands() {
     AddGenerateCommand(all);
     AddExportImageCommand(all);
     AddScriptCommands(all);
+    AddReportCommand(all);
     return all;
   }();
   return commands;

@@ -86,6 +86,7 @@ void AddModelCommands(std::map<std::string, TCommand>& commands);
 void AddGenerateCommand(std::map<std::string, TCommand>& commands);
 void AddExportImageCommand(std::map<std::string, TCommand>& commands);
 void AddScriptCommands(std::map<std::string, TCommand>& commands);
+void AddReportCommand(std::map<std::string, TCommand>& commands);
 
 // Parses the arguments after the command name into ctx (common options, the command's
 // options in "--name value", "--name=value" and "-o value" forms, positional

@@ -346,6 +346,13 @@ class TDatabaseReader {
               Number(value, file, static_cast<int>(first + 1), "category"));
         else if (SameText(key, "mainscript"))
           t->MainScript = Number(value, file, static_cast<int>(first + 1), "mainscript") != 0;
+        else if (SameText(key, "name") && !value.empty())
+          t->Name = value;
+        else if (SameText(key, "languagewin") && !value.empty())
+          t->LanguageWin = value;
+        else if (SameText(key, "eventscripttype"))
+          t->EventScriptType = static_cast<std::uint8_t>(
+              Number(value, file, static_cast<int>(first + 1), "eventscripttype"));
         else
           Fail(file, static_cast<int>(first + 1), "unknown header \"" + key + "\"");
         ++first;

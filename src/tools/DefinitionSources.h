@@ -21,7 +21,10 @@
 //   <database>/templates/*.tpl  one template each, named by the file; leading lines
 //                          "## key: value" give the caption, description,
 //                          language (JScript, VBScript: a script template),
-//                          category (number) and mainscript (0 or 1)
+//                          category (number), mainscript (0 or 1), name (when
+//                          variants of one template in several languages need
+//                          files of their own), languagewin (the language code of
+//                          a localized variant) and eventscripttype (number)
 // In every file but the templates, blank lines and lines starting with "#" are ignored.
 // The assembler adds the variable "cKeyWords": the key words in upper case, each with a
 // blank before and after (the whole between two slashes), so that templates can test a

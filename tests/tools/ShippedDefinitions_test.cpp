@@ -341,6 +341,40 @@ TEST_F(ShippedDefinitions, EachHasAVerificationScript) {
   }
 }
 
+// Each definition ships the data dictionary in RTF and HTML and the script that declares
+// the HTML report's variants, all in JScript and the same text in every definition.
+TEST_F(ShippedDefinitions, EachHasTheReportTemplates) {
+  struct TWanted {
+    const char* Name;
+    int Category;
+    int EventType;
+  };
+  const TWanted wanted[] = {{"DataDictionary", scRtfReports, 0},
+                            {"DataDictionary", scHtmlReports, 0},
+                            {"HtmlReportVariants", scEvents, 2}};
+  std::map<int, TStrings> texts;
+  for (TModelDef* def : *s_Defs) {
+    SCOPED_TRACE(def->Name);
+    for (const TWanted& w : wanted) {
+      const TTemplate* found = nullptr;
+      for (const TTemplate* t : def->Templates)
+        if (t->Name == w.Name && t->Category == w.Category) found = t;
+      ASSERT_NE(nullptr, found) << w.Name << " " << w.Category;
+      EXPECT_EQ(1, found->Language);  // JScript
+      EXPECT_TRUE(found->MainScript);
+      EXPECT_TRUE(found->Enabled);
+      EXPECT_EQ(w.EventType, found->EventScriptType);
+      if (w.Category != scEvents) {
+        EXPECT_EQ("enu", found->LanguageWin);
+      }
+      auto [it, first] = texts.emplace(w.Category, found->Value);
+      if (!first) {
+        EXPECT_TRUE(SameLines(it->second, found->Value)) << w.Name << " differs";
+      }
+    }
+  }
+}
+
 TEST_F(ShippedDefinitions, TypeReferencesStayInsideTheirDefinition) {
   for (TModelDef* def : *s_Defs) {
     SCOPED_TRACE(def->Name);

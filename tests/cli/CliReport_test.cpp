@@ -1,0 +1,186 @@
+// veltrand-cli report on the shipped examples: the data dictionary of the shop in RTF and
+// in HTML, proved readable by converting the RTF to PDF with LibreOffice (its text read
+// back with pdftotext) and by rendering the HTML in headless Chromium; the listing and
+// the usage errors.
+#include <filesystem>
+#include <string>
+
+#include "cli/CliFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ShippedExample(const std::string& name) {
+  return fs::path(VELTRAND_PROGRAM_FOLDER) / "examples" / name;
+}
+
+bool HaveTool(const std::string& name) {
+  return RunProcess("command -v " + ShellQuote(name) + " >/dev/null 2>&1").ExitCode == 0;
+}
+
+// The text with runs of white space made single blanks, so that words broken over table
+// cells or lines still compare.
+std::string Words(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+class CliReportTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    for (const char* name : {"shop.qex", "shop-mariadb.qex", "shop-sqlite.qex"})
+      fs::copy_file(ShippedExample(name), Work() / name);
+  }
+};
+
+TEST_F(CliReportTest, ListsReportTemplatesVariantsAndStyles) {
+  const auto r = CliIn("report shop.qex --list");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  for (const char* line :
+       {"rtf\tDataDictionary\tData dictionary (RTF)\tenu\n",
+        "html\tDataDictionary\tData dictionary (HTML)\tenu\n",
+        "html-variant\tStyled\tData dictionary with a style sheet\tstyle sheets\n",
+        "html-variant\tPlain\tData dictionary in plain HTML\tinline styles\n", "html-style\tSand\n",
+        "html-style\tVeltrand\n"})
+    EXPECT_TRUE(Contains(r.Out, line)) << line << "\n" << r.Out;
+  const auto rtfOnly = CliIn("report shop.qex --list --rtf");
+  EXPECT_FALSE(Contains(rtfOnly.Out, "html")) << rtfOnly.Out;
+}
+
+TEST_F(CliReportTest, UsageAndFailures) {
+  struct TCase {
+    const char* Args;
+    int Status;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"report shop.qex --rtf --html -o x", 2, "choose one of --rtf and --html"},
+      {"report shop.qex -o x.rtf", 2, "choose --rtf or --html"},
+      {"report shop.qex --rtf", 2, "--output"},
+      {"report shop.qex --rtf --template Nothing -o x.rtf", 1,
+       "no RTF report template \"Nothing\""},
+      {"report shop.qex --html --variant Fancy -o site/", 1, "no HTML report variant \"Fancy\""},
+      {"report shop.qex --html --style Nope -o site/", 1, "no HTML style \"Nope\""},
+      {"report shop.qex --rtf -o missing/dict.rtf", 1, "the output folder does not exist"},
+  };
+  for (const TCase& c : cases) {
+    const auto r = CliIn(c.Args);
+    EXPECT_EQ(c.Status, r.ExitCode) << c.Args << "\n" << r.Err;
+    EXPECT_TRUE(Contains(r.Err, c.Message)) << c.Args << "\n" << r.Err;
+  }
+  EXPECT_FALSE(fs::exists(Work() / "x.rtf"));
+}
+
+TEST_F(CliReportTest, EveryShippedDefinitionWritesBothForms) {
+  for (const char* model : {"shop.qex", "shop-mariadb.qex", "shop-sqlite.qex"}) {
+    const std::string stem = fs::path(model).stem().string();
+    auto r = CliIn(std::string("report ") + model + " --rtf -o " + stem + ".rtf");
+    ASSERT_EQ(0, r.ExitCode) << model << "\n" << r.Err;
+    EXPECT_EQ("RTF report written to " + stem + ".rtf\n", r.Out);
+    const std::string rtf = Slurp(Work() / (stem + ".rtf"));
+    EXPECT_EQ(0u, rtf.find("{\\rtf1\\ansi\\ansicpg1252")) << model;
+    EXPECT_EQ("}\r\n", rtf.substr(rtf.size() - 3)) << model;
+    r = CliIn(std::string("report ") + model + " --html --variant Plain -o " + stem + "/");
+    ASSERT_EQ(0, r.ExitCode) << model << "\n" << r.Err;
+    EXPECT_TRUE(Contains(r.Err, "image map of the diagram is left out")) << r.Err;
+    for (const char* file : {"index.htm", "modelB.htm", "entities.htm", "entitiesR.htm",
+                             "entitiesB.htm", "securityB.htm", "Img/logo.gif", "Img/bullet.gif"})
+      EXPECT_TRUE(fs::exists(Work() / stem / file)) << model << " " << file;
+  }
+}
+
+TEST_F(CliReportTest, ShopDictionaryInRtfOpensInLibreOffice) {
+  auto r = CliIn("report shop.qex --rtf -o dictionary.rtf");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  if (!HaveTool("soffice") || !HaveTool("pdftotext"))
+    GTEST_SKIP() << "soffice or pdftotext is not installed";
+  const fs::path profile = Work().parent_path() / "soffice-profile";
+  const auto convert = RunProcess("cd " + ShellQuote(Work().string()) +
+                                  " && HOME=" + ShellQuote(Work().parent_path().string()) +
+                                  " timeout 300 soffice -env:UserInstallation=file://" +
+                                  profile.string() + " --headless --convert-to pdf dictionary.rtf");
+  ASSERT_EQ(0, convert.ExitCode) << convert.Out << convert.Err;
+  ASSERT_TRUE(fs::exists(Work() / "dictionary.pdf")) << convert.Out << convert.Err;
+  const auto text =
+      RunProcess("pdftotext -layout " + ShellQuote((Work() / "dictionary.pdf").string()) + " -");
+  ASSERT_EQ(0, text.ExitCode) << text.Err;
+  const std::string words = Words(text.Out);
+  for (const char* expected : {"Shop",
+                               "Data dictionary",
+                               "Project: Veltrand examples",
+                               "Contents",
+                               "Entities",
+                               "Table: customer",
+                               "Primary key constraint: pk_customer",
+                               "A person who buys in the shop.",
+                               "customer_id SERIAL yes PK",
+                               "ix_customer_name last_name, first_name",
+                               "ak_customer_no",
+                               "has: parent of Address (Identifying)",
+                               "Relationships",
+                               "Type Update Delete Description",
+                               "Cascade",
+                               "User-defined types",
+                               "d_money NUMERIC(12,2)",
+                               "Views",
+                               "v_order_summary",
+                               "Procedures",
+                               "Triggers",
+                               "trg_order_line_total",
+                               "Users",
+                               "Roles",
+                               "Permissions",
+                               "SELECT"})
+    EXPECT_TRUE(Contains(words, expected)) << expected << "\n" << words.substr(0, 3000);
+  const auto pages = RunProcess("pdfinfo " + ShellQuote((Work() / "dictionary.pdf").string()));
+  EXPECT_TRUE(Contains(pages.Out, "Pages:")) << pages.Out;
+}
+
+TEST_F(CliReportTest, ShopDictionaryInHtmlRendersInChromium) {
+  auto r = CliIn("report shop.qex --html -o site/");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("HTML report written to site/index.htm\n", r.Out);
+  const fs::path site = Work() / "site";
+  for (const char* file :
+       {"index.htm", "modelM.htm", "modelB.htm", "entities.htm", "entitiesM.htm", "entitiesR.htm",
+        "entitiesB.htm", "relationsB.htm", "typesB.htm", "codeB.htm", "codeR.htm", "securityB.htm",
+        "Veltrand.css", "Img/logo.gif"})
+    EXPECT_TRUE(fs::exists(site / file)) << file;
+  EXPECT_TRUE(Contains(Slurp(site / "index.htm"), "src = \"modelB.htm\""));
+  EXPECT_TRUE(
+      Contains(Slurp(site / "entitiesR.htm"), "<a href=\"entitiesB.htm#E1\"target=\"body\">"));
+
+  const std::string chromium = HaveTool("chromium") ? "chromium" : "";
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+  const std::string flags = " --headless --no-sandbox --disable-gpu --user-data-dir=" +
+                            ShellQuote((Work().parent_path() / "chromium-profile").string());
+  const auto dom = RunProcess("HOME=" + ShellQuote(Work().parent_path().string()) +
+                              " timeout 120 " + chromium + flags + " --dump-dom file://" +
+                              (site / "entitiesB.htm").string() + " 2>/dev/null");
+  ASSERT_EQ(0, dom.ExitCode);
+  for (const char* expected : {"<h2>Customer</h2>", "customer_id", "td class=\"tabhead\"",
+                               "ux_customer_email_lower", "lower(email)", "d_email"})
+    EXPECT_TRUE(Contains(dom.Out, expected)) << expected;
+  const fs::path shot = Work().parent_path() / "index.png";
+  const auto screenshot = RunProcess(
+      "HOME=" + ShellQuote(Work().parent_path().string()) + " timeout 120 " + chromium + flags +
+      " --hide-scrollbars --window-size=1200,1600 --screenshot=" + ShellQuote(shot.string()) +
+      " file://" + (site / "index.htm").string() + " 2>/dev/null");
+  ASSERT_EQ(0, screenshot.ExitCode);
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 20000u);  // a page with content, not a blank one
+}
+
+}  // namespace
