@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,10 @@
 #include "core/ModelKeys.h"
 #include "core/Relationships.h"
 #include "core/model.h"
+#include "integration/MariaDbSupport.h"
+#include "integration/PostgresSupport.h"
 #include "integration/SqliteSupport.h"
+#include "support/ScratchDatabases.h"
 #include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +66,12 @@ class TSchemaBuilder {
 
   // The child's column that refers to the parent's key, named `column`.
   TAttribute* Refer(const std::string& parent, const std::string& child, const std::string& column,
-                    bool notNull, bool identifying = false) {
+                    bool notNull, bool identifying = false,
+                    const std::string& constraint = "") {
     TRelace* r = CreateRelationship(m_Model, m_Tables.at(parent)->ID, m_Tables.at(child)->ID,
                                     identifying ? rtIdentifying : rtNonIdentifying);
     r->Name = child + "_" + column;
-    r->FKConstraint = "";
+    r->FKConstraint = constraint;
     r->ParentUpdateIntegrity = irNone;
     r->ParentDeleteIntegrity = irNone;
     // An optional parent (1) leaves the column nullable when the keys are synchronised.
@@ -103,25 +108,69 @@ class TSchemaBuilder {
   std::map<std::string, TEntity*> m_Tables;
 };
 
-// Chinook in its SQLite form.
-void BuildChinookSqlite(TModel& model) {
+// How one form of Chinook spells its names and types: the SQLite and MySQL forms keep
+// the PascalCase names with "PK_", "FK_" and "IFK_" prefixes, the PostgreSQL form writes
+// them in snake case with the server's own suffixes.
+struct TChinookForm {
+  bool Snake = false;
+  std::string Int, Text, Date, Money;
+
+  std::string Name(const std::string& pascal) const {
+    if (!Snake) return pascal;
+    std::string out;
+    for (char c : pascal) {
+      if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += '_';
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+  }
+  std::string Key(const std::string& table) const {
+    return Snake ? Name(table) + "_pkey" : "PK_" + table;
+  }
+  std::string ForeignKey(const std::string& table, const std::string& column) const {
+    return Snake ? Name(table) + "_" + Name(column) + "_fkey" : "FK_" + table + column;
+  }
+  std::string Index(const std::string& table, const std::string& column) const {
+    return Snake ? Name(table) + "_" + Name(column) + "_idx" : "IFK_" + table + column;
+  }
+};
+
+const TChinookForm kChinookSqlite{false, "Integer", "National varchar", "Datetime", "Numeric"};
+const TChinookForm kChinookPostgres{true, "Integer", "Character varying", "Timestamp", "Numeric"};
+// NVARCHAR becomes VARCHAR in the national character set: the catalog's column type is
+// the same, the character set is not compared.
+const TChinookForm kChinookMariaDb{false, "Integer", "Varchar", "Datetime", "Decimal"};
+
+// Chinook in one of its forms (the same tables, columns and keys in each).
+void BuildChinook(TModel& model, const TChinookForm& f) {
   TSchemaBuilder b(model);
-  const std::string nv = "National varchar";
   for (const char* t : {"Artist", "Album", "Employee", "Customer", "Genre", "MediaType", "Playlist",
                         "Track", "Invoice", "InvoiceLine", "PlaylistTrack"})
-    b.Table(t);
-  b.Column("Artist", "ArtistId", "Integer", 0, 0, true, true);
-  b.Column("Artist", "Name", nv, 120);
-  b.Column("Album", "AlbumId", "Integer", 0, 0, true, true);
-  b.Column("Album", "Title", nv, 160, 0, true);
-  b.Refer("Artist", "Album", "ArtistId", true);
-  b.Column("Employee", "EmployeeId", "Integer", 0, 0, true, true);
-  b.Column("Employee", "LastName", nv, 20, 0, true);
-  b.Column("Employee", "FirstName", nv, 20, 0, true);
-  b.Column("Employee", "Title", nv, 30);
-  b.Refer("Employee", "Employee", "ReportsTo", false);
-  b.Column("Employee", "BirthDate", "Datetime");
-  b.Column("Employee", "HireDate", "Datetime");
+    b.Table(f.Name(t))->PKConstraint = f.Key(t);
+  const auto column = [&](const std::string& table, const std::string& name,
+                          const std::string& type, int length = 0, int scale = 0,
+                          bool notNull = false, bool key = false) {
+    b.Column(f.Name(table), f.Name(name), type, length, scale, notNull, key);
+  };
+  const auto refer = [&](const std::string& parent, const std::string& child,
+                         const std::string& name, bool notNull, bool identifying = false) {
+    b.Refer(f.Name(parent), f.Name(child), f.Name(name), notNull, identifying,
+            f.ForeignKey(child, name));
+    b.Index(f.Index(child, name), f.Name(child), f.Name(name));
+  };
+  const std::string nv = f.Text;
+  column("Artist", "ArtistId", f.Int, 0, 0, true, true);
+  column("Artist", "Name", nv, 120);
+  column("Album", "AlbumId", f.Int, 0, 0, true, true);
+  column("Album", "Title", nv, 160, 0, true);
+  refer("Artist", "Album", "ArtistId", true);
+  column("Employee", "EmployeeId", f.Int, 0, 0, true, true);
+  column("Employee", "LastName", nv, 20, 0, true);
+  column("Employee", "FirstName", nv, 20, 0, true);
+  column("Employee", "Title", nv, 30);
+  refer("Employee", "Employee", "ReportsTo", false);
+  column("Employee", "BirthDate", f.Date);
+  column("Employee", "HireDate", f.Date);
   for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{{"Address", 70},
                                                                              {"City", 40},
                                                                              {"State", 40},
@@ -130,10 +179,10 @@ void BuildChinookSqlite(TModel& model) {
                                                                              {"Phone", 24},
                                                                              {"Fax", 24},
                                                                              {"Email", 60}})
-    b.Column("Employee", name, nv, length);
-  b.Column("Customer", "CustomerId", "Integer", 0, 0, true, true);
-  b.Column("Customer", "FirstName", nv, 40, 0, true);
-  b.Column("Customer", "LastName", nv, 20, 0, true);
+    column("Employee", name, nv, length);
+  column("Customer", "CustomerId", f.Int, 0, 0, true, true);
+  column("Customer", "FirstName", nv, 40, 0, true);
+  column("Customer", "LastName", nv, 20, 0, true);
   for (const auto& [name, length] : std::vector<std::pair<const char*, int>>{{"Company", 80},
                                                                              {"Address", 70},
                                                                              {"City", 40},
@@ -142,54 +191,40 @@ void BuildChinookSqlite(TModel& model) {
                                                                              {"PostalCode", 10},
                                                                              {"Phone", 24},
                                                                              {"Fax", 24}})
-    b.Column("Customer", name, nv, length);
-  b.Column("Customer", "Email", nv, 60, 0, true);
-  b.Refer("Employee", "Customer", "SupportRepId", false);
+    column("Customer", name, nv, length);
+  column("Customer", "Email", nv, 60, 0, true);
+  refer("Employee", "Customer", "SupportRepId", false);
   for (const char* t : {"Genre", "MediaType", "Playlist"}) {
-    b.Column(t, std::string(t) + "Id", "Integer", 0, 0, true, true);
-    b.Column(t, "Name", nv, 120);
+    column(t, std::string(t) + "Id", f.Int, 0, 0, true, true);
+    column(t, "Name", nv, 120);
   }
-  b.Column("Track", "TrackId", "Integer", 0, 0, true, true);
-  b.Column("Track", "Name", nv, 200, 0, true);
-  b.Refer("Album", "Track", "AlbumId", false);
-  b.Refer("MediaType", "Track", "MediaTypeId", true);
-  b.Refer("Genre", "Track", "GenreId", false);
-  b.Column("Track", "Composer", nv, 220);
-  b.Column("Track", "Milliseconds", "Integer", 0, 0, true);
-  b.Column("Track", "Bytes", "Integer");
-  b.Column("Track", "UnitPrice", "Numeric", 10, 2, true);
-  b.Column("Invoice", "InvoiceId", "Integer", 0, 0, true, true);
-  b.Refer("Customer", "Invoice", "CustomerId", true);
-  b.Column("Invoice", "InvoiceDate", "Datetime", 0, 0, true);
+  column("Track", "TrackId", f.Int, 0, 0, true, true);
+  column("Track", "Name", nv, 200, 0, true);
+  refer("Album", "Track", "AlbumId", false);
+  refer("MediaType", "Track", "MediaTypeId", true);
+  refer("Genre", "Track", "GenreId", false);
+  column("Track", "Composer", nv, 220);
+  column("Track", "Milliseconds", f.Int, 0, 0, true);
+  column("Track", "Bytes", f.Int);
+  column("Track", "UnitPrice", f.Money, 10, 2, true);
+  column("Invoice", "InvoiceId", f.Int, 0, 0, true, true);
+  refer("Customer", "Invoice", "CustomerId", true);
+  column("Invoice", "InvoiceDate", f.Date, 0, 0, true);
   for (const auto& [name, length] :
        std::vector<std::pair<const char*, int>>{{"BillingAddress", 70},
                                                 {"BillingCity", 40},
                                                 {"BillingState", 40},
                                                 {"BillingCountry", 40},
                                                 {"BillingPostalCode", 10}})
-    b.Column("Invoice", name, nv, length);
-  b.Column("Invoice", "Total", "Numeric", 10, 2, true);
-  b.Column("InvoiceLine", "InvoiceLineId", "Integer", 0, 0, true, true);
-  b.Refer("Invoice", "InvoiceLine", "InvoiceId", true);
-  b.Refer("Track", "InvoiceLine", "TrackId", true);
-  b.Column("InvoiceLine", "UnitPrice", "Numeric", 10, 2, true);
-  b.Column("InvoiceLine", "Quantity", "Integer", 0, 0, true);
-  b.Refer("Playlist", "PlaylistTrack", "PlaylistId", true, true);
-  b.Refer("Track", "PlaylistTrack", "TrackId", true, true);
-  for (const auto& [index, table, column] :
-       std::vector<std::tuple<const char*, const char*, const char*>>{
-           {"IFK_AlbumArtistId", "Album", "ArtistId"},
-           {"IFK_CustomerSupportRepId", "Customer", "SupportRepId"},
-           {"IFK_EmployeeReportsTo", "Employee", "ReportsTo"},
-           {"IFK_InvoiceCustomerId", "Invoice", "CustomerId"},
-           {"IFK_InvoiceLineInvoiceId", "InvoiceLine", "InvoiceId"},
-           {"IFK_InvoiceLineTrackId", "InvoiceLine", "TrackId"},
-           {"IFK_PlaylistTrackPlaylistId", "PlaylistTrack", "PlaylistId"},
-           {"IFK_PlaylistTrackTrackId", "PlaylistTrack", "TrackId"},
-           {"IFK_TrackAlbumId", "Track", "AlbumId"},
-           {"IFK_TrackGenreId", "Track", "GenreId"},
-           {"IFK_TrackMediaTypeId", "Track", "MediaTypeId"}})
-    b.Index(index, table, column);
+    column("Invoice", name, nv, length);
+  column("Invoice", "Total", f.Money, 10, 2, true);
+  column("InvoiceLine", "InvoiceLineId", f.Int, 0, 0, true, true);
+  refer("Invoice", "InvoiceLine", "InvoiceId", true);
+  refer("Track", "InvoiceLine", "TrackId", true);
+  column("InvoiceLine", "UnitPrice", f.Money, 10, 2, true);
+  column("InvoiceLine", "Quantity", f.Int, 0, 0, true);
+  refer("Playlist", "PlaylistTrack", "PlaylistId", true, true);
+  refer("Track", "PlaylistTrack", "TrackId", true, true);
 }
 
 // Tables, columns (type, not null, key position), foreign keys and named indexes, one
@@ -234,13 +269,19 @@ fs::path SchemasFolder() {
   return "shared/schemas";
 }
 
+// The original's script in the schemas folder; "" when the folder is not here.
+fs::path OriginalScript(const std::string& name) {
+  const fs::path source = SchemasFolder() / name;
+  return fs::exists(source) ? source : fs::path();
+}
+
 TEST(RealSchemaTest, ChinookOnSqliteGivesBackTheOriginal) {
   const fs::path folder =
       fs::temp_directory_path() / ("veltrand_real_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   TShippedDefinitions shipped;
   auto model = shipped.New(TShippedDefinitions::kSqlite);
-  BuildChinookSqlite(*model);
+  BuildChinook(*model, kChinookSqlite);
   const fs::path script = folder / "chinook.sql";
   shipped.GenerateAll(*model, script);
 
@@ -248,13 +289,145 @@ TEST(RealSchemaTest, ChinookOnSqliteGivesBackTheOriginal) {
   const TProcessResult run = SqliteExec(generated, ReadText(script));
   ASSERT_EQ(0, run.ExitCode) << run.Err << "\n" << ReadText(script);
   const std::string original = (folder / "original.db").string();
-  const fs::path source = SchemasFolder() / "chinook-sqlite.sql";
-  if (!fs::exists(source)) GTEST_SKIP() << "the public schemas are not here: " << source;
+  const fs::path source = OriginalScript("chinook-sqlite.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
   const TProcessResult load = SqliteExec(original, ReadText(source));
   ASSERT_EQ(0, load.ExitCode) << load.Err;
 
   EXPECT_EQ(Joined(SqliteOutline(original)), Joined(SqliteOutline(generated)));
   fs::remove_all(folder);
+}
+
+// Both catalogs read the same way, so types and defaults compare as the server spells
+// them; names of keys and indexes are compared too. Views are not modelled.
+TSchemaComparison CatalogComparison() {
+  TSchemaComparison how;
+  how.Views = false;
+  return how;
+}
+
+// The definitions of the indexes of schema "public" (those behind keys too), one a line
+// with the schema name left out, sorted.
+std::string PgIndexDefinitions(const TScratchPostgres& server, const std::string& database) {
+  std::set<std::string> lines;
+  for (const auto& row : PgRows(server, database,
+                                "SELECT replace(pg_get_indexdef(ix.indexrelid), 'public.', '') "
+                                "FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid WHERE "
+                                "t.relnamespace = 'public'::regnamespace"))
+    if (!row.empty()) lines.insert(row[0]);
+  return Joined(lines);
+}
+
+class RealSchemaPostgres : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Folder = fs::temp_directory_path() / ("veltrand_real_pg_" + std::to_string(::getpid()));
+    fs::create_directories(s_Folder);
+    s_Server = new TScratchPostgres;
+    if (!s_Server->Start(s_StartError)) s_StartError = "PostgreSQL did not start: " + s_StartError;
+  }
+  static void TearDownTestSuite() {
+    delete s_Server;
+    s_Server = nullptr;
+    std::error_code ignored;
+    fs::remove_all(s_Folder, ignored);
+  }
+  void SetUp() override { ASSERT_TRUE(s_StartError.empty()) << s_StartError; }
+
+  static void CreateDatabase(const std::string& name) {
+    const TProcessResult r = s_Server->Query("postgres", "CREATE DATABASE " + name);
+    ASSERT_EQ(0, r.ExitCode) << r.Err;
+  }
+  static void Run(const std::string& database, const fs::path& script) {
+    const TProcessResult r = s_Server->RunFile(database, script.string());
+    ASSERT_EQ(0, r.ExitCode) << r.Err << "\n--- " << script << ":\n" << ReadText(script);
+  }
+
+  // Generates the model's script with every option, runs it in database `name` and the
+  // original in `name`_original; the two catalogs, read back.
+  static std::pair<TSchema, TSchema> Load(TModel& model, const std::string& name,
+                                         const fs::path& original) {
+    TShippedDefinitions shipped;
+    const fs::path script = s_Folder / (name + ".sql");
+    shipped.GenerateAll(model, script);
+    CreateDatabase(name);
+    Run(name, script);
+    CreateDatabase(name + "_original");
+    Run(name + "_original", original);
+    return {ReadPostgresSchema(*s_Server, name + "_original"), ReadPostgresSchema(*s_Server, name)};
+  }
+
+  static inline fs::path s_Folder;
+  static inline TScratchPostgres* s_Server = nullptr;
+  static inline std::string s_StartError;
+};
+
+TEST_F(RealSchemaPostgres, ChinookGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("chinook-postgres.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kPostgres);
+  BuildChinook(*model, kChinookPostgres);
+  const auto [original, generated] = Load(*model, "chinook", source);
+  ASSERT_EQ(11u, original.Tables.size());
+  EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
+  EXPECT_EQ(PgIndexDefinitions(*s_Server, "chinook_original"),
+            PgIndexDefinitions(*s_Server, "chinook"));
+}
+
+class RealSchemaMariaDb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Folder = fs::temp_directory_path() / ("veltrand_real_maria_" + std::to_string(::getpid()));
+    fs::create_directories(s_Folder);
+    s_Server = new TScratchMariaDb;
+    if (!s_Server->Start(s_StartError)) s_StartError = "MariaDB did not start: " + s_StartError;
+  }
+  static void TearDownTestSuite() {
+    delete s_Server;
+    s_Server = nullptr;
+    std::error_code ignored;
+    fs::remove_all(s_Folder, ignored);
+  }
+  void SetUp() override { ASSERT_TRUE(s_StartError.empty()) << s_StartError; }
+
+  static void CreateDatabase(const std::string& name) {
+    const TProcessResult r =
+        s_Server->Query("mysql", "CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4");
+    ASSERT_EQ(0, r.ExitCode) << r.Err;
+  }
+  static void Run(const std::string& database, const fs::path& script) {
+    const TProcessResult r = s_Server->RunFile(database, script.string());
+    ASSERT_EQ(0, r.ExitCode) << r.Err << "\n--- " << script << ":\n" << ReadText(script);
+  }
+
+  // As RealSchemaPostgres::Load.
+  static std::pair<TMariaCatalog, TMariaCatalog> Load(TModel& model, const std::string& name,
+                                                      const fs::path& original) {
+    TShippedDefinitions shipped;
+    const fs::path script = s_Folder / (name + ".sql");
+    shipped.GenerateAll(model, script);
+    CreateDatabase(name);
+    Run(name, script);
+    CreateDatabase(name + "_original");
+    Run(name + "_original", original);
+    return {ReadMariaCatalog(*s_Server, name + "_original"), ReadMariaCatalog(*s_Server, name)};
+  }
+
+  static inline fs::path s_Folder;
+  static inline TScratchMariaDb* s_Server = nullptr;
+  static inline std::string s_StartError;
+};
+
+TEST_F(RealSchemaMariaDb, ChinookGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("chinook-mysql.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kMariaDb);
+  BuildChinook(*model, kChinookMariaDb);
+  const auto [original, generated] = Load(*model, "chinook", source);
+  ASSERT_EQ(11u, original.Schema.Tables.size());
+  EXPECT_EQ("", SchemaDifferences(original.Schema, generated.Schema, CatalogComparison()));
 }
 
 }  // namespace
