@@ -66,8 +66,7 @@ class TSchemaBuilder {
 
   // The child's column that refers to the parent's key, named `column`.
   TAttribute* Refer(const std::string& parent, const std::string& child, const std::string& column,
-                    bool notNull, bool identifying = false,
-                    const std::string& constraint = "") {
+                    bool notNull, bool identifying = false, const std::string& constraint = "") {
     TRelace* r = CreateRelationship(m_Model, m_Tables.at(parent)->ID, m_Tables.at(child)->ID,
                                     identifying ? rtIdentifying : rtNonIdentifying);
     r->Name = child + "_" + column;
@@ -346,7 +345,7 @@ class RealSchemaPostgres : public ::testing::Test {
   // Generates the model's script with every option, runs it in database `name` and the
   // original in `name`_original; the two catalogs, read back.
   static std::pair<TSchema, TSchema> Load(TModel& model, const std::string& name,
-                                         const fs::path& original) {
+                                          const fs::path& original) {
     TShippedDefinitions shipped;
     const fs::path script = s_Folder / (name + ".sql");
     shipped.GenerateAll(model, script);
