@@ -226,6 +226,119 @@ void BuildChinook(TModel& model, const TChinookForm& f) {
   refer("Track", "PlaylistTrack", "TrackId", true, true);
 }
 
+// Northwind in its PostgreSQL form: no indexes but the keys', no rules on the foreign keys.
+void BuildNorthwind(TModel& model) {
+  TSchemaBuilder b(model);
+  const std::string si = "Small integer", vc = "Character varying";
+  for (const char* t : {"categories", "customer_customer_demo", "customer_demographics",
+                        "customers", "employees", "employee_territories", "order_details", "orders",
+                        "products", "region", "shippers", "suppliers", "territories", "us_states"})
+    b.Table(t)->PKConstraint =
+        std::string(t) == "us_states" ? "pk_usstates" : std::string("pk_") + t;
+  const auto key = [&](const char* table, const char* column, const std::string& type,
+                       int length = 0) { b.Column(table, column, type, length, 0, true, true); };
+  const auto columns = [&](const char* table,
+                           std::vector<std::tuple<const char*, std::string, int>> list) {
+    for (const auto& [name, type, length] : list) b.Column(table, name, type, length);
+  };
+  const auto refer = [&](const char* parent, const char* child, const char* column, bool notNull,
+                         bool identifying, const std::string& constraint) {
+    b.Refer(parent, child, column, notNull, identifying, constraint);
+  };
+  key("categories", "category_id", si);
+  b.Column("categories", "category_name", vc, 15, 0, true);
+  columns("categories", {{"description", "Text", 0}, {"picture", "Binary", 0}});
+  key("customer_demographics", "customer_type_id", vc, 5);
+  b.Column("customer_demographics", "customer_desc", "Text");
+  key("customers", "customer_id", vc, 5);
+  b.Column("customers", "company_name", vc, 40, 0, true);
+  columns("customers", {{"contact_name", vc, 30},
+                        {"contact_title", vc, 30},
+                        {"address", vc, 60},
+                        {"city", vc, 15},
+                        {"region", vc, 15},
+                        {"postal_code", vc, 10},
+                        {"country", vc, 15},
+                        {"phone", vc, 24},
+                        {"fax", vc, 24}});
+  refer("customers", "customer_customer_demo", "customer_id", true, true,
+        "fk_customer_customer_demo_customers");
+  refer("customer_demographics", "customer_customer_demo", "customer_type_id", true, true,
+        "fk_customer_customer_demo_customer_demographics");
+  key("employees", "employee_id", si);
+  b.Column("employees", "last_name", vc, 20, 0, true);
+  b.Column("employees", "first_name", vc, 10, 0, true);
+  columns("employees", {{"title", vc, 30},
+                        {"title_of_courtesy", vc, 25},
+                        {"birth_date", "Date", 0},
+                        {"hire_date", "Date", 0},
+                        {"address", vc, 60},
+                        {"city", vc, 15},
+                        {"region", vc, 15},
+                        {"postal_code", vc, 10},
+                        {"country", vc, 15},
+                        {"home_phone", vc, 24},
+                        {"extension", vc, 4},
+                        {"photo", "Binary", 0},
+                        {"notes", "Text", 0}});
+  refer("employees", "employees", "reports_to", false, false, "fk_employees_employees");
+  b.Column("employees", "photo_path", vc, 255);
+  key("region", "region_id", si);
+  b.Column("region", "region_description", vc, 60, 0, true);
+  key("territories", "territory_id", vc, 20);
+  b.Column("territories", "territory_description", vc, 60, 0, true);
+  refer("region", "territories", "region_id", true, false, "fk_territories_region");
+  refer("employees", "employee_territories", "employee_id", true, true,
+        "fk_employee_territories_employees");
+  refer("territories", "employee_territories", "territory_id", true, true,
+        "fk_employee_territories_territories");
+  key("shippers", "shipper_id", si);
+  b.Column("shippers", "company_name", vc, 40, 0, true);
+  b.Column("shippers", "phone", vc, 24);
+  key("suppliers", "supplier_id", si);
+  b.Column("suppliers", "company_name", vc, 40, 0, true);
+  columns("suppliers", {{"contact_name", vc, 30},
+                        {"contact_title", vc, 30},
+                        {"address", vc, 60},
+                        {"city", vc, 15},
+                        {"region", vc, 15},
+                        {"postal_code", vc, 10},
+                        {"country", vc, 15},
+                        {"phone", vc, 24},
+                        {"fax", vc, 24},
+                        {"homepage", "Text", 0}});
+  key("products", "product_id", si);
+  b.Column("products", "product_name", vc, 40, 0, true);
+  refer("suppliers", "products", "supplier_id", false, false, "fk_products_suppliers");
+  refer("categories", "products", "category_id", false, false, "fk_products_categories");
+  columns("products", {{"quantity_per_unit", vc, 20},
+                       {"unit_price", "Real", 0},
+                       {"units_in_stock", si, 0},
+                       {"units_on_order", si, 0},
+                       {"reorder_level", si, 0}});
+  b.Column("products", "discontinued", "Integer", 0, 0, true);
+  key("orders", "order_id", si);
+  refer("customers", "orders", "customer_id", false, false, "fk_orders_customers");
+  refer("employees", "orders", "employee_id", false, false, "fk_orders_employees");
+  columns("orders",
+          {{"order_date", "Date", 0}, {"required_date", "Date", 0}, {"shipped_date", "Date", 0}});
+  refer("shippers", "orders", "ship_via", false, false, "fk_orders_shippers");
+  columns("orders", {{"freight", "Real", 0},
+                     {"ship_name", vc, 40},
+                     {"ship_address", vc, 60},
+                     {"ship_city", vc, 15},
+                     {"ship_region", vc, 15},
+                     {"ship_postal_code", vc, 10},
+                     {"ship_country", vc, 15}});
+  refer("orders", "order_details", "order_id", true, true, "fk_order_details_orders");
+  refer("products", "order_details", "product_id", true, true, "fk_order_details_products");
+  b.Column("order_details", "unit_price", "Real", 0, 0, true);
+  b.Column("order_details", "quantity", si, 0, 0, true);
+  b.Column("order_details", "discount", "Real", 0, 0, true);
+  key("us_states", "state_id", si);
+  columns("us_states", {{"state_name", vc, 100}, {"state_abbr", vc, 2}, {"state_region", vc, 50}});
+}
+
 // Tables, columns (type, not null, key position), foreign keys and named indexes, one
 // line each, sorted: what the model can express of a schema.
 std::set<std::string> SqliteOutline(const std::string& databaseFile) {
@@ -372,6 +485,19 @@ TEST_F(RealSchemaPostgres, ChinookGivesBackTheOriginal) {
   EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
   EXPECT_EQ(PgIndexDefinitions(*s_Server, "chinook_original"),
             PgIndexDefinitions(*s_Server, "chinook"));
+}
+
+TEST_F(RealSchemaPostgres, NorthwindGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("northwind-postgres.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kPostgres);
+  BuildNorthwind(*model);
+  const auto [original, generated] = Load(*model, "northwind", source);
+  ASSERT_EQ(14u, original.Tables.size());
+  EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
+  EXPECT_EQ(PgIndexDefinitions(*s_Server, "northwind_original"),
+            PgIndexDefinitions(*s_Server, "northwind"));
 }
 
 class RealSchemaMariaDb : public ::testing::Test {
