@@ -12,7 +12,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
+#include "core/AlterKey.h"
+#include "core/AlterKeyItem.h"
 #include "core/Attribute.h"
 #include "core/Entity.h"
 #include "core/Index.h"
@@ -85,17 +88,49 @@ class TSchemaBuilder {
     return nullptr;
   }
 
-  void Index(const std::string& name, const std::string& table, const std::string& column) {
+  // An index of the columns in order.
+  void Index(const std::string& name, const std::string& table,
+             const std::vector<std::string>& columns, bool unique = false) {
     TIndex* i = AddIndex(m_Model, *m_Tables.at(table));
     i->Name = name;
-    TIndex_Item* item = m_Model.IndexItems.AddNew();
-    item->IndexId = i->ID;
-    for (TAttribute* a : m_Model.Attributes)
-      if (a->EntityId == i->EntityId && a->ColName == column) item->AttributeId = a->ID;
-    item->Ordinal = 1;
+    i->Unique = unique;
+    for (std::size_t n = 0; n < columns.size(); ++n) {
+      TIndex_Item* item = m_Model.IndexItems.AddNew();
+      item->IndexId = i->ID;
+      item->AttributeId = ColumnOf(table, columns[n])->ID;
+      item->Ordinal = static_cast<std::int32_t>(n + 1);
+    }
+  }
+
+  // An alternate key (a UNIQUE constraint) of the columns in order.
+  void Unique(const std::string& name, const std::string& table,
+              const std::vector<std::string>& columns) {
+    TAlterKey* k = AddAlterKey(m_Model, *m_Tables.at(table));
+    k->AlterKeyName = name;
+    for (std::size_t n = 0; n < columns.size(); ++n) {
+      TAlterKeyItem* item = m_Model.AlterKeyItems.AddNew();
+      item->AlterKeyId = k->ID;
+      item->AttributeId = ColumnOf(table, columns[n])->ID;
+      item->Ordinal = static_cast<std::int32_t>(n + 1);
+    }
+  }
+
+  // Declared rules of the relationship that migrated the column.
+  void Rules(const TAttribute* foreignKey, std::uint8_t onUpdate, std::uint8_t onDelete) {
+    TRelace* r = m_Model.Relations.FindById(foreignKey->RelationFkId);
+    r->ParentUpdateIntegrity = onUpdate;
+    r->ParentDeleteIntegrity = onDelete;
+    r->DriParUpdRestrict = r->DriParUpdCascade = r->DriParUpdSetNull = 1;
+    r->DriParDelRestrict = r->DriParDelCascade = r->DriParDelSetNull = 1;
   }
 
  private:
+  TAttribute* ColumnOf(const std::string& table, const std::string& column) {
+    for (TAttribute* a : m_Model.Attributes)
+      if (a->EntityId == m_Tables.at(table)->ID && a->ColName == column) return a;
+    throw std::runtime_error("no column " + table + "." + column);
+  }
+
   std::int32_t TypeId(const std::string& name) {
     for (TDataType* t : m_Model.Definition->DataTypes())
       if (t->Name == name) return t->ID;
@@ -155,7 +190,7 @@ void BuildChinook(TModel& model, const TChinookForm& f) {
                          const std::string& name, bool notNull, bool identifying = false) {
     b.Refer(f.Name(parent), f.Name(child), f.Name(name), notNull, identifying,
             f.ForeignKey(child, name));
-    b.Index(f.Index(child, name), f.Name(child), f.Name(name));
+    b.Index(f.Index(child, name), f.Name(child), {f.Name(name)});
   };
   const std::string nv = f.Text;
   column("Artist", "ArtistId", f.Int, 0, 0, true, true);
@@ -337,6 +372,146 @@ void BuildNorthwind(TModel& model) {
   b.Column("order_details", "discount", "Real", 0, 0, true);
   key("us_states", "state_id", si);
   columns("us_states", {{"state_name", vc, 100}, {"state_abbr", vc, 2}, {"state_region", vc, 50}});
+}
+
+// Sakila in its MySQL form, with the types of the MariaDB definition. What the model
+// cannot say is left out by the test (see RealSchemaMariaDb.SakilaGivesBackTheOriginal):
+// the ENUM and SET columns are modelled as VARCHAR, ON UPDATE CURRENT_TIMESTAMP and
+// the FULLTEXT index are not modelled.
+void BuildSakila(TModel& model) {
+  TSchemaBuilder b(model);
+  const std::string ai = "Auto-increment unsigned integer", vc = "Varchar";
+  for (const char* t : {"actor", "address", "category", "city", "country", "customer", "film",
+                        "film_actor", "film_category", "film_text", "inventory", "language",
+                        "payment", "rental", "staff", "store"})
+    b.Table(t);
+  const auto column = [&](const char* table, const char* name, const std::string& type,
+                          int length = 0, int scale = 0, bool notNull = false) {
+    return b.Column(table, name, type, length, scale, notNull);
+  };
+  const auto key = [&](const char* table, const char* name, const std::string& type = "") {
+    b.Column(table, name, type.empty() ? ai : type, 0, 0, true, true);
+  };
+  // Every foreign key of Sakila cascades updates and restricts deletes, but one.
+  const auto refer = [&](const char* parent, const char* child, const char* name, bool notNull,
+                         const std::string& constraint, bool identifying = false,
+                         std::uint8_t onDelete = irRestrict) {
+    b.Rules(b.Refer(parent, child, name, notNull, identifying, constraint), irCascade, onDelete);
+  };
+  const auto lastUpdate = [&](const char* table, bool notNull = true) {
+    column(table, "last_update", "Timestamp", 0, 0, notNull)->Default = "CURRENT_TIMESTAMP";
+  };
+  key("store", "store_id");
+  key("staff", "staff_id");
+  key("actor", "actor_id");
+  column("actor", "first_name", vc, 45, 0, true);
+  column("actor", "last_name", vc, 45, 0, true);
+  lastUpdate("actor");
+  b.Index("idx_actor_last_name", "actor", {"last_name"});
+  key("country", "country_id");
+  column("country", "country", vc, 50, 0, true);
+  lastUpdate("country");
+  key("city", "city_id");
+  column("city", "city", vc, 50, 0, true);
+  refer("country", "city", "country_id", true, "fk_city_country");
+  lastUpdate("city");
+  b.Index("idx_fk_country_id", "city", {"country_id"});
+  key("address", "address_id");
+  column("address", "address", vc, 50, 0, true);
+  column("address", "address2", vc, 50);
+  column("address", "district", vc, 20, 0, true);
+  refer("city", "address", "city_id", true, "fk_address_city");
+  column("address", "postal_code", vc, 10);
+  column("address", "phone", vc, 20, 0, true);
+  lastUpdate("address");
+  b.Index("idx_fk_city_id", "address", {"city_id"});
+  key("category", "category_id");
+  column("category", "name", vc, 25, 0, true);
+  lastUpdate("category");
+  key("language", "language_id");
+  column("language", "name", "Char", 20, 0, true);
+  lastUpdate("language");
+  key("film", "film_id");
+  column("film", "title", vc, 255, 0, true);
+  column("film", "description", "Text");
+  column("film", "release_year", "Year");
+  refer("language", "film", "language_id", true, "fk_film_language");
+  refer("language", "film", "original_language_id", false, "fk_film_language_original");
+  column("film", "rental_duration", "Unsigned tiny integer", 0, 0, true)->Default = "3";
+  column("film", "rental_rate", "Decimal", 4, 2, true)->Default = "4.99";
+  column("film", "length", "Unsigned small integer");
+  column("film", "replacement_cost", "Decimal", 5, 2, true)->Default = "19.99";
+  column("film", "rating", vc, 5)->Default = "'G'";
+  column("film", "special_features", vc, 64);
+  lastUpdate("film");
+  b.Index("idx_title", "film", {"title"});
+  b.Index("idx_fk_language_id", "film", {"language_id"});
+  b.Index("idx_fk_original_language_id", "film", {"original_language_id"});
+  refer("actor", "film_actor", "actor_id", true, "fk_film_actor_actor", true);
+  refer("film", "film_actor", "film_id", true, "fk_film_actor_film", true);
+  lastUpdate("film_actor");
+  b.Index("idx_fk_film_id", "film_actor", {"film_id"});
+  refer("film", "film_category", "film_id", true, "fk_film_category_film", true);
+  refer("category", "film_category", "category_id", true, "fk_film_category_category", true);
+  lastUpdate("film_category");
+  key("film_text", "film_id", "Integer");
+  column("film_text", "title", vc, 255, 0, true);
+  column("film_text", "description", "Text");
+  column("staff", "first_name", vc, 45, 0, true);
+  column("staff", "last_name", vc, 45, 0, true);
+  refer("address", "staff", "address_id", true, "fk_staff_address");
+  column("staff", "picture", "Medium blob");
+  column("staff", "email", vc, 50);
+  refer("store", "staff", "store_id", true, "fk_staff_store");
+  column("staff", "active", "Boolean", 0, 0, true)->Default = "TRUE";
+  column("staff", "username", vc, 16, 0, true);
+  column("staff", "password", vc, 40);
+  lastUpdate("staff");
+  b.Index("idx_fk_store_id", "staff", {"store_id"});
+  b.Index("idx_fk_address_id", "staff", {"address_id"});
+  refer("staff", "store", "manager_staff_id", true, "fk_store_staff");
+  refer("address", "store", "address_id", true, "fk_store_address");
+  lastUpdate("store");
+  b.Unique("idx_unique_manager", "store", {"manager_staff_id"});
+  b.Index("idx_fk_address_id", "store", {"address_id"});
+  key("customer", "customer_id");
+  refer("store", "customer", "store_id", true, "fk_customer_store");
+  column("customer", "first_name", vc, 45, 0, true);
+  column("customer", "last_name", vc, 45, 0, true);
+  column("customer", "email", vc, 50);
+  refer("address", "customer", "address_id", true, "fk_customer_address");
+  column("customer", "active", "Boolean", 0, 0, true)->Default = "TRUE";
+  column("customer", "create_date", "Datetime", 0, 0, true);
+  lastUpdate("customer", false);
+  b.Index("idx_fk_store_id", "customer", {"store_id"});
+  b.Index("idx_fk_address_id", "customer", {"address_id"});
+  b.Index("idx_last_name", "customer", {"last_name"});
+  key("inventory", "inventory_id");
+  refer("film", "inventory", "film_id", true, "fk_inventory_film");
+  refer("store", "inventory", "store_id", true, "fk_inventory_store");
+  lastUpdate("inventory");
+  b.Index("idx_fk_film_id", "inventory", {"film_id"});
+  b.Index("idx_store_id_film_id", "inventory", {"store_id", "film_id"});
+  key("rental", "rental_id", "Auto-increment integer");
+  column("rental", "rental_date", "Datetime", 0, 0, true);
+  refer("inventory", "rental", "inventory_id", true, "fk_rental_inventory");
+  refer("customer", "rental", "customer_id", true, "fk_rental_customer");
+  column("rental", "return_date", "Datetime");
+  refer("staff", "rental", "staff_id", true, "fk_rental_staff");
+  lastUpdate("rental");
+  b.Unique("rental_date", "rental", {"rental_date", "inventory_id", "customer_id"});
+  b.Index("idx_fk_inventory_id", "rental", {"inventory_id"});
+  b.Index("idx_fk_customer_id", "rental", {"customer_id"});
+  b.Index("idx_fk_staff_id", "rental", {"staff_id"});
+  key("payment", "payment_id");
+  refer("customer", "payment", "customer_id", true, "fk_payment_customer");
+  refer("staff", "payment", "staff_id", true, "fk_payment_staff");
+  refer("rental", "payment", "rental_id", false, "fk_payment_rental", false, irSetNull);
+  column("payment", "amount", "Decimal", 5, 2, true);
+  column("payment", "payment_date", "Datetime", 0, 0, true);
+  lastUpdate("payment", false);
+  b.Index("idx_fk_staff_id", "payment", {"staff_id"});
+  b.Index("idx_fk_customer_id", "payment", {"customer_id"});
 }
 
 // Tables, columns (type, not null, key position), foreign keys and named indexes, one
@@ -552,6 +727,37 @@ TEST_F(RealSchemaMariaDb, ChinookGivesBackTheOriginal) {
   BuildChinook(*model, kChinookMariaDb);
   const auto [original, generated] = Load(*model, "chinook", source);
   ASSERT_EQ(11u, original.Schema.Tables.size());
+  EXPECT_EQ("", SchemaDifferences(original.Schema, generated.Schema, CatalogComparison()));
+}
+
+// A column whose type the model cannot say: its type is not compared.
+void TypeNotCompared(TSchema& schema, const std::string& table, const std::string& column) {
+  for (TTableSchema& t : schema.Tables)
+    for (TColumnSchema& c : t.Columns)
+      if (t.Name == table && c.Name == column) c.Type = "(not compared)";
+}
+
+TEST_F(RealSchemaMariaDb, SakilaGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("sakila-mysql.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kMariaDb);
+  BuildSakila(*model);
+  auto [original, generated] = Load(*model, "sakila", source);
+  ASSERT_EQ(16u, original.Schema.Tables.size());
+  // Left out, as the model cannot say them: the ENUM column film.rating and the SET
+  // column film.special_features (modelled as VARCHAR; their defaults are compared), and
+  // the FULLTEXT index of film_text. Not read by the catalog comparison at all: ON UPDATE
+  // CURRENT_TIMESTAMP of the last_update columns, the character sets and collations
+  // (utf8mb3 tables, the binary password), the triggers, views and routines.
+  for (TSchema* schema : {&original.Schema, &generated.Schema}) {
+    TypeNotCompared(*schema, "film", "rating");
+    TypeNotCompared(*schema, "film", "special_features");
+  }
+  for (TTableSchema& t : original.Schema.Tables)
+    if (t.Name == "film_text")
+      std::erase_if(t.Indexes,
+                    [](const TIndexSchema& i) { return i.Name == "idx_title_description"; });
   EXPECT_EQ("", SchemaDifferences(original.Schema, generated.Schema, CatalogComparison()));
 }
 
