@@ -17,6 +17,7 @@
 #include "core/AlterKey.h"
 #include "core/AlterKeyItem.h"
 #include "core/Attribute.h"
+#include "core/DictType.h"
 #include "core/Entity.h"
 #include "core/Index.h"
 #include "core/IndexItem.h"
@@ -113,6 +114,17 @@ class TSchemaBuilder {
       item->AttributeId = ColumnOf(table, columns[n])->ID;
       item->Ordinal = static_cast<std::int32_t>(n + 1);
     }
+  }
+
+  // The index method (a user variable of the PostgreSQL definition's indexes).
+  void IndexMethod(const std::string& index, const std::string& method) {
+    for (TIndex* i : m_Model.Indexes)
+      if (i->Name == index) i->UserVariables.SetString("INDEXMETHOD", method);
+  }
+
+  // The table's storage text, written after CREATE TABLE's column list.
+  void Storage(const std::string& table, const std::string& text) {
+    m_Tables.at(table)->Storage = {text};
   }
 
   // Declared rules of the relationship that migrated the column.
@@ -514,6 +526,148 @@ void BuildSakila(TModel& model) {
   b.Index("idx_fk_customer_id", "payment", {"customer_id"});
 }
 
+// Pagila, with the PostgreSQL definition's types. The payment table is partitioned by
+// its storage text; its partitions, the ENUM type of film.rating (modelled as TEXT) and
+// what is not a table (views, functions, triggers, the unused domain) are not modelled.
+void BuildPagila(TModel& model) {
+  TSchemaBuilder b(model);
+  const std::string ts = "Timestamp with time zone";
+  for (const char* t :
+       {"actor", "address", "category", "city", "country", "customer", "film", "film_actor",
+        "film_category", "inventory", "language", "payment", "rental", "staff", "store"})
+    b.Table(t)->PKConstraint = std::string(t) + "_pkey";
+  const auto column = [&](const char* table, const char* name, const std::string& type,
+                          bool notNull = false, int length = 0, int scale = 0) {
+    return b.Column(table, name, type, length, scale, notNull);
+  };
+  const auto key = [&](const char* table, const char* name) {
+    b.Column(table, name, "Serial", 0, 0, true, true);
+  };
+  // The foreign keys cascade updates and restrict deletes, but staff's to store.
+  const auto refer = [&](const char* parent, const char* child, const char* name, bool notNull,
+                         bool identifying = false, bool rules = true) {
+    TAttribute* a = b.Refer(parent, child, name, notNull, identifying,
+                            std::string(child) + "_" + name + "_fkey");
+    if (rules) b.Rules(a, irCascade, irRestrict);
+  };
+  const auto lastUpdate = [&](const char* table, bool notNull = true) {
+    column(table, "last_update", ts, notNull)->Default = "now()";
+  };
+  TDictType* year = model.DictTypes.AddNew();
+  year->Name = "Year";
+  year->DictName = "year";
+  for (TDataType* t : model.Definition->DataTypes())
+    if (t->Name == "Integer") year->DataTypeId = t->ID;
+  year->Check = "%value% >= 1901 AND %value% <= 2155";
+
+  key("store", "store_id");
+  key("staff", "staff_id");
+  key("actor", "actor_id");
+  column("actor", "first_name", "Text", true);
+  column("actor", "last_name", "Text", true);
+  lastUpdate("actor");
+  b.Index("idx_actor_last_name", "actor", {"last_name"});
+  key("country", "country_id");
+  column("country", "country", "Text", true);
+  lastUpdate("country");
+  key("city", "city_id");
+  column("city", "city", "Text", true);
+  refer("country", "city", "country_id", true);
+  lastUpdate("city");
+  b.Index("idx_fk_country_id", "city", {"country_id"});
+  key("address", "address_id");
+  column("address", "address", "Text", true);
+  column("address", "address2", "Text");
+  column("address", "district", "Text", true);
+  refer("city", "address", "city_id", true);
+  column("address", "postal_code", "Text");
+  column("address", "phone", "Text", true);
+  lastUpdate("address");
+  b.Index("idx_fk_city_id", "address", {"city_id"});
+  key("category", "category_id");
+  column("category", "name", "Text", true);
+  lastUpdate("category");
+  key("language", "language_id");
+  column("language", "name", "Character", true, 20);
+  lastUpdate("language");
+  key("film", "film_id");
+  column("film", "title", "Text", true);
+  column("film", "description", "Text");
+  column("film", "release_year", "Integer")->DictTypeId = year->ID;
+  refer("language", "film", "language_id", true);
+  refer("language", "film", "original_language_id", false);
+  column("film", "rental_duration", "Small integer", true)->Default = "3";
+  column("film", "rental_rate", "Numeric", true, 4, 2)->Default = "4.99";
+  column("film", "length", "Small integer");
+  column("film", "replacement_cost", "Numeric", true, 5, 2)->Default = "19.99";
+  column("film", "rating", "Text")->Default = "'G'";
+  lastUpdate("film");
+  column("film", "special_features", "Text array");
+  column("film", "fulltext", "Text search vector", true);
+  b.Index("film_fulltext_idx", "film", {"fulltext"});
+  b.IndexMethod("film_fulltext_idx", "gist");
+  b.Index("idx_title", "film", {"title"});
+  b.Index("idx_fk_language_id", "film", {"language_id"});
+  b.Index("idx_fk_original_language_id", "film", {"original_language_id"});
+  refer("actor", "film_actor", "actor_id", true, true);
+  refer("film", "film_actor", "film_id", true, true);
+  lastUpdate("film_actor");
+  b.Index("idx_fk_film_id", "film_actor", {"film_id"});
+  refer("film", "film_category", "film_id", true, true);
+  refer("category", "film_category", "category_id", true, true);
+  lastUpdate("film_category");
+  column("staff", "first_name", "Text", true);
+  column("staff", "last_name", "Text", true);
+  refer("address", "staff", "address_id", true);
+  column("staff", "email", "Text");
+  refer("store", "staff", "store_id", true, false, false);
+  column("staff", "active", "Boolean", true)->Default = "true";
+  column("staff", "username", "Text", true);
+  column("staff", "password", "Text");
+  lastUpdate("staff");
+  column("staff", "picture", "Binary");
+  column("store", "manager_staff_id", "Integer", true);
+  refer("address", "store", "address_id", true);
+  lastUpdate("store");
+  b.Index("idx_unq_manager_staff_id", "store", {"manager_staff_id"}, true);
+  key("customer", "customer_id");
+  refer("store", "customer", "store_id", true);
+  column("customer", "first_name", "Text", true);
+  column("customer", "last_name", "Text", true);
+  column("customer", "email", "Text");
+  refer("address", "customer", "address_id", true);
+  column("customer", "activebool", "Boolean", true)->Default = "true";
+  column("customer", "create_date", "Date", true)->Default = "CURRENT_DATE";
+  lastUpdate("customer", false);
+  column("customer", "active", "Integer");
+  b.Index("idx_fk_address_id", "customer", {"address_id"});
+  b.Index("idx_fk_store_id", "customer", {"store_id"});
+  b.Index("idx_last_name", "customer", {"last_name"});
+  key("inventory", "inventory_id");
+  refer("film", "inventory", "film_id", true);
+  refer("store", "inventory", "store_id", true);
+  lastUpdate("inventory");
+  b.Index("idx_store_id_film_id", "inventory", {"store_id", "film_id"});
+  key("rental", "rental_id");
+  column("rental", "rental_date", ts, true);
+  refer("inventory", "rental", "inventory_id", true);
+  refer("customer", "rental", "customer_id", true);
+  column("rental", "return_date", ts);
+  refer("staff", "rental", "staff_id", true);
+  lastUpdate("rental");
+  b.Index("idx_fk_inventory_id", "rental", {"inventory_id"});
+  b.Index("idx_unq_rental_rental_date_inventory_id_customer_id", "rental",
+          {"rental_date", "inventory_id", "customer_id"}, true);
+  // The key leads with the partition column.
+  b.Column("payment", "payment_date", ts, 0, 0, true, true);
+  key("payment", "payment_id");
+  column("payment", "customer_id", "Integer", true);
+  column("payment", "staff_id", "Integer", true);
+  column("payment", "rental_id", "Integer", true);
+  column("payment", "amount", "Numeric", true, 5, 2);
+  b.Storage("payment", "PARTITION BY RANGE (payment_date)");
+}
+
 // Tables, columns (type, not null, key position), foreign keys and named indexes, one
 // line each, sorted: what the model can express of a schema.
 std::set<std::string> SqliteOutline(const std::string& databaseFile) {
@@ -593,16 +747,25 @@ TSchemaComparison CatalogComparison() {
   return how;
 }
 
-// The definitions of the indexes of schema "public" (those behind keys too), one a line
-// with the schema name left out, sorted.
+// The definitions of the indexes of the tables of schema "public" (those behind keys
+// too; not those of partitions or materialised views), one a line with the schema name
+// left out, sorted.
 std::string PgIndexDefinitions(const TScratchPostgres& server, const std::string& database) {
   std::set<std::string> lines;
   for (const auto& row : PgRows(server, database,
                                 "SELECT replace(pg_get_indexdef(ix.indexrelid), 'public.', '') "
                                 "FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid WHERE "
-                                "t.relnamespace = 'public'::regnamespace"))
+                                "t.relnamespace = 'public'::regnamespace AND t.relkind IN "
+                                "('r', 'p') AND NOT t.relispartition"))
     if (!row.empty()) lines.insert(row[0]);
   return Joined(lines);
+}
+
+// A column whose type the model cannot say: its type is not compared.
+void TypeNotCompared(TSchema& schema, const std::string& table, const std::string& column) {
+  for (TTableSchema& t : schema.Tables)
+    for (TColumnSchema& c : t.Columns)
+      if (t.Name == table && c.Name == column) c.Type = "(not compared)";
 }
 
 class RealSchemaPostgres : public ::testing::Test {
@@ -730,13 +893,6 @@ TEST_F(RealSchemaMariaDb, ChinookGivesBackTheOriginal) {
   EXPECT_EQ("", SchemaDifferences(original.Schema, generated.Schema, CatalogComparison()));
 }
 
-// A column whose type the model cannot say: its type is not compared.
-void TypeNotCompared(TSchema& schema, const std::string& table, const std::string& column) {
-  for (TTableSchema& t : schema.Tables)
-    for (TColumnSchema& c : t.Columns)
-      if (t.Name == table && c.Name == column) c.Type = "(not compared)";
-}
-
 TEST_F(RealSchemaMariaDb, SakilaGivesBackTheOriginal) {
   const fs::path source = OriginalScript("sakila-mysql.sql");
   if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
@@ -759,6 +915,32 @@ TEST_F(RealSchemaMariaDb, SakilaGivesBackTheOriginal) {
       std::erase_if(t.Indexes,
                     [](const TIndexSchema& i) { return i.Name == "idx_title_description"; });
   EXPECT_EQ("", SchemaDifferences(original.Schema, generated.Schema, CatalogComparison()));
+}
+
+TEST_F(RealSchemaPostgres, PagilaGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("pagila-postgres.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kPostgres);
+  BuildPagila(*model);
+  auto [original, generated] = Load(*model, "pagila", source);
+  // Left out, as the model cannot say them: the partitions of payment (tables of their
+  // own with their foreign keys and indexes; the model makes payment partitioned by its
+  // storage text, the partitions would be text objects), and the ENUM type of film.rating
+  // (modelled as TEXT; its default is compared without the type cast). Not compared at
+  // all: the domain's check, the views, functions, triggers and sequences' settings.
+  std::erase_if(original.Tables,
+                [](const TTableSchema& t) { return t.Name.rfind("payment_p20", 0) == 0; });
+  ASSERT_EQ(15u, original.Tables.size());
+  for (TSchema* schema : {&original, &generated}) {
+    TypeNotCompared(*schema, "film", "rating");
+    for (TTableSchema& t : schema->Tables)
+      for (TColumnSchema& c : t.Columns)
+        if (t.Name == "film" && c.Name == "rating") c.Default = PgPlainDefault(c.Default);
+  }
+  EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
+  EXPECT_EQ(PgIndexDefinitions(*s_Server, "pagila_original"),
+            PgIndexDefinitions(*s_Server, "pagila"));
 }
 
 }  // namespace
