@@ -160,6 +160,8 @@ class TSchemaBuilder {
 struct TChinookForm {
   bool Snake = false;
   std::string Int, Text, Date, Money;
+  // The older form has no index of its own for PlaylistTrack's first key column.
+  bool PlaylistIndex = true;
 
   std::string Name(const std::string& pascal) const {
     if (!Snake) return pascal;
@@ -183,6 +185,9 @@ struct TChinookForm {
 
 const TChinookForm kChinookSqlite{false, "Integer", "National varchar", "Datetime", "Numeric"};
 const TChinookForm kChinookPostgres{true, "Integer", "Character varying", "Timestamp", "Numeric"};
+// The older PostgreSQL form keeps the PascalCase names, quoted.
+const TChinookForm kChinookQuotedPostgres{false,       "Integer", "Character varying",
+                                          "Timestamp", "Numeric", false};
 // NVARCHAR becomes VARCHAR in the national character set: the catalog's column type is
 // the same, the character set is not compared.
 const TChinookForm kChinookMariaDb{false, "Integer", "Varchar", "Datetime", "Decimal"};
@@ -199,10 +204,11 @@ void BuildChinook(TModel& model, const TChinookForm& f) {
     b.Column(f.Name(table), f.Name(name), type, length, scale, notNull, key);
   };
   const auto refer = [&](const std::string& parent, const std::string& child,
-                         const std::string& name, bool notNull, bool identifying = false) {
+                         const std::string& name, bool notNull, bool identifying = false,
+                         bool index = true) {
     b.Refer(f.Name(parent), f.Name(child), f.Name(name), notNull, identifying,
             f.ForeignKey(child, name));
-    b.Index(f.Index(child, name), f.Name(child), {f.Name(name)});
+    if (index) b.Index(f.Index(child, name), f.Name(child), {f.Name(name)});
   };
   const std::string nv = f.Text;
   column("Artist", "ArtistId", f.Int, 0, 0, true, true);
@@ -269,7 +275,7 @@ void BuildChinook(TModel& model, const TChinookForm& f) {
   refer("Track", "InvoiceLine", "TrackId", true);
   column("InvoiceLine", "UnitPrice", f.Money, 10, 2, true);
   column("InvoiceLine", "Quantity", f.Int, 0, 0, true);
-  refer("Playlist", "PlaylistTrack", "PlaylistId", true, true);
+  refer("Playlist", "PlaylistTrack", "PlaylistId", true, true, f.PlaylistIndex);
   refer("Track", "PlaylistTrack", "TrackId", true, true);
 }
 
@@ -836,6 +842,21 @@ TEST_F(RealSchemaPostgres, NorthwindGivesBackTheOriginal) {
   EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
   EXPECT_EQ(PgIndexDefinitions(*s_Server, "northwind_original"),
             PgIndexDefinitions(*s_Server, "northwind"));
+}
+
+// Names compare without regard to case in SchemaDifferences; the index definitions show
+// the quoted names exactly.
+TEST_F(RealSchemaPostgres, ChinookWithQuotedNamesGivesBackTheOriginal) {
+  const fs::path source = OriginalScript("chinook14-postgres.sql");
+  if (source.empty()) GTEST_SKIP() << "the public schemas are not here: " << SchemasFolder();
+  TShippedDefinitions shipped;
+  auto model = shipped.New(TShippedDefinitions::kPostgres);
+  BuildChinook(*model, kChinookQuotedPostgres);
+  const auto [original, generated] = Load(*model, "chinook14", source);
+  ASSERT_EQ(11u, original.Tables.size());
+  EXPECT_EQ("", SchemaDifferences(original, generated, CatalogComparison()));
+  EXPECT_EQ(PgIndexDefinitions(*s_Server, "chinook14_original"),
+            PgIndexDefinitions(*s_Server, "chinook14"));
 }
 
 class RealSchemaMariaDb : public ::testing::Test {
