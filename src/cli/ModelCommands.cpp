@@ -132,16 +132,11 @@ TTransferOptions TransferOptionsWithout(const std::string& list) {
   return options;
 }
 
-// One warning for each text the conversion kept in the source's dialect, then for each
-// kind found the --without part that leaves such texts out.
-void WarnKeptTexts(TCliContext& ctx, const TModel& converted, const std::string& source) {
-  const std::vector<TKeptText> kept = KeptTexts(converted);
+// For each kind of text the conversion kept in the source's dialect (the report lines
+// name each text), the --without part that leaves such texts out.
+void HintKeptTexts(TCliContext& ctx, const TModel& converted) {
   bool found[5] = {};
-  for (const TKeptText& t : kept) {
-    ctx.Err << "veltrand-cli: conversion: warning: " << KeptTextKindName(t.Kind) << " \"" << t.Name
-            << "\" is kept as written for " << source << "\n";
-    found[static_cast<int>(t.Kind)] = true;
-  }
+  for (const TKeptText& t : KeptTexts(converted)) found[static_cast<int>(t.Kind)] = true;
   const std::pair<TKeptTextKind, const char*> hints[] = {
       {TKeptTextKind::Procedure, "--without procedures leaves the procedures out"},
       {TKeptTextKind::Trigger, "--without user-triggers leaves the triggers out"},
@@ -169,7 +164,7 @@ int RunConvert(TCliContext& ctx) {
   auto copy = TransferModel(*model, global->Definitions(), global->UserDefinitions(), def.ID,
                             options, nullptr, &report);
   for (const std::string& line : report) ctx.Err << "veltrand-cli: conversion: " << line << "\n";
-  WarnKeptTexts(ctx, *copy, DatabaseText(*global, model->DatabaseId));
+  HintKeptTexts(ctx, *copy);
   NoteBinaryForm(output);
   WriteModelFile(*global, *copy, output, ctx.Out);
   return kExitOk;

@@ -47,3 +47,11 @@ const char* KeptTextKindName(TKeptTextKind kind) {
   }
   return "";
 }
+
+std::vector<std::string> KeptTextWarnings(const TModel& model, const std::string& source) {
+  std::vector<std::string> lines;
+  for (const TKeptText& t : KeptTexts(model))
+    lines.push_back("warning: " + std::string(KeptTextKindName(t.Kind)) + " \"" + t.Name +
+                    "\" is kept as written for " + source);
+  return lines;
+}

@@ -2,9 +2,10 @@
 // The texts a conversion carries over as they are: procedures, user-defined triggers and
 // views of the model, the entities' own trigger texts and the text objects. Their bodies
 // are written in the source database's dialect, so the converted script may fail on them;
-// callers warn about each and say how to leave it out.
+// the conversion report warns about each and callers say how to leave it out.
 //
 //   for (const TKeptText& t : KeptTexts(*converted)) ...
+//   lines += KeptTextWarnings(*converted, "101 PostgreSQL 15");
 
 #include <string>
 #include <vector>
@@ -25,3 +26,7 @@ std::vector<TKeptText> KeptTexts(const TModel& model);
 
 // "procedure", "trigger", "view", "trigger text of table", "text object".
 const char* KeptTextKindName(TKeptTextKind kind);
+
+// One report line for each kept text, in KeptTexts order:
+// warning: procedure "name" is kept as written for <source>
+std::vector<std::string> KeptTextWarnings(const TModel& model, const std::string& source);

@@ -6,6 +6,7 @@
 #include "dbdef/ConversionSteps.h"
 #include "dbdef/CustomListSady.h"
 #include "dbdef/DefinitionBinding.h"
+#include "dbdef/KeptTexts.h"
 #include "dbdef/ListSady.h"
 #include "dbdef/Switches.h"
 #include "platform/UserInteraction.h"
@@ -75,6 +76,9 @@ std::unique_ptr<TModel> TransferModel(const TModel& source, tlist_sady& definiti
   DropUncheckedParts(*copy, options);
   RebuildCaches(*copy);
   ApplyAllEditorDefaults(*copy);
+  // The texts carried over in the source's dialect, after the lines of the conversion.
+  for (std::string& warning : KeptTextWarnings(*copy, std::to_string(from.ID) + " " + from.Name))
+    lines.push_back(std::move(warning));
 
   if (options.DisplayReport)
     UserInteraction().ShowMessage(TMessageKind::Information, JoinLines(lines), mbOK);

@@ -50,7 +50,8 @@ struct TTransferOptions {
 // source's database, converts it to database `targetId` (ConvertModel), marks it
 // modified, binds it to the target with the target's foreign-key naming rule and
 // integrity defaults, drops the unchecked parts and applies the user editor defaults.
-// The report lines are stored in `report` when given. Raises ETransferError
+// The report lines (the conversion's, then a warning for each text kept in the source's
+// dialect, see KeptTextWarnings) are stored in `report` when given. Raises ETransferError
 // kMsgSamePlatform when targetId is the source's own database (nothing is made), and
 // EDefinitionError when either database has no definition.
 std::unique_ptr<TModel> TransferModel(const TModel& source, tlist_sady& definitions,

@@ -337,6 +337,12 @@ TEST_F(CliExampleTest, ConvertWarnsOfTextsKeptInTheSourcesDialect) {
         "conversion: --without user-triggers leaves the triggers out\n",
         "conversion: --without views leaves the views out\n"})
     EXPECT_TRUE(Contains(r.Err, line)) << line << "\n" << r.Err;
+  // Named once each: the report lines carry the warnings, the command adds only the hints.
+  std::size_t warnings = 0;
+  for (std::size_t at = r.Err.find("is kept as written"); at != std::string::npos;
+       at = r.Err.find("is kept as written", at + 1))
+    ++warnings;
+  EXPECT_EQ(3u, warnings) << r.Err;
 
   r = CliIn("convert shop.qex --to 103 -o quiet.qex --without procedures,user-triggers,views");
   ASSERT_EQ(0, r.ExitCode) << r.Err;

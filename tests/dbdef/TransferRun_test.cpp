@@ -13,6 +13,10 @@
 
 namespace {
 
+// The report's warning for the fixture's table trigger text, carried over as written.
+const char* const kKeptOrdersTrigger =
+    "warning: trigger text of table \"orders\" is kept as written for 1 Alpha";
+
 class TransferRun : public ::testing::Test {
  protected:
   TransferRun() {
@@ -67,7 +71,8 @@ TEST_F(TransferRun, ConvertedCopyBoundToTheTarget) {
   EXPECT_FALSE(copy->DriParUpdCascade);
   EXPECT_EQ(20, copy->Attributes[0]->DataTypeId);
   EXPECT_EQ(100, copy->Attributes[0]->Length);
-  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted}),
+  EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportCompleted,
+                      kKeptOrdersTrigger}),
             m_Report);
   // The source is left as it was.
   EXPECT_EQ(1, m_Source.DatabaseId);
@@ -121,7 +126,7 @@ TEST_F(TransferRun, IndexesOfASourceWithoutPlainIndexesAreReported) {
   EXPECT_EQ(0, copy->Indexes.Count());
   EXPECT_EQ(0, copy->IndexItems.Count());
   EXPECT_EQ((TStrings{kReportDictTypes, kReportAttributes, kReportEntities, kReportNoIndexes,
-                      kReportCompleted}),
+                      kReportCompleted, kKeptOrdersTrigger}),
             m_Report);
 }
 
@@ -136,6 +141,29 @@ TEST_F(TransferRun, ReportShownOnlyWhenAsked) {
   EXPECT_EQ(TMessageKind::Information, ui.Messages[0].Kind);
   EXPECT_EQ(JoinLines(m_Report), ui.Messages[0].Text);
   EXPECT_NE(std::string::npos, ui.Messages[0].Text.find("Conversion completed"));
+}
+
+// Every text with a body that the copy keeps is named after the conversion's lines, in
+// model order; a part the options drop is not.
+TEST_F(TransferRun, TextsKeptInTheSourcesDialectAreWarnedAfterTheReport) {
+  m_Source.Triggers[2]->Name = "refresh";
+  m_Source.Triggers[2]->Source = {"BEGIN", "END"};
+  m_Source.Triggers[1]->Name = "open_orders";
+  m_Source.Triggers[1]->Source = {"SELECT 1"};
+  Run();
+  EXPECT_EQ(
+      (TStrings{kReportCompleted, "warning: view \"open_orders\" is kept as written for 1 Alpha",
+                "warning: procedure \"refresh\" is kept as written for 1 Alpha",
+                kKeptOrdersTrigger}),
+      TStrings(m_Report.end() - 4, m_Report.end()));
+
+  TTransferOptions options;
+  options.Triggers = false;
+  options.StoredProcedures = false;
+  Run(options);
+  EXPECT_EQ(
+      (TStrings{kReportCompleted, "warning: view \"open_orders\" is kept as written for 1 Alpha"}),
+      TStrings(m_Report.end() - 2, m_Report.end()));
 }
 
 TEST_F(TransferRun, UserEditorDefaultsOfTheTargetAreApplied) {

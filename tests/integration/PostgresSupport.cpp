@@ -92,7 +92,7 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
                   "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                   "WHERE c." +
                   inPublic +
-                  " AND c.relkind = 'r' AND a.attnum > 0 "
+                  " AND c.relkind IN ('r', 'p') AND a.attnum > 0 "
                   "AND NOT a.attisdropped ORDER BY c.relname, a.attnum")) {
     if (row.size() < 6) continue;
     TColumnSchema c;
@@ -108,7 +108,7 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
               "SELECT relname, coalesce(" + OneLine("obj_description(oid, 'pg_class')") +
                   ", '') "
                   "FROM pg_class WHERE " +
-                  inPublic + " AND relkind = 'r'"))
+                  inPublic + " AND relkind IN ('r', 'p')"))
     if (row.size() >= 2) TableNamed(s, row[0]).Comment = row[1];
   for (const auto& row : PgRows(
            server, database,
@@ -147,6 +147,7 @@ TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& da
                   "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
                   "JOIN pg_class t ON t.oid = ix.indrelid WHERE t." +
                   inPublic +
+                  " AND t.relkind IN ('r', 'p')"
                   " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = ix.indexrelid)"
                   " ORDER BY 1, 2")) {
     if (row.size() < 4) continue;

@@ -17,9 +17,9 @@ class TScratchPostgres;
 std::vector<std::vector<std::string>> PgRows(const TScratchPostgres& server,
                                              const std::string& database, const std::string& sql);
 
-// The tables of schema "public" with their columns (a domain column has the domain's base
-// type), primary, unique and foreign keys, indexes that are not behind a constraint,
-// comments, and the views.
+// The tables of schema "public" (partitioned tables and partitions too) with their
+// columns (a domain column has the domain's base type), primary, unique and foreign keys,
+// indexes that are not behind a constraint, comments, and the views.
 TSchema ReadPostgresSchema(const TScratchPostgres& server, const std::string& database);
 
 // The catalog's name of a type written in SQL, in lower case: "VARCHAR(80)" gives
