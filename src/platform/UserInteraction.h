@@ -3,7 +3,6 @@
 // The GUI answers with real dialogs, the command-line tool from its options, tests with
 // a scripted double; by default a silent implementation answers the default button.
 
-#include <optional>
 #include <string>
 
 enum class TMessageKind { Error, Warning, Confirmation, Information };
@@ -21,15 +20,6 @@ enum TMsgButton : unsigned {
 };
 using TMsgButtons = unsigned;
 
-// How a file dialog is set up: a filter in the form "Text (*.txt)|*.txt|Any file (*.*)|*.*",
-// the extension added to a name typed without one, the folder it starts in (all may be
-// empty).
-struct TFileDialogSetup {
-  std::string Filter;
-  std::string DefaultExt;
-  std::string InitialDir;
-};
-
 // The button the user chose.
 enum class TModalResult { None, OK, Cancel, Yes, No, All, Abort, Retry, Ignore };
 
@@ -44,16 +34,6 @@ class IUserInteraction {
   // True once the user asked to stop the work in hand (the "Stop" buttons).
   virtual bool AbortRequested() const = 0;
   virtual void SetAbortRequested(bool value) = 0;
-  // A file chosen in an open or save dialog; none when cancelled. Without dialogs (the
-  // default) there is no choice.
-  virtual std::optional<std::string> ChooseFileToOpen(const TFileDialogSetup&) { return {}; }
-  virtual std::optional<std::string> ChooseFileToSave(const TFileDialogSetup&) { return {}; }
-  // A text typed into an input box; none when cancelled (the default).
-  virtual std::optional<std::string> InputText(const std::string& /*caption*/,
-                                               const std::string& /*prompt*/,
-                                               const std::string& /*initial*/) {
-    return {};
-  }
 };
 
 // The interaction in force; never null.

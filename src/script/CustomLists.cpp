@@ -102,6 +102,10 @@ HRESULT TCustomObject::InvokeMember(DISPID dispId, std::uint16_t flags, DispPara
 
 // ---- custom lists -----------------------------------------------------------------------
 
+TCustomList::~TCustomList() {
+  for (const auto& object : m_Owned) ForgetObject(object.get());
+}
+
 void TCustomList::DefineProperty(const std::string& name, int kind) {
   m_Properties.push_back({name, m_NextId++, kind});
 }
@@ -202,6 +206,10 @@ void TCustomList::DefineMembers() {
 }
 
 // ---- the factory ------------------------------------------------------------------------
+
+TCustomListFactory::~TCustomListFactory() {
+  for (const auto& list : m_Owned) ForgetObject(list.get());
+}
 
 TCustomList& TCustomListFactory::New() {
   TCustomList& list = *m_Owned.emplace_back(std::make_unique<TCustomList>());

@@ -58,6 +58,9 @@ class TCustomList : public TKVAO2 {
   static constexpr const char* kMsgSortFieldMissing = "Field for sorting not found";
   static constexpr const char* kMsgSortFieldType = "Field %s% has an incorrect type for sorting";
 
+  TCustomList() = default;
+  ~TCustomList() override;
+
   std::string Name;
   bool CaseSensitive = false;
   bool Descending = false;
@@ -87,6 +90,9 @@ class TCustomList : public TKVAO2 {
 
 class TCustomListFactory : public TKVAO2 {
  public:
+  TCustomListFactory() = default;
+  ~TCustomListFactory() override;
+
   TCustomList& New();
   int Count() const { return static_cast<int>(m_Lists.size()); }
   TCustomList* List(int index) const;

@@ -4,7 +4,49 @@
 
 #include "core/tools.h"
 
+namespace {
+
+// Every holder of entries, so that an object that goes away is cleared from all of them.
+std::vector<TNamedObjects*>& Holders() {
+  static auto* holders = new std::vector<TNamedObjects*>;  // never destroyed: used at exit
+  return *holders;
+}
+
+}  // namespace
+
+TNamedObjects::TNamedObjects() {
+  Holders().push_back(this);
+}
+
+TNamedObjects::~TNamedObjects() {
+  auto& h = Holders();
+  h.erase(std::remove(h.begin(), h.end(), this), h.end());
+}
+
+void ForgetObject(IDispatch* object) {
+  if (!object) return;
+  for (TNamedObjects* holder : Holders()) holder->DispatchDestroyed(object);
+}
+
+void TNamedObjects::Insert(std::size_t at, std::string name, IDispatch* object) {
+  Entries.insert(Entries.begin() + static_cast<std::ptrdiff_t>(at), {std::move(name), object});
+  if (object) m_Held.insert(object);
+}
+
+void TNamedObjects::Erase(std::size_t at) {
+  IDispatch* object = Entries[at].Object;
+  if (object) m_Held.erase(m_Held.find(object));
+  Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void TNamedObjects::Clear() {
+  Entries.clear();
+  m_Held.clear();
+}
+
 void TNamedObjects::DispatchDestroyed(IDispatch* object) {
+  if (m_Held.find(object) == m_Held.end()) return;
+  m_Held.erase(object);
   for (TEntry& e : Entries)
     if (e.Object == object) e.Object = nullptr;
 }
@@ -12,7 +54,7 @@ void TNamedObjects::DispatchDestroyed(IDispatch* object) {
 // ---- the object store -------------------------------------------------------------------
 
 void TStorageInterface::AddInterface(const std::string& name, IDispatch* object) {
-  m_Items.Entries.push_back({name, object});
+  m_Items.Insert(m_Items.Entries.size(), name, object);
 }
 
 IDispatch* TStorageInterface::GetInterfaceByName(const std::string& name) const {
@@ -25,7 +67,7 @@ void TStorageInterface::DeleteInterfaceByName(const std::string& name) {
   auto& entries = m_Items.Entries;
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [&name](const auto& e) { return SameText(e.Name, name); });
-  if (it != entries.end()) entries.erase(it);
+  if (it != entries.end()) m_Items.Erase(static_cast<std::size_t>(it - entries.begin()));
 }
 
 void TStorageInterface::DefineMembers() {
@@ -72,9 +114,9 @@ int TObjectList::Find(const std::string& name) const {
 }
 
 int TObjectList::AddInterface(const std::string& name, IDispatch* object) {
-  auto& entries = m_Items.Entries;
+  const auto& entries = m_Items.Entries;
   if (!m_Sorted) {
-    entries.push_back({name, object});
+    m_Items.Insert(entries.size(), name, object);
     return Count() - 1;
   }
   // After the entries of an equal name, so that equal names keep the order they came in.
@@ -82,7 +124,7 @@ int TObjectList::AddInterface(const std::string& name, IDispatch* object) {
       entries.begin(), entries.end(), name,
       [this](const std::string& n, const auto& e) { return Compare(n, e.Name) < 0; });
   const int at = static_cast<int>(it - entries.begin());
-  entries.insert(it, {name, object});
+  m_Items.Insert(static_cast<std::size_t>(at), name, object);
   return at;
 }
 

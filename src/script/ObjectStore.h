@@ -9,27 +9,42 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "script/kvao/KVAO.h"
 
-// (name, object) entries, in order; references to objects that go away are cleared.
-class TNamedObjects : public IDispatchWatcher {
+// (name, object) entries, in order; references to objects that go away are cleared (see
+// ForgetObject).
+class TNamedObjects {
  public:
   struct TEntry {
     std::string Name;
     IDispatch* Object = nullptr;  // not owned; null once the object went away
   };
 
-  TNamedObjects() { AddDispatchWatcher(this); }
-  ~TNamedObjects() override { RemoveDispatchWatcher(this); }
+  TNamedObjects();
+  ~TNamedObjects();
   TNamedObjects(const TNamedObjects&) = delete;
   TNamedObjects& operator=(const TNamedObjects&) = delete;
 
+  // Read freely; change only through Insert, Erase and Clear.
   std::vector<TEntry> Entries;
 
-  void DispatchDestroyed(IDispatch* object) override;
+  void Insert(std::size_t at, std::string name, IDispatch* object);
+  void Erase(std::size_t at);
+  void Clear();
+  void DispatchDestroyed(IDispatch* object);
+
+ private:
+  // The objects held, so that the many objects that go away unheld cost one lookup.
+  std::unordered_multiset<IDispatch*> m_Held;
 };
+
+// Called for an object that goes away while references to it may be kept (the objects of a
+// run that ends, an engine, a list a factory frees): every object store and object list
+// answers an empty reference in its place from then on.
+void ForgetObject(IDispatch* object);
 
 class TStorageInterface : public TKVAO2 {
  public:
@@ -37,7 +52,7 @@ class TStorageInterface : public TKVAO2 {
   // The first object of the name (trimmed, any letter case), or null.
   IDispatch* GetInterfaceByName(const std::string& name) const;
   void DeleteInterfaceByName(const std::string& name);
-  void Clear() { m_Items.Entries.clear(); }
+  void Clear() { m_Items.Clear(); }
   std::size_t Count() const { return m_Items.Entries.size(); }
 
   std::string GetInterfaceName() const override { return "IInterfaceStorage"; }
@@ -68,7 +83,7 @@ class TObjectList : public TKVAO2 {
   const std::string& GetInterfaceId(int index) const;
   // The position of the name, or where it would be inserted (meaningful while Sorted).
   int Find(const std::string& name) const;
-  void Clear() { m_Items.Entries.clear(); }
+  void Clear() { m_Items.Clear(); }
 
   std::string GetInterfaceName() const override { return "IInterfaceList"; }
 

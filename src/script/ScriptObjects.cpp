@@ -97,6 +97,14 @@ TScriptRunObjects::TScriptRunObjects(TScriptRunKind kind, TModel* model) : m_Kin
 }
 
 TScriptRunObjects::~TScriptRunObjects() {
+  for (IDispatch* object :
+       {static_cast<IDispatch*>(&TextStream), static_cast<IDispatch*>(&SysUtils),
+        static_cast<IDispatch*>(&System), static_cast<IDispatch*>(&Variables),
+        static_cast<IDispatch*>(&Translator), static_cast<IDispatch*>(&ObjectLists), m_ExportImage,
+        static_cast<IDispatch*>(m_Unavailable.get())})
+    ForgetObject(object);
+  if (m_Exporter) ForgetObject(m_Exporter->Object());
+  for (IDispatch* object : m_AlsoForget) ForgetObject(object);
   // The script's handle goes before the exporter it forwards to.
   m_Lazy.reset();
   m_Exporter.reset();

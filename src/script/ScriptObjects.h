@@ -1,7 +1,9 @@
 #pragma once
 // The utility objects of one script run and the names each kind of run registers them
 // under. The application's object store and menu manager are shared by all runs; the
-// other objects belong to the run and must outlive its engine (declare them first).
+// other objects belong to the run and must outlive its engine (declare them first). When
+// they go, the object store and the object lists forget them, so that a script that kept
+// one there leaves no dangling reference.
 //
 //   TScriptRunObjects objects(TScriptRunKind::RunScriptWindow, &model);
 //   TScriptEngine2 engine("JScript", nullptr, &model);
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "script/CustomLists.h"
 #include "script/SysUtils.h"
@@ -68,6 +71,9 @@ class TScriptRunObjects {
 
   // Registers the objects the run's kind lists, after the ones the caller registered.
   void Register(TScriptEngine& engine);
+  // Another object of the run (its log, its verification collector) that the object store
+  // and object lists forget when the run's objects go.
+  void ForgetAtEnd(IDispatch* object) { m_AlsoForget.push_back(object); }
 
  private:
   TScriptRunKind m_Kind;
@@ -75,4 +81,5 @@ class TScriptRunObjects {
   std::unique_ptr<IDispatch> m_Lazy;
   std::unique_ptr<TKVAO> m_Unavailable;
   IDispatch* m_ExportImage = nullptr;
+  std::vector<IDispatch*> m_AlsoForget;
 };

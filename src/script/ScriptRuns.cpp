@@ -39,6 +39,7 @@ TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::strin
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
   objects.Register(engine);
+  objects.ForgetAtEnd(&log);
   if (engine.LoadScript(text)) engine.CallProcedure(procedure, run.Result);
   run.Aborted = engine.Aborted();
   return run;
@@ -111,6 +112,8 @@ TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVeri
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
   objects.Register(engine);
+  objects.ForgetAtEnd(&log);
+  objects.ForgetAtEnd(&verify);
   if (engine.LoadScript(engine.ScriptText()) && !run.Failed) {
     if (engine.GetDispID("DefineVariables") != -1)
       engine.CallProcedure("DefineVariables", run.Result);

@@ -5,6 +5,7 @@
 
 #include "core/tools.h"
 #include "platform/Format.h"
+#include "platform/UserDialogs.h"
 #include "platform/UserInteraction.h"
 #include "script/ObjectStore.h"
 
@@ -301,9 +302,11 @@ void TSysUtils::DefineMembers() {
   DeclareFunction(
       "Prompt", {KVST_STRING, KVST_STRING, KVST_STRING}, [](TKvaoCall& call, Variant& r) {
         const std::string initial = call.GetArgString(3);
-        r = Variant::String(UserInteraction()
-                                .InputText(call.GetArgString(1), call.GetArgString(2), initial)
-                                .value_or(initial));
+        IUserDialogs* dialogs = UserDialogs();
+        r = Variant::String(
+            dialogs ? dialogs->InputText(call.GetArgString(1), call.GetArgString(2), initial)
+                          .value_or(initial)
+                    : initial);
       });
   DeclareProcedure("ExecuteScript", {KVST_STRING, KVST_STRING, KVST_STRING},
                    [this](TKvaoCall& call) { ExecuteScript(call); });

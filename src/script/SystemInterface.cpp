@@ -43,6 +43,7 @@ bool IsProgram(const fs::path& file) {
 
 TSystemInterface::~TSystemInterface() {
   ReapOpeners();
+  for (const auto& object : m_Created) ForgetObject(object.get());
 }
 
 std::vector<std::string> TSystemInterface::SystemObjectNames() {

@@ -42,6 +42,7 @@ Variant TTemplateScriptRunner::Run(TGenerator& generator, const TScriptRun& run)
   engine.AddNamedItem("Log", &Log, false);
   engine.AddNamedItem("Scripting", &engine, false);
   objects.Register(engine);
+  objects.ForgetAtEnd(&Log);
 
   Variant result;
   try {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
-#include "platform/UserInteraction.h"
+#include "platform/UserDialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -60,9 +60,9 @@ void TTextStream::SaveToFile(const std::string& fileName) {
 
 void TTextStream::Load() {
   std::string file = FileName;
-  if (file.empty())
-    file = UserInteraction()
-               .ChooseFileToOpen({OpenDialogFilter, OpenDialogDefaultExt, OpenDialogInitialDir})
+  if (file.empty() && UserDialogs())
+    file = UserDialogs()
+               ->ChooseFileToOpen({OpenDialogFilter, OpenDialogDefaultExt, OpenDialogInitialDir})
                .value_or("");
   if (file.empty()) throw KVAO_Exception(kMsgLoadNoFile);
   LoadFromFile(file);
@@ -70,9 +70,9 @@ void TTextStream::Load() {
 
 void TTextStream::Save() {
   std::string file = FileName;
-  if (file.empty())
-    file = UserInteraction()
-               .ChooseFileToSave({SaveDialogFilter, SaveDialogDefaultExt, SaveDialogInitialDir})
+  if (file.empty() && UserDialogs())
+    file = UserDialogs()
+               ->ChooseFileToSave({SaveDialogFilter, SaveDialogDefaultExt, SaveDialogInitialDir})
                .value_or("");
   if (file.empty()) throw KVAO_Exception(kMsgSaveNoFile);
   SaveToFile(file);

@@ -33,16 +33,24 @@ TEST(ObjectStore, FindsTheFirstOfANameTrimmedInAnyCase) {
             CallMember(store, "InterfaceName", DISPATCH_PROPERTYGET, {}).Value.AsString());
 }
 
-TEST(ObjectStore, AnObjectThatGoesAwayAnswersAnEmptyReference) {
+TEST(ObjectStore, ObjectsThatGoAwayAnswerAnEmptyReference) {
   TStorageInterface store;
   TObjectList list;
-  auto probe = std::make_unique<TScriptProbe>();
-  store.AddInterface("p", probe.get());
-  list.AddInterface("p", probe.get());
-  probe.reset();
-  EXPECT_EQ(nullptr, store.GetInterfaceByName("p"));
+  TScriptProbe kept;
+  auto factory = std::make_unique<TCustomListFactory>();
+  TCustomList& custom = factory->New();
+  store.AddInterface("list", &custom);
+  store.AddInterface("object", &custom.New());
+  store.AddInterface("kept", &kept);
+  list.AddInterface("list", &custom);
+  factory.reset();  // its lists and their objects go with it
+  EXPECT_EQ(nullptr, store.GetInterfaceByName("list"));
+  EXPECT_EQ(nullptr, store.GetInterfaceByName("object"));
+  EXPECT_EQ(&kept, store.GetInterfaceByName("kept"));
   EXPECT_EQ(nullptr, list.GetInterface(0));
-  EXPECT_EQ("p", list.GetInterfaceId(0));
+  EXPECT_EQ("list", list.GetInterfaceId(0));
+  ForgetObject(&kept);
+  EXPECT_EQ(nullptr, store.GetInterfaceByName("kept"));
 }
 
 TEST(ObjectList, KeepsNamesSortedWhileSortedAndFindsThem) {

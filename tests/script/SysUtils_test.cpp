@@ -8,6 +8,7 @@
 
 #include "core/Dates.h"
 #include "support/AutomationCall.h"
+#include "support/ScriptedUserDialogs.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
@@ -160,6 +161,7 @@ TEST(SysUtils, WrongFormatsAndMissingArgumentsAreAutomationErrors) {
 
 TEST(SysUtils, DialogsGoThroughTheUserInteraction) {
   TScriptedUserInteraction ui;
+  TScriptedUserDialogs dialogs;
   TSysUtils sys;
   CallMember(sys, "Alert", DISPATCH_METHOD, {Variant::String("Done.")}, false);
   ui.Answer(TModalResult::Cancel);
@@ -178,9 +180,9 @@ TEST(SysUtils, DialogsGoThroughTheUserInteraction) {
   const std::vector<Variant> prompt = {Variant::String("Title"), Variant::String("Name:"),
                                        Variant::String("orders")};
   EXPECT_EQ("orders", CallMember(sys, "Prompt", DISPATCH_METHOD, prompt).Value.AsString());
-  ui.TextAnswers = {std::string("items")};
+  dialogs.TextAnswers = {std::string("items")};
   EXPECT_EQ("items", CallMember(sys, "Prompt", DISPATCH_METHOD, prompt).Value.AsString());
-  EXPECT_EQ((std::vector<std::string>{"Title|Name:|orders", "Title|Name:|orders"}), ui.Inputs);
+  EXPECT_EQ((std::vector<std::string>{"Title|Name:|orders", "Title|Name:|orders"}), dialogs.Inputs);
 }
 
 TEST(SysUtils, ExecuteScriptNeedsTheHostsDialog) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/AutomationCall.h"
+#include "support/ScriptedUserDialogs.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ class TextStreamTest : public ::testing::Test {
   }
 
   TScriptedUserInteraction Ui;
+  TScriptedUserDialogs Dialogs;
   TTextStream Stream;
   fs::path Dir;
 };
@@ -125,15 +127,15 @@ TEST_F(TextStreamTest, LoadAndSaveWithoutAFileAskForOne) {
   EXPECT_EQ("TextStream.Save \n\rFilename missing", r.Excep.Description);
   r = CallMember(Stream, "Load", DISPATCH_METHOD, {}, false);
   EXPECT_EQ("TextStream.Load \n\rFilename missing", r.Excep.Description);
-  ASSERT_EQ(2u, Ui.Dialogs.size());
-  EXPECT_EQ("Text (*.txt)|*.txt", Ui.Dialogs[0].Filter);
-  EXPECT_EQ("txt", Ui.Dialogs[0].DefaultExt);
-  EXPECT_EQ(Dir.string(), Ui.Dialogs[0].InitialDir);
-  EXPECT_EQ("Any (*.*)|*.*", Ui.Dialogs[1].Filter);
+  ASSERT_EQ(2u, Dialogs.Dialogs.size());
+  EXPECT_EQ("Text (*.txt)|*.txt", Dialogs.Dialogs[0].Filter);
+  EXPECT_EQ("txt", Dialogs.Dialogs[0].DefaultExt);
+  EXPECT_EQ(Dir.string(), Dialogs.Dialogs[0].InitialDir);
+  EXPECT_EQ("Any (*.*)|*.*", Dialogs.Dialogs[1].Filter);
 
   // Chosen files.
   const std::string file = (Dir / "chosen.txt").string();
-  Ui.FileAnswers = {file, file};
+  Dialogs.FileAnswers = {file, file};
   EXPECT_EQ(S_OK, CallMember(Stream, "Save", DISPATCH_METHOD, {}, false).Hr);
   Stream.Lines.clear();
   EXPECT_EQ(S_OK, CallMember(Stream, "Load", DISPATCH_METHOD, {}, false).Hr);
@@ -141,9 +143,9 @@ TEST_F(TextStreamTest, LoadAndSaveWithoutAFileAskForOne) {
 
   // With FileName set no dialog is shown.
   Stream.FileName = file;
-  Ui.Dialogs.clear();
+  Dialogs.Dialogs.clear();
   EXPECT_EQ(S_OK, CallMember(Stream, "Load", DISPATCH_METHOD, {}, false).Hr);
-  EXPECT_TRUE(Ui.Dialogs.empty());
+  EXPECT_TRUE(Dialogs.Dialogs.empty());
 }
 
 TEST_F(TextStreamTest, DirectoryIsTheFolderOfFileNameWithItsSeparator) {

@@ -4,7 +4,6 @@
 // lifetime of the object.
 
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,26 +30,6 @@ class TScriptedUserInteraction final : public IUserInteraction {
   void ProcessPendingInput() override { ++PendingInputCalls; }
   bool AbortRequested() const override { return m_Abort; }
   void SetAbortRequested(bool value) override { m_Abort = value; }
-  // File dialogs and input boxes answer from their queues (cancelled when empty) and
-  // record how they were set up.
-  std::optional<std::string> ChooseFileToOpen(const TFileDialogSetup& setup) override {
-    Dialogs.push_back(setup);
-    return Next(FileAnswers);
-  }
-  std::optional<std::string> ChooseFileToSave(const TFileDialogSetup& setup) override {
-    Dialogs.push_back(setup);
-    return Next(FileAnswers);
-  }
-  std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
-                                       const std::string& initial) override {
-    Inputs.push_back(caption + "|" + prompt + "|" + initial);
-    return Next(TextAnswers);
-  }
-
-  std::deque<std::optional<std::string>> FileAnswers;
-  std::deque<std::optional<std::string>> TextAnswers;
-  std::vector<TFileDialogSetup> Dialogs;
-  std::vector<std::string> Inputs;  // "caption|prompt|initial"
 
   std::vector<TMessage> Messages;
   int PendingInputCalls = 0;
@@ -59,13 +38,6 @@ class TScriptedUserInteraction final : public IUserInteraction {
   std::vector<std::string> Texts() const;
 
  private:
-  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
-    if (queue.empty()) return std::nullopt;
-    std::optional<std::string> answer = queue.front();
-    queue.pop_front();
-    return answer;
-  }
-
   std::deque<TModalResult> m_Answers;
   bool m_Abort = false;
 };

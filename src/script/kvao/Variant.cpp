@@ -129,29 +129,3 @@ DispParams MakeArgs(std::vector<Variant> inScriptOrder) {
   std::reverse(p.Args.begin(), p.Args.end());
   return p;
 }
-
-namespace {
-
-std::vector<IDispatchWatcher*>& Watchers() {
-  // Never destroyed: objects of static lifetime unregister at exit, in any order.
-  static auto* watchers = new std::vector<IDispatchWatcher*>;
-  return *watchers;
-}
-
-}  // namespace
-
-IDispatch::~IDispatch() {
-  // A copy: a watcher may stop watching while it is told.
-  if (Watchers().empty()) return;
-  const std::vector<IDispatchWatcher*> watchers = Watchers();
-  for (IDispatchWatcher* w : watchers) w->DispatchDestroyed(this);
-}
-
-void AddDispatchWatcher(IDispatchWatcher* watcher) {
-  Watchers().push_back(watcher);
-}
-
-void RemoveDispatchWatcher(IDispatchWatcher* watcher) {
-  auto& w = Watchers();
-  w.erase(std::remove(w.begin(), w.end(), watcher), w.end());
-}

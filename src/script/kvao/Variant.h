@@ -99,26 +99,13 @@ struct ExcepInfo {
 // The late-bound call interface of every automation object.
 class IDispatch {
  public:
-  // Tells the watchers (below) that the object goes away.
-  virtual ~IDispatch();
+  virtual ~IDispatch() = default;
   // Maps names to member numbers; only one name is served.
   virtual HRESULT GetIDsOfNames(const std::vector<std::string>& names,
                                 std::vector<DISPID>& dispIds) = 0;
   virtual HRESULT Invoke(DISPID dispId, std::uint16_t flags, DispParams& params, Variant* result,
                          ExcepInfo* excepInfo) = 0;
 };
-
-// Holders that keep object references beyond a script run (the application's object store,
-// object lists) watch for objects going away, so that they never hand out a reference to
-// an object that no longer exists (a script object of an engine that was freed, the
-// objects of a finished run).
-class IDispatchWatcher {
- public:
-  virtual ~IDispatchWatcher() = default;
-  virtual void DispatchDestroyed(IDispatch* object) = 0;
-};
-void AddDispatchWatcher(IDispatchWatcher* watcher);
-void RemoveDispatchWatcher(IDispatchWatcher* watcher);
 
 // Builds a last-first argument block from arguments given in script order.
 DispParams MakeArgs(std::vector<Variant> inScriptOrder);
