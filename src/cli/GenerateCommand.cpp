@@ -6,6 +6,7 @@
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommon.h"
+#include "cli/ScriptExportImage.h"
 #include "core/SubmodItem.h"
 #include "core/model.h"
 #include "gen/GenerationRun.h"
@@ -164,6 +165,7 @@ int RunGenerate(TCliContext& ctx) {
   TGenerationRun run(*model, &pane);
   run.Options = std::move(options);
   // Script templates run through the scripting host; their log goes to stderr.
+  TScriptExportImage exportImage(*global);
   TTemplateScriptRunner scripts(&global->ScriptLanguages());
   scripts.Log.OnWriteLine = [&ctx](const std::string& text) {
     ctx.Err << "veltrand-cli: script: " << text << "\n";

@@ -11,6 +11,7 @@
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommon.h"
+#include "cli/ScriptExportImage.h"
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
@@ -136,6 +137,7 @@ int RunRunScript(TCliContext& ctx) {
   const std::string text = ReadScriptFile(scriptFile);
   auto global = OpenGlobal(ctx.Common);
   auto model = OpenModelFile(*global, modelFile, false);
+  TScriptExportImage exportImage(*global);
 
   SetTimeLimit(ctx);
   int status = kExitOk;
@@ -160,6 +162,7 @@ int RunRunTemplate(TCliContext& ctx) {
                             &global->Definitions().SystemTemplates);
   TTemplate* script = FindRunTemplate(sources, name, global->Config().DefaultLanguage());
   if (!script) throw EFailure("no script template \"" + name + "\" in the model or its definition");
+  TScriptExportImage exportImage(*global);
   TStdoutLog out(ctx.Out);
   return Outcome(
       RunTemplateProcedure(*script, procedure, model.get(), out.Log, &global->ScriptLanguages()),
@@ -181,6 +184,7 @@ int RunVerify(TCliContext& ctx) {
   TTemplate* script = FindRunTemplate(sources, name, global->Config().DefaultLanguage());
   if (!script) throw EFailure("no script template \"" + name + "\" in the model or its definition");
 
+  TScriptExportImage exportImage(*global);
   TVerify verify(*model);
   verify.TakeOptions(*model);
   verify.ShowWarnings = ctx.Options.Has("--warnings");

@@ -9,6 +9,7 @@
 #include "gen/TemplateSource.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
+#include "script/ObjectStore.h"
 #include "script/ScriptingError.h"
 
 // ---- TScriptEngine ------------------------------------------------------------------
@@ -30,6 +31,7 @@ TScriptEngine::TScriptEngine(std::string language) : m_Language(std::move(langua
 
 TScriptEngine::~TScriptEngine() {
   if (m_Engine) m_Engine->Close();
+  ForgetObject(this);  // a script may have kept "Scripting" in the object store
 }
 
 bool TScriptEngine::Aborted() const {

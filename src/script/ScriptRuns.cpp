@@ -10,8 +10,8 @@
 #include "gen/Verify.h"
 #include "script/Console.h"
 #include "script/MsScriptEngine.h"
+#include "script/ScriptObjects.h"
 #include "script/ScriptingError.h"
-#include "script/Translator.h"
 
 std::string ScriptLanguageOfFile(const std::string& fileName) {
   const std::string extension = std::filesystem::path(fileName).extension().string();
@@ -25,7 +25,7 @@ namespace {
 // Runs text in an engine the caller has set up; the run's named objects are registered
 // here after the caller's.
 TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::string& text,
-                         const std::string& procedure, TConsole& log) {
+                         const std::string& procedure, TConsole& log, TScriptRunObjects& objects) {
   TScriptRunResult run;
   if (!engine.Initialized()) return run;
   run.Started = true;
@@ -38,6 +38,8 @@ TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::strin
   if (model) engine.AddNamedItem("Model", model, false);
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
+  objects.Register(engine);
+  objects.ForgetAtEnd(&log);
   if (engine.LoadScript(text)) engine.CallProcedure(procedure, run.Result);
   run.Aborted = engine.Aborted();
   return run;
@@ -53,8 +55,9 @@ std::string LanguageName(const TListScriptLang* languages, int number) {
 
 TScriptRunResult RunScriptText(TModel* model, const std::string& language, const std::string& text,
                                const std::string& procedure, TConsole& log) {
+  TScriptRunObjects objects(TScriptRunKind::RunScriptWindow, model);
   TScriptEngine2 engine(language, nullptr, model);
-  return Execute(engine, model, text, procedure, log);
+  return Execute(engine, model, text, procedure, log, objects);
 }
 
 std::vector<const TTemplateList*> ScriptTemplateSources(const TModel* model,
@@ -90,12 +93,12 @@ TTemplate* FindRunTemplate(const std::vector<const TTemplateList*>& sources,
 
 TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
                                          TConsole& log, const TListScriptLang* languages) {
+  TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
+  objects.Translator.CurrentLng = script.LanguageWin;
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
   engine.AddNamedItem("Verify", &verify, false);
-  TKVAO_Translator translator;
-  engine.AddNamedItem("Translator", &translator, false);
   TScriptRunResult run;
   if (!engine.Initialized()) return run;
   run.Started = true;
@@ -108,6 +111,9 @@ TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVeri
   engine.AddNamedItem("Model", &model, false);
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
+  objects.Register(engine);
+  objects.ForgetAtEnd(&log);
+  objects.ForgetAtEnd(&verify);
   if (engine.LoadScript(engine.ScriptText()) && !run.Failed) {
     if (engine.GetDispID("DefineVariables") != -1)
       engine.CallProcedure("DefineVariables", run.Result);
@@ -141,10 +147,11 @@ bool PreGenerationCheck(TModel& model, std::vector<std::string>& messages,
 TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& procedure,
                                       TModel* model, TConsole& log,
                                       const TListScriptLang* languages) {
+  TScriptRunObjects objects(TScriptRunKind::MenuCommand, model);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
-  return Execute(engine, model, engine.ScriptText(), procedure, log);
+  return Execute(engine, model, engine.ScriptText(), procedure, log, objects);
 }
 
 std::vector<std::pair<std::string, TScriptRunResult>> RunStartupEvents(

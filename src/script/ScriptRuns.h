@@ -34,7 +34,8 @@ struct TScriptRunResult {
 // ".js" JScript, ".vbs" VBScript (letter case ignored); empty for any other extension.
 std::string ScriptLanguageOfFile(const std::string& fileName);
 
-// Runs the text with "Model" (when given), "Log" and "Scripting" registered. A script
+// Runs the text with "Model" (when given), "Log", "Scripting" and the utility objects of
+// the run-script window registered (see ScriptObjects.h). A script
 // error is captured in the result, never shown; a language no engine serves shows the
 // host's message. EScriptingError when the text has no such procedure.
 TScriptRunResult RunScriptText(TModel* model, const std::string& language, const std::string& text,
@@ -54,14 +55,16 @@ TTemplate* FindRunTemplate(const std::vector<const TTemplateList*>& sources,
                            const std::string& name, const std::string& languageWin);
 
 // The template procedure run of menu commands and start-up events: an engine for the
-// template's language with "Template", "Model" (when given), "Log" and "Scripting", the
-// template's text executed with the procedure. Errors as RunScriptText.
+// template's language with "Template", "Model" (when given), "Log", "Scripting" and the
+// utility objects of menu commands, the template's text executed with the procedure. Errors as
+// RunScriptText.
 TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& procedure,
                                       TModel* model, TConsole& log,
                                       const TListScriptLang* languages = nullptr);
 
 // A verification run: an engine for the template's language with "Template", "Verify",
-// "Translator", "Model", "Log" and "Scripting"; the template's text executed, then its procedure
+// "Model", "Log", "Scripting" and the utility objects of the script-run dialogs (the
+// translator's language is the template's); the template's text executed, then its procedure
 // "DefineVariables" when it has one and "Main". Errors as RunScriptText.
 TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
                                          TConsole& log, const TListScriptLang* languages = nullptr);

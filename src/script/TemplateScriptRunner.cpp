@@ -9,6 +9,7 @@
 #include "gen/gener2.h"
 #include "platform/Format.h"
 #include "script/MsScriptEngine.h"
+#include "script/ScriptObjects.h"
 #include "script/ScriptingError.h"
 
 std::string TTemplateScriptRunner::LanguageName(int languageNumber) const {
@@ -23,6 +24,7 @@ bool TTemplateScriptRunner::Supports(const std::string& language) const {
 
 Variant TTemplateScriptRunner::Run(TGenerator& generator, const TScriptRun& run) {
   auto* script = const_cast<TTemplate*>(run.Template);
+  TScriptRunObjects objects(TScriptRunKind::TemplateEngine, &generator.Model());
   TScriptEngine2 engine(run.Language, script, &generator.Model());
   if (!engine.Initialized())
     throw ECalcError(Format(TScriptEngine::kMsgNotSupported, run.Language));
@@ -39,6 +41,8 @@ Variant TTemplateScriptRunner::Run(TGenerator& generator, const TScriptRun& run)
   if (script) engine.AddNamedItem("Template", script, false);
   engine.AddNamedItem("Log", &Log, false);
   engine.AddNamedItem("Scripting", &engine, false);
+  objects.Register(engine);
+  objects.ForgetAtEnd(&Log);
 
   Variant result;
   try {

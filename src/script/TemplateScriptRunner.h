@@ -1,8 +1,9 @@
 #pragma once
 // TTemplateScriptRunner: the scripting host behind the template engine's script macros
 // (SCRIPT, JSCRIPT, SCRIPTLANG, SCRIPTPROC). Each macro call runs its script template in a
-// new TScriptEngine2 with "Model", "Template", "Log" and "Scripting" registered, in the
-// order the template engine registers its objects; the procedure's value, when there is
+// new TScriptEngine2 with "Model", "Template", "Log", "Scripting" and the utility objects
+// of template-engine calls registered (ScriptObjects.h), in the order the template engine
+// registers its objects; the procedure's value, when there is
 // one, is inserted into the generated text.
 //
 //   TTemplateScriptRunner runner(&global.ScriptLanguages());

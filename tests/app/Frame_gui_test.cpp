@@ -2,6 +2,7 @@
 // desktop kept between runs, the single-instance hand-over and the message boxes.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -199,6 +200,35 @@ TEST_F(FrameGui, MessageBoxesShowThePartsButtonsAndReturnTheChoice) {
     EXPECT_EQ(boxes.ShowMessage(TMessageKind::Confirmation, "Line one\r\nline two", c.Buttons),
               c.Expected);
     EXPECT_TRUE(shown.contains("Line one\nline two")) << shown.join("|").toStdString();
+  }
+}
+
+TEST_F(FrameGui, ScriptFiltersBecomeFileDialogFilters) {
+  EXPECT_EQ(
+      "Text (*.txt);;Any file (*.*)",
+      TQtUserInteraction::DialogFilter("Text (*.txt)|*.txt|Any file (*.*)|*.*").toStdString());
+  // A caption without its patterns gets them; several patterns are separated by blanks.
+  EXPECT_EQ("Scripts (*.js *.vbs)",
+            TQtUserInteraction::DialogFilter("Scripts|*.js;*.vbs").toStdString());
+  EXPECT_EQ("", TQtUserInteraction::DialogFilter("").toStdString());
+}
+
+TEST_F(FrameGui, PromptAnswersTheTypedTextOrNoneWhenCancelled) {
+  TQtUserInteraction boxes;
+  for (const bool accept : {true, false}) {
+    QTimer::singleShot(0, [accept] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (!input || !input->isVisible()) continue;
+        input->setTextValue(input->textValue() + "s");
+        accept ? input->accept() : input->reject();
+      }
+    });
+    const std::optional<std::string> typed = boxes.InputText("Title", "Name:", "order");
+    if (accept)
+      EXPECT_EQ(std::optional<std::string>("orders"), typed);
+    else
+      EXPECT_EQ(std::nullopt, typed);
   }
 }
 

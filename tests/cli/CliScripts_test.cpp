@@ -44,6 +44,35 @@ TEST_P(ShippedSummary, OfTheShopExampleMatchesItsGoldenFile) {
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedSummary,
                          ::testing::Values("ModelSummary.js", "ModelSummary.vbs"));
 
+// The utility objects in the command-line tool: the text stream writes a file, the
+// exporter draws the model's diagram, and both languages see them.
+TEST_F(CliScriptTest, ScriptsWriteFilesAndPicturesThroughTheUtilityObjects) {
+  auto r = RunScript("export.js",
+                     "function Main() {\n"
+                     "  TextStream.Writeln(Model.Entities(0).Name);\n"
+                     "  TextStream.ForceDirectories = true;\n"
+                     "  TextStream.SaveToFile('out/names.txt');\n"
+                     "  ExportImage.ImageType = 2;\n"
+                     "  ExportImage.SaveToFile('out/diagram.' + ExportImage.Extension);\n"
+                     "  Log.Writeln(FileExists('out/diagram.png') + ' ' + ApplicationName());\n"
+                     "}\n");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("true Veltrand\n", r.Out);
+  EXPECT_EQ("Customer\r\n", Slurp(Work() / "out" / "names.txt"));
+  EXPECT_EQ("\x89PNG", Slurp(Work() / "out" / "diagram.png").substr(0, 4));
+
+  r = RunScript("refuse.vbs",
+                "Sub Main\n"
+                "  System.ShellExecute \"open\", \"shop.qex; rm shop.qex\", \"\", \"\", 1\n"
+                "End Sub\n");
+  EXPECT_EQ(1, r.ExitCode);
+  EXPECT_NE(
+      std::string::npos,
+      r.Err.find("System.ShellExecute: there is no file or folder \"shop.qex; rm shop.qex\"."))
+      << r.Err;
+  EXPECT_TRUE(fs::exists(Work() / "shop.qex"));
+}
+
 const char* const kRename =
     "function Main() {\n"
     "  Model.ReadOnly = false;\n"

@@ -120,3 +120,24 @@ TEST_F(TemplateScriptRunnerTest, TheUsersStopEndsTheGenerationSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+// Template-engine calls register the utility objects of their column; "ExportImage" only
+// when the program can draw diagrams for scripts.
+TEST_F(TemplateScriptRunnerTest, ScriptMacrosSeeTheUtilityObjectsOfTemplateRuns) {
+  AddScript(
+      tlModel, "Names",
+      "function Main() {\n"
+      "  var names = ['TextStream', 'Variables', 'Translator', 'SysUtils', 'System',\n"
+      "               'InterfaceList', 'Storage', 'MenuManager', 'ObjectLists', 'ExportImage'];\n"
+      "  var s = '';\n"
+      "  for (var i = 0; i < names.length; i++)\n"
+      "    s += eval('typeof ' + names[i]) == 'undefined' ? '0' : '1';\n"
+      "  return s + ' ' + TxtToHtml('<');\n"
+      "}\n");
+  EXPECT_EQ("1111110100 &lt;", Expand("JSCRIPT(Names)"));
+  EXPECT_TRUE(Ui.Messages.empty());
+}
+
+}  // namespace

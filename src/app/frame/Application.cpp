@@ -22,6 +22,7 @@
 #include "diagram/ErdContext.h"
 #include "diagram/qt/QtPictureWriter.h"
 #include "platform/Format.h"
+#include "platform/UserDialogs.h"
 #include "platform/UserInteraction.h"
 #include "platform/VeltrandError.h"
 
@@ -101,8 +102,12 @@ int RunDesktop(int argc, char** argv) {
 
   TQtUserInteraction interaction;
   SetUserInteraction(&interaction);
+  SetUserDialogs(&interaction);
   struct TRestoreInteraction {
-    ~TRestoreInteraction() { SetUserInteraction(nullptr); }
+    ~TRestoreInteraction() {
+      SetUserDialogs(nullptr);
+      SetUserInteraction(nullptr);
+    }
   } restoreInteraction;
 
   TGlobal global;

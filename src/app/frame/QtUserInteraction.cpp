@@ -1,7 +1,11 @@
 #include "app/frame/QtUserInteraction.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace {
 
@@ -83,6 +87,62 @@ TModalResult TQtUserInteraction::ShowMessage(TMessageKind kind, const std::strin
   for (const TButtonMap& b : kButtons)
     if (b.Qt == chosen) return b.Result;
   return TModalResult::None;
+}
+
+QString TQtUserInteraction::DialogFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList entries;
+  // Pairs of caption and patterns; the caption is what the dialog shows, so a caption that
+  // does not name its patterns gets them added.
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString caption = parts[i].trimmed();
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ').trimmed();
+    if (!caption.contains('(')) caption += " (" + patterns + ")";
+    entries << caption;
+  }
+  return entries.join(";;");
+}
+
+namespace {
+
+std::optional<std::string> Chosen(const QString& file) {
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
+// The file dialog with the setup; a name typed without an extension gets the default one.
+std::optional<std::string> RunFileDialog(QWidget* parent, const TFileDialogSetup& setup,
+                                         bool save) {
+  QFileDialog dialog(parent, QString(), QString::fromStdString(setup.InitialDir),
+                     TQtUserInteraction::DialogFilter(setup.Filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!setup.DefaultExt.empty())
+    dialog.setDefaultSuffix(
+        QString::fromStdString(setup.DefaultExt).remove(0, setup.DefaultExt[0] == '.' ? 1 : 0));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().first());
+}
+
+}  // namespace
+
+std::optional<std::string> TQtUserInteraction::ChooseFileToOpen(const TFileDialogSetup& setup) {
+  return RunFileDialog(m_Parent.data(), setup, false);
+}
+
+std::optional<std::string> TQtUserInteraction::ChooseFileToSave(const TFileDialogSetup& setup) {
+  return RunFileDialog(m_Parent.data(), setup, true);
+}
+
+std::optional<std::string> TQtUserInteraction::InputText(const std::string& caption,
+                                                         const std::string& prompt,
+                                                         const std::string& initial) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(m_Parent.data(), QString::fromStdString(caption),
+                                             QString::fromStdString(prompt), QLineEdit::Normal,
+                                             QString::fromStdString(initial), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
 }
 
 void TQtUserInteraction::ProcessPendingInput() {
