@@ -339,7 +339,9 @@ Value CSngF(Args& a) {
 }
 Value CCurF(Args& a) {
   Count(a, 1, 1);
-  return Value::Num(VType::Currency, std::nearbyint(ToDouble(NotNull(a)) * 10000.0) / 10000.0);
+  const Value& v = NotNull(a);
+  if (v.Type == VType::Currency) return v;
+  return CurrencyOf(ToDouble(v));
 }
 Value CBoolF(Args& a) {
   Count(a, 1, 1);
@@ -383,6 +385,7 @@ Value Rounding(Args& a, double (*fn)(double)) {
     if (v.Type == VType::Empty) return Value::Integer(0);
     return Value::Double(d);
   }
+  if (v.Type == VType::Currency) return CurrencyOf(d);  // whole numbers: exact in a double
   return Value::Num(v.Type, d);
 }
 Value IntF(Args& a) {
@@ -397,6 +400,19 @@ Value RoundF(Args& a) {
   const std::int32_t places = a.size() > 1 ? Long(a, 1) : 0;
   if (places < 0) throw RuntimeError(kErrInvalidCall);
   const Value& v = Arg(a, 0);
+  if (v.Type == VType::Currency) {
+    if (places >= 4) return v;
+    std::int64_t step = 1;
+    for (int i = places; i < 4; ++i) step *= 10;
+    // Half to even on the scaled integer: no rounding error of a double on the way.
+    std::int64_t q = v.Cy / step;
+    const std::int64_t rest = v.Cy % step;
+    const std::int64_t twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > step || (twice == step && q % 2 != 0)) q += v.Cy < 0 ? -1 : 1;
+    std::int64_t rounded = 0;
+    if (__builtin_mul_overflow(q, step, &rounded)) throw RuntimeError(kErrOverflow);
+    return Value::Currency(rounded);
+  }
   const double scale = std::pow(10.0, places);
   const double d = std::nearbyint(ToDouble(v) * scale) / scale;
   if (v.Type == VType::Integer || v.Type == VType::Long || v.Type == VType::Byte) return v;
