@@ -401,6 +401,18 @@ TEST(VBScriptLimits, DeepNestingIsRefused) {
   }
 }
 
+// Releasing the head of a long chain of instances frees them all without deep recursion.
+TEST(VBScriptLimits, ALongChainOfInstancesIsReleased) {
+  for (const char* terminate : {"", " Sub Class_Terminate: n = n + 1: End Sub\n"}) {
+    Interpreter interpreter({});
+    interpreter.Run(std::string("Dim n\nClass C\n Public Nxt\n") + terminate +
+                    "End Class\nSet h = Nothing\nFor i = 1 To 200000\n"
+                    " Set c = New C: Set c.Nxt = h: Set h = c\n"
+                    "Next\nSet c = Nothing\nSet h = Nothing\nr = n");
+    EXPECT_EQ(*terminate ? 200000.0 : 0.0, vbs::ToDouble(interpreter.GetGlobal("r")));
+  }
+}
+
 TEST(VBScriptLimits, RunawayStringsAndArraysFailCleanly) {
   struct TCase {
     const char* Script;

@@ -72,6 +72,8 @@ struct Runtime {
 namespace {
 
 // Releases an instance: one with a Class_Terminate waits for its interpreter to run it.
+// Others are deleted in a loop, not by recursion: a chain of a million instances, each
+// holding the next, must not exhaust the stack when its head goes.
 struct InstanceRelease {
   std::weak_ptr<Runtime> Owner;
   void operator()(Instance* instance) const {
@@ -81,7 +83,17 @@ struct InstanceRelease {
         return;
       }
     }
-    delete instance;
+    thread_local std::vector<Instance*> doomed;
+    thread_local bool deleting = false;
+    doomed.push_back(instance);
+    if (deleting) return;
+    deleting = true;
+    while (!doomed.empty()) {
+      Instance* next = doomed.back();
+      doomed.pop_back();
+      delete next;
+    }
+    deleting = false;
   }
 };
 
