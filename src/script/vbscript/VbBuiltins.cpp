@@ -337,10 +337,56 @@ Value CSngF(Args& a) {
   if (std::fabs(d) > std::numeric_limits<float>::max()) throw RuntimeError(kErrOverflow);
   return Value::Num(VType::Single, static_cast<float>(d));
 }
+// A plain decimal text ("-12.34567") as Currency, digit by digit: a double would lose the
+// last digits of the largest values. False for any other text.
+bool ExactCurrency(const std::string& text, Value& out) {
+  const std::string t = Trim(text);
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  // Ten-thousandths, with the digits past them folded into a rounding direction.
+  std::uint64_t scaled = 0;
+  int places = -1, digits = 0;
+  int beyond = 0;  // 0 none, 1 below a half, 2 exactly a half, 3 above
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && places < 0) {
+      places = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++digits;
+    if (places >= 4) {
+      if (places == 4)
+        beyond = c > '5' ? 3 : c == '5' ? 2 : c > '0' ? 1 : 0;
+      else if (c != '0' && beyond != 3)
+        beyond = beyond == 2 ? 3 : beyond == 0 ? 1 : beyond;
+      ++places;
+      continue;
+    }
+    if (scaled > (std::uint64_t{1} << 63) / 10) throw RuntimeError(kErrOverflow);
+    scaled = scaled * 10 + static_cast<std::uint64_t>(c - '0');
+    if (places >= 0) ++places;
+  }
+  if (digits == 0) return false;
+  for (int p = places < 0 ? 0 : places; p < 4; ++p) {
+    if (scaled > (std::uint64_t{1} << 63) / 10) throw RuntimeError(kErrOverflow);
+    scaled *= 10;
+  }
+  if (beyond == 3 || (beyond == 2 && scaled % 2 != 0)) ++scaled;
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (scaled > limit) throw RuntimeError(kErrOverflow);
+  out = Value::Currency(negative ? static_cast<std::int64_t>(0 - scaled)
+                                 : static_cast<std::int64_t>(scaled));
+  return true;
+}
+
 Value CCurF(Args& a) {
   Count(a, 1, 1);
   const Value& v = NotNull(a);
   if (v.Type == VType::Currency) return v;
+  Value exact;
+  if (v.Type == VType::String && ExactCurrency(v.Str, exact)) return exact;
   return CurrencyOf(ToDouble(v));
 }
 Value CBoolF(Args& a) {
