@@ -261,6 +261,18 @@ std::string CurrencyText(std::int64_t scaled) {
 
 double ToDouble(const Value& value) {
   const Value& v = Deref(value);
+  switch (v.Type) {  // the common numbers without a converted copy
+    case VType::Integer:
+    case VType::Long:
+    case VType::Byte:
+      return v.Int;
+    case VType::Single:
+    case VType::Double:
+    case VType::Currency:
+      return v.Real;
+    default:
+      break;
+  }
   if (v.Type == VType::Null) throw RuntimeError(kErrInvalidNull);
   const Value n = Numeric(v);
   switch (n.Type) {
@@ -405,9 +417,61 @@ Value UnaryOp(Op op, const Value& value) {
   }
 }
 
+namespace {
+
+// Arithmetic and comparisons of two Integer or Long operands, as the general rules below
+// give them, without converted copies: loops over counters spend their time here.
+bool IntegerOp(Op op, std::int32_t x, std::int32_t y, int rank, Value& out) {
+  switch (op) {
+    case Op::Add:
+      out = FitInteger(static_cast<double>(std::int64_t{x} + y), rank);
+      return true;
+    case Op::Sub:
+      out = FitInteger(static_cast<double>(std::int64_t{x} - y), rank);
+      return true;
+    case Op::Mul:
+      out = FitInteger(static_cast<double>(std::int64_t{x} * y), rank);
+      return true;
+    case Op::IntDiv:
+    case Op::Mod:
+      if (y == 0) throw RuntimeError(kErrDivByZero);
+      out = FitInteger(
+          static_cast<double>(op == Op::IntDiv ? std::int64_t{x} / y : std::int64_t{x} % y), rank);
+      return true;
+    case Op::Eq:
+      out = Value::Boolean(x == y);
+      return true;
+    case Op::Ne:
+      out = Value::Boolean(x != y);
+      return true;
+    case Op::Lt:
+      out = Value::Boolean(x < y);
+      return true;
+    case Op::Gt:
+      out = Value::Boolean(x > y);
+      return true;
+    case Op::Le:
+      out = Value::Boolean(x <= y);
+      return true;
+    case Op::Ge:
+      out = Value::Boolean(x >= y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Value BinaryOp(Op op, const Value& lv, const Value& rv) {
   const Value& l = Deref(lv);
   const Value& r = Deref(rv);
+  if ((l.Type == VType::Integer || l.Type == VType::Long) &&
+      (r.Type == VType::Integer || r.Type == VType::Long)) {
+    Value out;
+    if (IntegerOp(op, l.Int, r.Int, l.Type == VType::Long || r.Type == VType::Long ? 3 : 2, out))
+      return out;
+  }
   switch (op) {
     case Op::Concat: {
       if (l.Type == VType::Null && r.Type == VType::Null) return Value::Null();
