@@ -241,7 +241,7 @@ struct Interpreter::Impl {
   // The storage a name is assigned to; made when the script may make it.
   Value& Storage(const Expr& e) {
     if (Value* v = FindVariable(e)) {
-      if (Consts.count(e.Name) && !Current->Proc) throw RuntimeError(kErrIllegalAssign);
+      if (!Current->Proc && Consts.count(e.Name)) throw RuntimeError(kErrIllegalAssign);
       return *v;
     }
     if (OptionExplicit)

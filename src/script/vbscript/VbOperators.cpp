@@ -417,60 +417,41 @@ Value UnaryOp(Op op, const Value& value) {
   }
 }
 
-namespace {
-
-// Arithmetic and comparisons of two Integer or Long operands, as the general rules below
-// give them, without converted copies: loops over counters spend their time here.
-bool IntegerOp(Op op, std::int32_t x, std::int32_t y, int rank, Value& out) {
-  switch (op) {
-    case Op::Add:
-      out = FitInteger(static_cast<double>(std::int64_t{x} + y), rank);
-      return true;
-    case Op::Sub:
-      out = FitInteger(static_cast<double>(std::int64_t{x} - y), rank);
-      return true;
-    case Op::Mul:
-      out = FitInteger(static_cast<double>(std::int64_t{x} * y), rank);
-      return true;
-    case Op::IntDiv:
-    case Op::Mod:
-      if (y == 0) throw RuntimeError(kErrDivByZero);
-      out = FitInteger(
-          static_cast<double>(op == Op::IntDiv ? std::int64_t{x} / y : std::int64_t{x} % y), rank);
-      return true;
-    case Op::Eq:
-      out = Value::Boolean(x == y);
-      return true;
-    case Op::Ne:
-      out = Value::Boolean(x != y);
-      return true;
-    case Op::Lt:
-      out = Value::Boolean(x < y);
-      return true;
-    case Op::Gt:
-      out = Value::Boolean(x > y);
-      return true;
-    case Op::Le:
-      out = Value::Boolean(x <= y);
-      return true;
-    case Op::Ge:
-      out = Value::Boolean(x >= y);
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 Value BinaryOp(Op op, const Value& lv, const Value& rv) {
   const Value& l = Deref(lv);
   const Value& r = Deref(rv);
+  // Integer and Long operands, as the general rules below treat them, without converted
+  // copies: loops over counters spend their time here.
   if ((l.Type == VType::Integer || l.Type == VType::Long) &&
       (r.Type == VType::Integer || r.Type == VType::Long)) {
-    Value out;
-    if (IntegerOp(op, l.Int, r.Int, l.Type == VType::Long || r.Type == VType::Long ? 3 : 2, out))
-      return out;
+    const std::int64_t x = l.Int, y = r.Int;
+    const int rank = l.Type == VType::Long || r.Type == VType::Long ? 3 : 2;
+    switch (op) {
+      case Op::Add:
+        return FitInteger(static_cast<double>(x + y), rank);
+      case Op::Sub:
+        return FitInteger(static_cast<double>(x - y), rank);
+      case Op::Mul:
+        return FitInteger(static_cast<double>(x * y), rank);
+      case Op::IntDiv:
+      case Op::Mod:
+        if (y == 0) throw RuntimeError(kErrDivByZero);
+        return FitInteger(static_cast<double>(op == Op::IntDiv ? x / y : x % y), rank);
+      case Op::Eq:
+        return Value::Boolean(x == y);
+      case Op::Ne:
+        return Value::Boolean(x != y);
+      case Op::Lt:
+        return Value::Boolean(x < y);
+      case Op::Gt:
+        return Value::Boolean(x > y);
+      case Op::Le:
+        return Value::Boolean(x <= y);
+      case Op::Ge:
+        return Value::Boolean(x >= y);
+      default:
+        break;
+    }
   }
   switch (op) {
     case Op::Concat: {
