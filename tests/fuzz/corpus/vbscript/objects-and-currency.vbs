@@ -20,6 +20,6 @@ Do Until p Is Nothing
   Set p = p.Nxt
 Loop
 Set head = Nothing: Set n = Nothing: Set p = Nothing
-x = &HFFFF& + &H7F% + 1& + 2# + 3! + CCur("922337203685477.5807") - 1@
+x = CCur("922337203685477.5807") - &HFFFF& - 1@ + &H7F% + 1& + 2# + 3!
 y = Round(total, 2) & " " & Int(-total) & " " & Fix(total / 3) & " " & (total = 56.2495@)
 For Each v In Array(1%, 2&, 3!, 4#, 5@): s = s & TypeName(v) & VarType(v): Next
