@@ -3,9 +3,12 @@
 // ByRef arguments, errors with the host's messages and places, and the user's stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/Attribute.h"
+#include "core/ModelEntities.h"
 #include "core/model.h"
 #include "script/MsScriptEngine.h"
 #include "script/ScriptProbe.h"
@@ -137,6 +140,86 @@ TEST_F(VBScriptTest, RecursionWithoutEndStopsWhenTheUserAsks) {
   Run("Sub Main\n  Probe.RequestStop\n  F\nEnd Sub\nSub F\n  F\nEnd Sub");
   EXPECT_TRUE(engine.Aborted());
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VBScriptTest, ForEachWalksAListOfTheObjectModel) {
+  const char* script =
+      "Function Main\n  For Each e In Model.Entities\n    s = s & e.Name & \":\"\n"
+      "    For Each a In e.Attributes: s = s & a.Name & \" \": Next\n  Next\n"
+      "  Main = \"[\" & s & \"]\"\nEnd Function";
+  engine.AddNamedItem("Model", &model, false);
+  EXPECT_EQ("[]", Run(script).AsString());
+  TEntity* customer = AddEntity(model);
+  customer->Name = "Customer";
+  AddAttributeFor(model, *customer)->Name = "Id";
+  AddAttributeFor(model, *customer)->Name = "Name";
+  AddEntity(model)->Name = "Order";
+  EXPECT_EQ("[Customer:Id Name Order:]", Run(script).AsString());
+  EXPECT_EQ(std::vector<std::string>{}, errors);
+}
+
+// An instance of a script class given to the host is an automation object that calls back
+// into the script: members by name in any letter case, the instance itself when it returns.
+TEST_F(VBScriptTest, AScriptObjectLentToTheHostCallsBackIntoTheScript) {
+  ASSERT_TRUE(engine.LoadScript(
+      "Class Counter\n  Public Step\n  Private m_N\n"
+      "  Public Property Get N: N = m_N: End Property\n"
+      "  Public Sub Add(k): m_N = m_N + k * Step: End Sub\n"
+      "  Public Function Fail: Err.Raise 1001, \"Counter\", \"no way\": End Function\n"
+      "End Class\n"
+      "Set c = New Counter: c.Step = 2\nProbe.Take c\n"));
+  ASSERT_EQ(1u, probe.Taken.size());
+  ASSERT_EQ(VT_DISPATCH, probe.Taken[0].Type());
+  IDispatch* counter = probe.Taken[0].AsDispatch();
+  ASSERT_NE(nullptr, counter);
+  const auto id = [counter](const char* name) {
+    std::vector<DISPID> ids;
+    counter->GetIDsOfNames({name}, ids);
+    return ids.at(0);
+  };
+  EXPECT_EQ(-1, id("NoSuchMember"));
+  EXPECT_EQ(-1, id("m_N"));  // private
+  EXPECT_EQ(id("ADD"), id("add"));
+  DispParams add = MakeArgs({Variant::Int(5)});
+  EXPECT_EQ(S_OK, counter->Invoke(id("aDD"), DISPATCH_METHOD, add, nullptr, nullptr));
+  DispParams put = MakeArgs({Variant::Int(10)});
+  EXPECT_EQ(S_OK, counter->Invoke(id("step"), DISPATCH_PROPERTYPUT, put, nullptr, nullptr));
+  DispParams none;
+  Variant n;
+  EXPECT_EQ(S_OK, counter->Invoke(id("n"), DISPATCH_PROPERTYGET, none, &n, nullptr));
+  EXPECT_EQ(10, n.AsInt());
+  ExcepInfo excep;
+  EXPECT_EQ(DISP_E_EXCEPTION, counter->Invoke(id("Fail"), DISPATCH_METHOD, none, &n, &excep));
+  EXPECT_EQ("no way", excep.Description);
+  EXPECT_EQ(1001, excep.Scode);
+
+  // The host stores it and gives it back: the script sees its own object, and a host call
+  // that fails inside it is the script's error.
+  probe.Prepared = {probe.Taken[0]};
+  EXPECT_EQ("True 10 1001",
+            Run("Function Main\n  Set back = Probe.Give(0)\n  On Error Resume Next\n"
+                "  back.Fail\n  Main = (back Is c) & \" \" & back.N & \" \" & Err.Number\n"
+                "End Function")
+                .AsString());
+  EXPECT_EQ(std::vector<std::string>{}, errors);
+}
+
+TEST_F(VBScriptTest, ClassTerminateRunsForWhatIsLeftWhenTheScriptEnds) {
+  {
+    TScriptEngine2 local{"VBScript", nullptr, &model};
+    local.AddNamedItem("Probe", &probe, false);
+    ASSERT_TRUE(local.LoadScript(
+        "Class C\n  Public Tag\n  Sub Class_Terminate: Probe.Take Tag: End Sub\nEnd Class\n"
+        "Set a = New C: a.Tag = \"a\"\nSet b = New C: b.Tag = \"b\"\nSet a = Nothing\n"
+        "Set lent = New C: lent.Tag = \"lent\": Probe.Take lent"));
+    ASSERT_EQ(2u, probe.Taken.size());
+    EXPECT_EQ("a", probe.Taken[0].AsString());
+    probe.Taken.clear();
+  }
+  ASSERT_EQ(2u, probe.Taken.size());
+  std::vector<std::string> tags{probe.Taken[0].AsString(), probe.Taken[1].AsString()};
+  std::sort(tags.begin(), tags.end());
+  EXPECT_EQ((std::vector<std::string>{"b", "lent"}), tags);
 }
 
 TEST_F(VBScriptTest, MsgBoxGoesThroughTheUserInteraction) {

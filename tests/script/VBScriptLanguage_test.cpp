@@ -57,6 +57,51 @@ INSTANTIATE_TEST_SUITE_P(
         TExprCase{"False Imp False", "Boolean:True"}, TExprCase{"&HFF", "Integer:255"},
         TExprCase{"&HFFFF", "Integer:-1"}, TExprCase{"&H10000", "Long:65536"}));
 
+// A type character after a literal gives its subtype; after a decimal number a '&' with an
+// operand behind it still joins.
+INSTANTIATE_TEST_SUITE_P(
+    TypeCharacters, Expressions,
+    ::testing::Values(TExprCase{"1&", "Long:1"}, TExprCase{"1%", "Integer:1"},
+                      TExprCase{"1#", "Double:1"}, TExprCase{"1.5!", "Single:1.5"},
+                      TExprCase{"1@", "Currency:1"}, TExprCase{"2.5@ * 2", "Currency:5"},
+                      TExprCase{"40000&", "Long:40000"}, TExprCase{"1E3&", "Long:1000"},
+                      TExprCase{"1& + 1", "Long:2"}, TExprCase{"-2147483647&", "Long:-2147483647"},
+                      TExprCase{"922337203685477.5807@", "Currency:922337203685477.5807"},
+                      TExprCase{"&HFF&", "Long:255"}, TExprCase{"&HFFFF&", "Long:65535"},
+                      TExprCase{"&HFFFFFFFF&", "Long:-1"}, TExprCase{"&HFFFF%", "Integer:-1"},
+                      TExprCase{"&O17&", "Long:15"}, TExprCase{"1&\"a\"", "String:1a"},
+                      TExprCase{"1& \"a\"", "String:1a"}, TExprCase{"1& & 2", "String:12"},
+                      TExprCase{"1&(2)", "String:12"}));
+
+// Currency is a 64-bit integer of ten-thousandths: sums and products stay exact.
+INSTANTIATE_TEST_SUITE_P(
+    Currency, Expressions,
+    ::testing::Values(
+        TExprCase{"CCur(0.1) + CCur(0.2) = CCur(0.3)", "Boolean:True"},
+        TExprCase{"CCur(0.1) * 3", "Currency:0.3"}, TExprCase{"CCur(1.5) * 2", "Currency:3"},
+        TExprCase{"CCur(1.25) * CCur(1.25)", "Currency:1.5625"},
+        TExprCase{"CCur(0.0001) * CCur(0.5)", "Currency:0"},
+        TExprCase{"CCur(0.0003) * CCur(0.5)", "Currency:0.0002"},
+        TExprCase{"CCur(123456789012.3456) * 10", "Currency:1234567890123.456"},
+        TExprCase{"CCur(1) / 4", "Double:0.25"}, TExprCase{"CCur(10) \\ 3", "Long:3"},
+        TExprCase{"CCur(1) + 1.5", "Currency:2.5"}, TExprCase{"-CCur(1.25)", "Currency:-1.25"},
+        TExprCase{"CCur(\"-0.0001\")", "Currency:-0.0001"},
+        TExprCase{"CCur(\"922337203685477.5807\")", "Currency:922337203685477.5807"},
+        TExprCase{"CCur(\"-922337203685477.5808\")", "Currency:-922337203685477.5808"},
+        TExprCase{"CCur(\" 1.00005 \")", "Currency:1"},
+        TExprCase{"CCur(\"1.00015\")", "Currency:1.0002"},
+        TExprCase{"CCur(\"1.000050001\")", "Currency:1.0001"},
+        TExprCase{"CCur(\"1E3\")", "Currency:1000"}, TExprCase{"CStr(CCur(3))", "String:3"},
+        TExprCase{"CCur(2) = 2", "Boolean:True"},
+        TExprCase{"CCur(0.0001) > CCur(0)", "Boolean:True"},
+        TExprCase{"Round(CCur(2.5))", "Currency:2"}, TExprCase{"Round(CCur(3.5))", "Currency:4"},
+        TExprCase{"Round(CCur(1.2345), 3)", "Currency:1.234"},
+        TExprCase{"Round(CCur(1.2355), 3)", "Currency:1.236"},
+        TExprCase{"Int(CCur(-2.5))", "Currency:-3"}, TExprCase{"Fix(CCur(-2.5))", "Currency:-2"},
+        TExprCase{"Abs(CCur(-2.5))", "Currency:2.5"}, TExprCase{"VarType(CCur(1))", "Integer:6"},
+        TExprCase{"FormatNumber(CCur(1234.5))", "String:1,234.50"},
+        TExprCase{"CCur(922337203685477) + CCur(0.5807)", "Currency:922337203685477.5807"}));
+
 INSTANTIATE_TEST_SUITE_P(
     NullAndComparisons, Expressions,
     ::testing::Values(
@@ -238,6 +283,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "String:Shape"},
         TScriptCase{"Execute", "Execute \"r = 6 * 7\"", "Integer:42"},
         TScriptCase{"CaseIsIgnored", "DIM Abc\nabc = 2\nR = ABC", "Integer:2"},
+        TScriptCase{"CurrencySumsStayExact",
+                    "For i = 1 To 1000: s = s + CCur(0.01): Next\nr = (s = 10) & \" \" & s",
+                    "String:True 10"},
+        TScriptCase{"ClassTerminateOnSetNothing",
+                    "Dim r\n"
+                    "Class C\n Sub Class_Terminate: r = r & \"t\": End Sub\nEnd Class\n"
+                    "Set o = New C\nSet p = o\nr = \"a\"\nSet o = Nothing\nr = r & \"b\"\n"
+                    "Set p = Nothing\nr = r & \"c\"",
+                    "String:abtc"},
+        TScriptCase{"ClassTerminateAtTheEndOfTheScope",
+                    "Dim r\n"
+                    "Class C\n Sub Class_Terminate: r = r & \"t\": End Sub\nEnd Class\n"
+                    "Sub F\n Dim o\n Set o = New C\n r = r & \"f\"\nEnd Sub\nF\nr = r & \"x\"",
+                    "String:ftx"},
+        TScriptCase{"ClassTerminateOfAReplacedObjectAndOfItsFields",
+                    "Dim r\n"
+                    "Class C\n Public Tag, Other\n Sub Class_Terminate: r = r & Tag: End Sub\n"
+                    "End Class\nSet o = New C: o.Tag = \"1\"\nSet o.Other = New C: o.Other.Tag = "
+                    "\"2\"\nSet o = New C: o.Tag = \"3\"\nr = r & \"-\"",
+                    "String:12-"},
+        TScriptCase{"ClassTerminateOfATemporary",
+                    "Dim r\n"
+                    "Class C\n Sub Class_Terminate: r = r & \"t\": "
+                    "End Sub\nEnd Class\nx = TypeName(New C)\nr = r & x",
+                    "String:tC"},
+        TScriptCase{"AnErrorInClassTerminateIsDropped",
+                    "Dim r\n"
+                    "Class C\n Sub Class_Terminate: r = r & \"t\": x = 1 / 0: r = \"no\": End Sub\n"
+                    "End Class\nSet o = New C\nSet o = Nothing\nr = r & \"b\"",
+                    "String:tb"},
         TScriptCase{"RandomizeRepeats",
                     "Randomize 5\na = Rnd\nRandomize 5\nr = (a = Rnd) And a >= 0 And a < 1",
                     "Boolean:True"}));
@@ -299,7 +374,23 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"x = CreateObject(\"Other.Thing\")", 429,
                    "ActiveX component can't create object: 'Other.Thing'", 0, 0},
         TErrorCase{"Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)", 28, "Out of stack space",
-                   1, 1}));
+                   1, 1},
+        TErrorCase{"x = CCur(922337203685477) + 1", 6, "Overflow", 0, 0},
+        TErrorCase{"x = CCur(1E+15)", 6, "Overflow", 0, 0},
+        TErrorCase{"x = CCur(\"922337203685477.5808\")", 6, "Overflow", 0, 0},
+        TErrorCase{"x = CCur(\"99999999999999999999999\")", 6, "Overflow", 0, 0},
+        TErrorCase{"x = CCur(\"1.2.3\")", 13, "Type mismatch", 0, 0},
+        TErrorCase{"x = CCur(922337203685477) * CCur(2)", 6, "Overflow", 0, 0}));
+
+INSTANTIATE_TEST_SUITE_P(TypeCharacters, Errors,
+                         ::testing::Values(TErrorCase{"x = 1\ny = 40000%", 6, "Overflow", 1, 4},
+                                           TErrorCase{"x = 2147483648&", 6, "Overflow", 0, 4},
+                                           TErrorCase{"x = 1.5&", 1047, "Invalid number", 0, 4},
+                                           TErrorCase{"x = &H10000%", 6, "Overflow", 0, 4},
+                                           TErrorCase{"x = &HFF@", 1047, "Invalid number", 0, 4},
+                                           TErrorCase{"x = 1@a", 1047, "Invalid number", 0, 6},
+                                           TErrorCase{"x = 922337203685478@", 6, "Overflow", 0,
+                                                      4}));
 
 // Nesting and operator chains beyond what scripts write end in an error, not a crash.
 TEST(VBScriptLimits, DeepNestingIsRefused) {
@@ -316,6 +407,18 @@ TEST(VBScriptLimits, DeepNestingIsRefused) {
     } catch (const vbs::VbError& e) {
       EXPECT_EQ("Out of stack space", std::string(e.what()));
     }
+  }
+}
+
+// Releasing the head of a long chain of instances frees them all without deep recursion.
+TEST(VBScriptLimits, ALongChainOfInstancesIsReleased) {
+  for (const char* terminate : {"", " Sub Class_Terminate: n = n + 1: End Sub\n"}) {
+    Interpreter interpreter({});
+    interpreter.Run(std::string("Dim n\nClass C\n Public Nxt\n") + terminate +
+                    "End Class\nSet h = Nothing\nFor i = 1 To 200000\n"
+                    " Set c = New C: Set c.Nxt = h: Set h = c\n"
+                    "Next\nSet c = Nothing\nSet h = Nothing\nr = n");
+    EXPECT_EQ(*terminate ? 200000.0 : 0.0, vbs::ToDouble(interpreter.GetGlobal("r")));
   }
 }
 

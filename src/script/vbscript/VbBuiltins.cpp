@@ -337,9 +337,57 @@ Value CSngF(Args& a) {
   if (std::fabs(d) > std::numeric_limits<float>::max()) throw RuntimeError(kErrOverflow);
   return Value::Num(VType::Single, static_cast<float>(d));
 }
+// A plain decimal text ("-12.34567") as Currency, digit by digit: a double would lose the
+// last digits of the largest values. False for any other text.
+bool ExactCurrency(const std::string& text, Value& out) {
+  const std::string t = Trim(text);
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  // Ten-thousandths, with the digits past them folded into a rounding direction.
+  std::uint64_t scaled = 0;
+  int places = -1, digits = 0;
+  int beyond = 0;  // 0 none, 1 below a half, 2 exactly a half, 3 above
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && places < 0) {
+      places = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++digits;
+    if (places >= 4) {
+      if (places == 4)
+        beyond = c > '5' ? 3 : c == '5' ? 2 : c > '0' ? 1 : 0;
+      else if (c != '0' && beyond != 3)
+        beyond = beyond == 2 ? 3 : beyond == 0 ? 1 : beyond;
+      ++places;
+      continue;
+    }
+    if (scaled > (std::uint64_t{1} << 63) / 10) throw RuntimeError(kErrOverflow);
+    scaled = scaled * 10 + static_cast<std::uint64_t>(c - '0');
+    if (places >= 0) ++places;
+  }
+  if (digits == 0) return false;
+  for (int p = places < 0 ? 0 : places; p < 4; ++p) {
+    if (scaled > (std::uint64_t{1} << 63) / 10) throw RuntimeError(kErrOverflow);
+    scaled *= 10;
+  }
+  if (beyond == 3 || (beyond == 2 && scaled % 2 != 0)) ++scaled;
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (scaled > limit) throw RuntimeError(kErrOverflow);
+  out = Value::Currency(negative ? static_cast<std::int64_t>(0 - scaled)
+                                 : static_cast<std::int64_t>(scaled));
+  return true;
+}
+
 Value CCurF(Args& a) {
   Count(a, 1, 1);
-  return Value::Num(VType::Currency, std::nearbyint(ToDouble(NotNull(a)) * 10000.0) / 10000.0);
+  const Value& v = NotNull(a);
+  if (v.Type == VType::Currency) return v;
+  Value exact;
+  if (v.Type == VType::String && ExactCurrency(v.Str, exact)) return exact;
+  return CurrencyOf(ToDouble(v));
 }
 Value CBoolF(Args& a) {
   Count(a, 1, 1);
@@ -383,6 +431,7 @@ Value Rounding(Args& a, double (*fn)(double)) {
     if (v.Type == VType::Empty) return Value::Integer(0);
     return Value::Double(d);
   }
+  if (v.Type == VType::Currency) return CurrencyOf(d);  // whole numbers: exact in a double
   return Value::Num(v.Type, d);
 }
 Value IntF(Args& a) {
@@ -397,6 +446,19 @@ Value RoundF(Args& a) {
   const std::int32_t places = a.size() > 1 ? Long(a, 1) : 0;
   if (places < 0) throw RuntimeError(kErrInvalidCall);
   const Value& v = Arg(a, 0);
+  if (v.Type == VType::Currency) {
+    if (places >= 4) return v;
+    std::int64_t step = 1;
+    for (int i = places; i < 4; ++i) step *= 10;
+    // Half to even on the scaled integer: no rounding error of a double on the way.
+    std::int64_t q = v.Cy / step;
+    const std::int64_t rest = v.Cy % step;
+    const std::int64_t twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > step || (twice == step && q % 2 != 0)) q += v.Cy < 0 ? -1 : 1;
+    std::int64_t rounded = 0;
+    if (__builtin_mul_overflow(q, step, &rounded)) throw RuntimeError(kErrOverflow);
+    return Value::Currency(rounded);
+  }
   const double scale = std::pow(10.0, places);
   const double d = std::nearbyint(ToDouble(v) * scale) / scale;
   if (v.Type == VType::Integer || v.Type == VType::Long || v.Type == VType::Byte) return v;

@@ -62,6 +62,43 @@ bool SameVariant(const Variant& a, const Variant& b) {
 
 }  // namespace
 
+// What instances know of their interpreter: whether it still runs Class_Terminate, and the
+// instances whose last reference went, waiting for it at the end of the statement.
+struct Runtime {
+  Interpreter::Impl* Owner = nullptr;  // null once the interpreter has ended
+  std::vector<Instance*> Pending;
+};
+
+namespace {
+
+// Releases an instance: one with a Class_Terminate waits for its interpreter to run it.
+// Others are deleted in a loop, not by recursion: a chain of a million instances, each
+// holding the next, must not exhaust the stack when its head goes.
+struct InstanceRelease {
+  std::weak_ptr<Runtime> Owner;
+  void operator()(Instance* instance) const {
+    if (instance->Terminate) {
+      if (auto runtime = Owner.lock(); runtime && runtime->Owner) {
+        runtime->Pending.push_back(instance);
+        return;
+      }
+    }
+    thread_local std::vector<Instance*> doomed;
+    thread_local bool deleting = false;
+    doomed.push_back(instance);
+    if (deleting) return;
+    deleting = true;
+    while (!doomed.empty()) {
+      Instance* next = doomed.back();
+      doomed.pop_back();
+      delete next;
+    }
+    deleting = false;
+  }
+};
+
+}  // namespace
+
 // The Err object: the last error that On Error Resume Next let pass.
 class ErrObject : public IDispatch {
  public:
@@ -125,8 +162,29 @@ class ErrObject : public IDispatch {
   }
 };
 
+// An instance of a script class lent to the host: its members by name in any letter case,
+// called back in the script. It keeps the instance alive while the interpreter runs: the
+// host holds plain pointers and never says when it lets go.
+class InstanceDispatch : public IDispatch {
+ public:
+  InstanceDispatch(Interpreter::Impl& owner, std::shared_ptr<Instance> instance)
+      : m_Owner(owner), Inst(std::move(instance)) {}
+  HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& ids) override;
+  HRESULT Invoke(DISPID id, std::uint16_t flags, DispParams& params, Variant* result,
+                 ExcepInfo* excepInfo) override;
+
+ private:
+  Interpreter::Impl& m_Owner;
+  std::vector<std::string> m_Names;  // DISPID - 1, upper case
+
+ public:
+  const std::shared_ptr<Instance> Inst;
+};
+
 struct Interpreter::Impl {
   THostHooks Hooks;
+  std::shared_ptr<Runtime> Life = std::make_shared<Runtime>();
+  std::unordered_map<const Instance*, std::unique_ptr<InstanceDispatch>> Lent;
   std::vector<std::unique_ptr<TProgram>> Programs;
   std::unordered_map<std::string, std::shared_ptr<Procedure>> Procs;
   std::unordered_map<std::string, std::shared_ptr<ClassDef>> Classes;
@@ -183,7 +241,7 @@ struct Interpreter::Impl {
   // The storage a name is assigned to; made when the script may make it.
   Value& Storage(const Expr& e) {
     if (Value* v = FindVariable(e)) {
-      if (Consts.count(e.Name) && !Current->Proc) throw RuntimeError(kErrIllegalAssign);
+      if (!Current->Proc && Consts.count(e.Name)) throw RuntimeError(kErrIllegalAssign);
       return *v;
     }
     if (OptionExplicit)
@@ -317,6 +375,13 @@ struct Interpreter::Impl {
       --Depth;
       throw VbError(28, "Out of stack space");
     }
+    Value result = CallInFrame(proc, args, me, assigned);
+    if (!Life->Pending.empty()) RunTerminators();
+    return result;
+  }
+
+  Value CallInFrame(const Procedure& proc, std::vector<Value>& args,
+                    const std::shared_ptr<Instance>& me, const Value* assigned) {
     Frame f;
     f.Id = FrameSerial++;
     f.Proc = &proc;
@@ -345,6 +410,58 @@ struct Interpreter::Impl {
     if (proc.Kind == ProcKind::Function || proc.Kind == ProcKind::PropertyGet)
       return Deref(f.Locals[proc.Name]);
     return Value();
+  }
+
+  // Runs Class_Terminate of the instances whose last reference went. An error inside it
+  // goes nowhere: the statement that let the instance go has already completed.
+  // One loop runs them all: a Class_Terminate that lets another instance go adds to it.
+  void RunTerminators(std::size_t limit = SIZE_MAX) {
+    if (Terminating) return;
+    Terminating = true;
+    try {
+      while (!Life->Pending.empty()) {
+        std::shared_ptr<Instance> inst(Life->Pending.back());  // no second Class_Terminate
+        Life->Pending.pop_back();
+        if (limit == 0) continue;
+        --limit;
+        std::vector<Value> none;
+        try {
+          CallProc(*inst->Terminate, none, inst);
+        } catch (VbError&) {
+        }
+      }
+    } catch (...) {
+      Terminating = false;
+      throw;
+    }
+    Terminating = false;
+  }
+  bool Terminating = false;
+
+  // The automation object through which the host reaches an instance.
+  IDispatch* Lend(const std::shared_ptr<Instance>& inst) {
+    auto& bridge = Lent[inst.get()];
+    if (!bridge) bridge = std::make_unique<InstanceDispatch>(*this, inst);
+    return bridge.get();
+  }
+
+  // The end of the script: variables go, so Class_Terminate runs for what they held.
+  void End() {
+    try {
+      {
+        auto globals = std::move(Globals);
+        Globals.clear();
+        auto lent = std::move(Lent);
+        Lent.clear();
+        Top.With.clear();
+      }
+      // A Class_Terminate that makes new instances forever is cut short.
+      RunTerminators(100000);
+    } catch (...) {
+    }
+    Life->Owner = nullptr;
+    for (Instance* left : Life->Pending) delete left;
+    Life->Pending.clear();
   }
 
   const Procedure* ClassMember(const Instance& inst, const std::string& name, ProcKind kind) {
@@ -399,8 +516,11 @@ struct Interpreter::Impl {
   Value NewInstance(const std::string& name) {
     auto it = Classes.find(name);
     if (it == Classes.end()) throw VbError(506, "Class not defined: '" + name + "'");
-    auto inst = std::make_shared<Instance>();
+    std::shared_ptr<Instance> inst(new Instance, InstanceRelease{Life});
     inst->Class = it->second;
+    inst->Owner = Life;
+    for (const auto& m : it->second->Methods)
+      if (m->Name == "CLASS_TERMINATE" && m->Kind == ProcKind::Sub) inst->Terminate = m.get();
     for (const auto& d : it->second->Fields) {
       Value v;
       if (d.HasBounds && !d.Bounds.empty()) {
@@ -736,6 +856,7 @@ struct Interpreter::Impl {
         Err.Description = e.what();
         Err.Source = e.Source.empty() ? Source : e.Source;
       }
+      if (!Life->Pending.empty()) RunTerminators();
     }
     return Flow::Normal;
   }
@@ -966,11 +1087,38 @@ struct Interpreter::Impl {
     return Flow::Normal;
   }
 
+  // The group of For Each written as object.Member. The object model lists items by
+  // position: Entities(i) for i below CountEntities; such a list's items are given in items
+  // and listed is set. Otherwise the member's value.
+  Value MemberGroup(const Expr& member, std::vector<Value>& items, bool& listed) {
+    const Value o = ObjectOf(member.Left.get());
+    std::vector<Value> none;
+    if (o.Inst) return InstanceGet(o.Inst, member.Name, none, false);
+    std::vector<DISPID> ids;
+    if (o.Disp->GetIDsOfNames({"Count" + member.Spelling}, ids) == S_OK && !ids.empty() &&
+        ids[0] != -1) {
+      const std::int32_t count = ToLong(Invoke(o.Disp, ids[0], DISPATCH_PROPERTYGET, none, true));
+      const DISPID item = MemberId(o.Disp, member.Spelling);
+      for (std::int32_t i = 0; i < count; ++i) {
+        std::vector<Value> args{Value::Long(i)};
+        items.push_back(Invoke(o.Disp, item, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, true));
+      }
+      listed = true;
+      return Value();
+    }
+    return Invoke(o.Disp, MemberId(o.Disp, member.Spelling), DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                  none, true);
+  }
+
   Flow ExecForEach(const Stmt& s) {
     const Expr counter = Counter(s);
-    const Value group = Eval(*s.Value);
     std::vector<Value> items;
-    if (group.Type == VType::Array) {
+    bool listed = false;
+    const Value group =
+        s.Value->Kind == ExprKind::Member ? MemberGroup(*s.Value, items, listed) : Eval(*s.Value);
+    if (listed) {
+      // The items are in the list already.
+    } else if (group.Type == VType::Array) {
       items = group.Arr->Items;
     } else if (group.IsObject() && group.Disp) {
       std::vector<Value> none;
@@ -1006,12 +1154,81 @@ struct Interpreter::Impl {
   }
 };
 
+HRESULT InstanceDispatch::GetIDsOfNames(const std::vector<std::string>& names,
+                                        std::vector<DISPID>& ids) {
+  ids.assign(names.size(), -1);
+  if (names.size() != 1) return DISP_E_UNKNOWNNAME;
+  const std::string name = UpperCase(names[0]);
+  bool known = false;
+  for (const auto& f : Inst->Class->Fields)
+    if (f.Name == name && f.Public) known = true;
+  for (const auto& m : Inst->Class->Methods)
+    if (m->Name == name && (m->Public || m->Kind == ProcKind::PropertyGet)) known = true;
+  if (!known) return DISP_E_UNKNOWNNAME;
+  for (std::size_t i = 0; i < m_Names.size(); ++i)
+    if (m_Names[i] == name) ids[0] = static_cast<DISPID>(i + 1);
+  if (ids[0] == -1) {
+    m_Names.push_back(name);
+    ids[0] = static_cast<DISPID>(m_Names.size());
+  }
+  return S_OK;
+}
+
+HRESULT InstanceDispatch::Invoke(DISPID id, std::uint16_t flags, DispParams& params,
+                                 Variant* result, ExcepInfo* excepInfo) {
+  if (id < 0 || id > static_cast<DISPID>(m_Names.size())) return DISP_E_MEMBERNOTFOUND;
+  std::vector<Value> args;
+  for (std::size_t i = params.Args.size(); i-- > 0;)
+    args.push_back(Interpreter::FromVariant(params.Args[i]));
+  try {
+    if (id == 0) {  // the default member
+      if (flags & DISPATCH_PROPERTYPUT) return DISP_E_MEMBERNOTFOUND;
+      Value o = Value::Nothing();
+      o.Inst = Inst;
+      const Value v = m_Owner.DefaultValue(o);
+      if (result) *result = Interpreter::ToVariant(v);
+      return S_OK;
+    }
+    const std::string& name = m_Names[static_cast<std::size_t>(id - 1)];
+    if (flags & DISPATCH_PROPERTYPUT) {
+      if (args.empty()) throw RuntimeError(kErrWrongArgs);
+      const Value value = args.back();
+      args.pop_back();
+      m_Owner.InstancePut(Inst, name, args, value, value.IsObject());
+      return S_OK;
+    }
+    if (!result) {
+      for (const auto& m : Inst->Class->Methods)
+        if (m->Name == name && m->Kind == ProcKind::Sub && m->Public) {
+          m_Owner.CallProc(*m, args, Inst);
+          return S_OK;
+        }
+    }
+    const bool hasArgs = !args.empty();
+    const Value v = m_Owner.InstanceGet(Inst, name, args, hasArgs);
+    if (result) *result = Interpreter::ToVariant(v);
+    return S_OK;
+  } catch (const VbError& e) {
+    if (excepInfo) {
+      excepInfo->Description = e.what();
+      excepInfo->Source = e.Source;
+      excepInfo->Scode = e.Number;
+    }
+    return DISP_E_EXCEPTION;
+  } catch (const AbortSignal&) {
+    return E_ABORT;
+  }
+}
+
 Interpreter::Interpreter(THostHooks hooks) : m_Impl(std::make_unique<Impl>()) {
   m_Impl->Top.Id = m_Impl->FrameSerial++;
   m_Impl->Hooks = std::move(hooks);
+  m_Impl->Life->Owner = m_Impl.get();
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+  m_Impl->End();
+}
 
 void Interpreter::Run(const std::string& text) {
   try {
@@ -1081,6 +1298,11 @@ Variant Interpreter::ToVariant(const Value& value) {
     case VType::String:
       return Variant::String(v.Str);
     case VType::Object:
+      if (v.Inst) {
+        const auto runtime = v.Inst->Owner.lock();
+        return Variant::Dispatch(runtime && runtime->Owner ? runtime->Owner->Lend(v.Inst)
+                                                           : nullptr);
+      }
       return Variant::Dispatch(v.Disp);
     default:
       return Variant();
@@ -1114,7 +1336,11 @@ Value Interpreter::FromVariant(const Variant& variant) {
       return Value::String(v.AsString());
     case VT_DISPATCH: {
       Value o = Value::Nothing();
-      o.Disp = v.AsDispatch();
+      // An instance lent to the host comes back as itself.
+      if (auto* lent = dynamic_cast<InstanceDispatch*>(v.AsDispatch()))
+        o.Inst = lent->Inst;
+      else
+        o.Disp = v.AsDispatch();
       return o;
     }
     default:

@@ -14,9 +14,15 @@
 
 namespace vbs {
 
+struct Runtime;
+
 struct Instance {
   std::shared_ptr<ClassDef> Class;
   std::unordered_map<std::string, Value> Fields;
+  // The interpreter that made the instance, while it runs: it lends the instance to the host
+  // and runs its Class_Terminate (null when the class has none) once the last reference goes.
+  std::weak_ptr<Runtime> Owner;
+  const Procedure* Terminate = nullptr;
 };
 
 // What the interpreter asks of its host.
@@ -32,6 +38,7 @@ struct THostHooks {
 class Interpreter {
  public:
   explicit Interpreter(THostHooks hooks);
+  // Ends the script: Class_Terminate runs for the instances still referenced.
   ~Interpreter();
 
   // Parses and runs the top-level code; procedures and classes join the earlier ones.
@@ -46,7 +53,8 @@ class Interpreter {
   // The error object's state.
   int ErrNumber() const { return m_ErrNumber; }
 
-  // Conversions shared with the host bridge.
+  // Conversions shared with the host bridge. An instance of a script class crosses as an
+  // automation object that calls back into it while its interpreter runs.
   static Variant ToVariant(const Value& v);
   static Value FromVariant(const Variant& v);
 
@@ -63,6 +71,10 @@ double ToDouble(const Value& v);
 bool ToBool(const Value& v);
 std::int32_t ToLong(const Value& v);
 std::string TypeName(const Value& v);
+// A Currency: d rounded half to even to four places; Overflow outside the type's range.
+Value CurrencyOf(double d);
+// A Currency's text: up to four decimals, no trailing zeros ("1.5", "-0.0001", "3").
+std::string CurrencyText(std::int64_t scaled);
 Value BinaryOp(Op op, const Value& l, const Value& r);
 Value UnaryOp(Op op, const Value& v);
 const Value& Deref(const Value& v);

@@ -156,6 +156,58 @@ std::int32_t ToIntegerOperand(const Value& v) {
   return static_cast<std::int32_t>(d);
 }
 
+constexpr std::int64_t kCurrencyScale = 10000;
+// Holds the product of two Currency values before it is scaled down.
+__extension__ typedef __int128 TWide;
+
+// Divides a Currency product by the scale, rounding half to even; Overflow past the range.
+std::int64_t ScaledDown(TWide product) {
+  TWide q = product / kCurrencyScale;
+  const TWide rest = product % kCurrencyScale;
+  const TWide twice = (rest < 0 ? -rest : rest) * 2;
+  if (twice > kCurrencyScale || (twice == kCurrencyScale && (q & 1) != 0))
+    q += product < 0 ? -1 : 1;
+  if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
+    throw RuntimeError(kErrOverflow);
+  return static_cast<std::int64_t>(q);
+}
+
+// +, - and * with a Currency operand: exact on Currency and integer operands, through Double
+// (rounded back to four places) with a Single or Double one.
+Value CurrencyArithmetic(Op op, const Value& a, const Value& b) {
+  const auto scaled = [](const Value& v, std::int64_t& out) {
+    if (v.Type == VType::Currency) {
+      out = v.Cy;
+      return true;
+    }
+    if (v.Type == VType::Integer || v.Type == VType::Long || v.Type == VType::Byte) {
+      out = static_cast<std::int64_t>(v.Int) * kCurrencyScale;
+      return true;
+    }
+    return false;
+  };
+  std::int64_t x = 0, y = 0;
+  if (!scaled(a, x) || !scaled(b, y)) {
+    const double dx = ToDouble(a), dy = ToDouble(b);
+    return CurrencyOf(op == Op::Add ? dx + dy : op == Op::Sub ? dx - dy : dx * dy);
+  }
+  std::int64_t r = 0;
+  if (op == Op::Mul) {
+    const bool integer = a.Type != VType::Currency || b.Type != VType::Currency;
+    // An integer operand is not scaled: multiply by its plain value.
+    if (integer) {
+      const std::int64_t cy = a.Type == VType::Currency ? x : y;
+      const std::int64_t n = (a.Type == VType::Currency ? y : x) / kCurrencyScale;
+      if (__builtin_mul_overflow(cy, n, &r)) throw RuntimeError(kErrOverflow);
+      return Value::Currency(r);
+    }
+    return Value::Currency(ScaledDown(static_cast<TWide>(x) * y));
+  }
+  if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r))
+    throw RuntimeError(kErrOverflow);
+  return Value::Currency(r);
+}
+
 int CompareValues(const Value& l, const Value& r) {
   // Strings compare as text when both are strings or one is Empty.
   const bool ls = l.Type == VType::String, rs = r.Type == VType::String;
@@ -171,14 +223,56 @@ int CompareValues(const Value& l, const Value& r) {
   if (ls || rs) {
     return ls ? 1 : -1;
   }
+  if (l.Type == VType::Currency && r.Type == VType::Currency)
+    return l.Cy < r.Cy ? -1 : l.Cy > r.Cy ? 1 : 0;
   const double a = ToDouble(l), b = ToDouble(r);
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
 }  // namespace
 
+Value CurrencyOf(double d) {
+  // The whole part and the fraction are scaled apart: the product of a large value and the
+  // scale would lose its last digits in a double.
+  if (!(std::fabs(d) < 1e15)) throw RuntimeError(kErrOverflow);
+  const double whole = std::trunc(d);
+  const auto fraction = static_cast<std::int64_t>(std::nearbyint((d - whole) * kCurrencyScale));
+  std::int64_t scaled = 0;
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(whole), kCurrencyScale, &scaled) ||
+      __builtin_add_overflow(scaled, fraction, &scaled))
+    throw RuntimeError(kErrOverflow);
+  return Value::Currency(scaled);
+}
+
+std::string CurrencyText(std::int64_t scaled) {
+  const bool negative = scaled < 0;
+  // Unsigned: the lowest value has no positive counterpart.
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+  std::string text = (negative ? "-" : "") + std::to_string(magnitude / kCurrencyScale);
+  std::uint64_t fraction = magnitude % kCurrencyScale;
+  if (fraction != 0) {
+    std::string digits = std::to_string(fraction + kCurrencyScale).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return text;
+}
+
 double ToDouble(const Value& value) {
   const Value& v = Deref(value);
+  switch (v.Type) {  // the common numbers without a converted copy
+    case VType::Integer:
+    case VType::Long:
+    case VType::Byte:
+      return v.Int;
+    case VType::Single:
+    case VType::Double:
+    case VType::Currency:
+      return v.Real;
+    default:
+      break;
+  }
   if (v.Type == VType::Null) throw RuntimeError(kErrInvalidNull);
   const Value n = Numeric(v);
   switch (n.Type) {
@@ -252,8 +346,9 @@ std::string ToStr(const Value& value) {
       return FormatReal(std::strtod(buf, nullptr));
     }
     case VType::Double:
-    case VType::Currency:
       return FormatReal(v.Real);
+    case VType::Currency:
+      return CurrencyText(v.Cy);
     case VType::Date:
       return DateText(v.Real);
     case VType::String:
@@ -314,6 +409,9 @@ Value UnaryOp(Op op, const Value& value) {
       return FitInteger(-static_cast<double>(n.Int), 2);
     case VType::Long:
       return FitInteger(-static_cast<double>(n.Int), 3);
+    case VType::Currency:
+      if (n.Cy == std::numeric_limits<std::int64_t>::min()) throw RuntimeError(kErrOverflow);
+      return Value::Currency(-n.Cy);
     default:
       return Value::Num(n.Type, -n.Real);
   }
@@ -322,6 +420,39 @@ Value UnaryOp(Op op, const Value& value) {
 Value BinaryOp(Op op, const Value& lv, const Value& rv) {
   const Value& l = Deref(lv);
   const Value& r = Deref(rv);
+  // Integer and Long operands, as the general rules below treat them, without converted
+  // copies: loops over counters spend their time here.
+  if ((l.Type == VType::Integer || l.Type == VType::Long) &&
+      (r.Type == VType::Integer || r.Type == VType::Long)) {
+    const std::int64_t x = l.Int, y = r.Int;
+    const int rank = l.Type == VType::Long || r.Type == VType::Long ? 3 : 2;
+    switch (op) {
+      case Op::Add:
+        return FitInteger(static_cast<double>(x + y), rank);
+      case Op::Sub:
+        return FitInteger(static_cast<double>(x - y), rank);
+      case Op::Mul:
+        return FitInteger(static_cast<double>(x * y), rank);
+      case Op::IntDiv:
+      case Op::Mod:
+        if (y == 0) throw RuntimeError(kErrDivByZero);
+        return FitInteger(static_cast<double>(op == Op::IntDiv ? x / y : x % y), rank);
+      case Op::Eq:
+        return Value::Boolean(x == y);
+      case Op::Ne:
+        return Value::Boolean(x != y);
+      case Op::Lt:
+        return Value::Boolean(x < y);
+      case Op::Gt:
+        return Value::Boolean(x > y);
+      case Op::Le:
+        return Value::Boolean(x <= y);
+      case Op::Ge:
+        return Value::Boolean(x >= y);
+      default:
+        break;
+    }
+  }
   switch (op) {
     case Op::Concat: {
       if (l.Type == VType::Null && r.Type == VType::Null) return Value::Null();
@@ -446,7 +577,7 @@ Value BinaryOp(Op op, const Value& lv, const Value& rv) {
         return FitInteger(d, a.Type == VType::Byte && b.Type == VType::Byte ? 1 : rank);
       }
       if (a.Type == VType::Currency || b.Type == VType::Currency)
-        return Value::Num(VType::Currency, d);
+        return CurrencyArithmetic(op, a, b);
       if ((a.Type == VType::Single || isInt(a)) && (b.Type == VType::Single || isInt(b)) &&
           std::fabs(d) <= std::numeric_limits<float>::max())
         return Value::Num(VType::Single, static_cast<float>(d));

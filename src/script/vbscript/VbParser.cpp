@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/tools.h"
 #include "script/vbscript/VbSyntax.h"
@@ -75,6 +76,8 @@ std::string CompileMessage(int number) {
       return "Invalid character";
     case kErrOutOfStack:
       return "Out of stack space";
+    case kErrOverflow:
+      return "Overflow";
     default:
       return "Syntax error";
   }
@@ -279,9 +282,55 @@ class Lexer {
       Fail(kErrInvalidNumber, t.Line, t.Column);
     const std::string digits = m_Text.substr(start, m_Pos - start);
     const double d = std::strtod(digits.c_str(), nullptr);
+    if (const char suffix = TypeSuffix(true)) return Suffixed(digits, d, suffix, t);
     if (!real && d <= 32767) return Value::Integer(static_cast<std::int32_t>(d));
     if (!real && d <= 2147483647.0) return Value::Long(static_cast<std::int32_t>(d));
     return Value::Double(d);
+  }
+  // The type character after a number literal, taken from the text; 0 for none. After a
+  // decimal number a '&' with an operand behind it is the concatenation: 1&x, 1& "a".
+  char TypeSuffix(bool decimal) {
+    if (m_Pos >= m_Text.size()) return 0;
+    const char c = m_Text[m_Pos];
+    if (c != '%' && c != '&' && c != '!' && c != '#' && c != '@') return 0;
+    if (c == '&' && decimal) {
+      std::size_t p = m_Pos + 1;
+      while (p < m_Text.size() && (m_Text[p] == ' ' || m_Text[p] == '\t')) ++p;
+      if (p < m_Text.size() && (IsIdentChar(m_Text[p]) || m_Text[p] == '"' || m_Text[p] == '(' ||
+                                m_Text[p] == '.' || m_Text[p] == '#'))
+        return 0;
+    }
+    if (c == '#' && m_Pos + 1 < m_Text.size() &&
+        (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos + 1])) || m_Text[m_Pos + 1] == '#'))
+      return 0;
+    Advance();
+    if (m_Pos < m_Text.size() && IsIdentChar(m_Text[m_Pos]))
+      Fail(kErrInvalidNumber, m_Line, m_Column);
+    return c;
+  }
+  // A decimal literal with its type character: % Integer, & Long, ! Single, # Double,
+  // @ Currency. The integer types take whole numbers only.
+  static Value Suffixed(const std::string& digits, double d, char suffix, const Token& t) {
+    switch (suffix) {
+      case '%':
+      case '&':
+        if (d != std::floor(d)) Fail(kErrInvalidNumber, t.Line, t.Column);
+        if (d > (suffix == '%' ? 32767.0 : 2147483647.0)) Fail(kErrOverflow, t.Line, t.Column);
+        return suffix == '%' ? Value::Integer(static_cast<std::int32_t>(d))
+                             : Value::Long(static_cast<std::int32_t>(d));
+      case '!':
+        if (d > std::numeric_limits<float>::max()) Fail(kErrOverflow, t.Line, t.Column);
+        return Value::Num(VType::Single, static_cast<float>(d));
+      case '@': {
+        // Long double carries the nineteen digits of the largest Currency.
+        const long double scaled =
+            std::nearbyintl(std::strtold(digits.c_str(), nullptr) * 10000.0L);
+        if (scaled >= 9223372036854775808.0L) Fail(kErrOverflow, t.Line, t.Column);
+        return Value::Currency(static_cast<std::int64_t>(scaled));
+      }
+      default:
+        return Value::Double(d);
+    }
   }
   Value ReadRadix(const Token& t) {
     Advance();
@@ -300,8 +349,11 @@ class Lexer {
       ++digits;
       Advance();
     }
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == '&') Advance();
+    const char suffix = TypeSuffix(false);
     if (digits == 0) Fail(kErrSyntax, t.Line, t.Column);
+    if (suffix == '&') return Value::Long(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
+    if (suffix == '%' && n > 0xFFFF) Fail(kErrOverflow, t.Line, t.Column);
+    if (suffix && suffix != '%') Fail(kErrInvalidNumber, t.Line, t.Column);
     if (n <= 0xFFFF) {
       const auto i = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
       return Value::Integer(i);
@@ -517,8 +569,10 @@ class Parser {
         ExpectWord("DIM", kErrExpectedStatement);
       else
         AcceptWord("DIM");
-      do cls->Fields.push_back(DimDeclItem());
-      while (AcceptSymbol(","));
+      do {
+        cls->Fields.push_back(DimDeclItem());
+        cls->Fields.back().Public = isPublic;
+      } while (AcceptSymbol(","));
       EndOfStatement();
     }
     Next();

@@ -99,6 +99,7 @@ struct DimItem {
   std::string Name;
   std::vector<ExprPtr> Bounds;  // empty: a scalar; HasBounds with empty Bounds: a()
   bool HasBounds = false;
+  bool Public = true;  // a class field: Public or Dim, not Private
 };
 
 struct CaseClause {

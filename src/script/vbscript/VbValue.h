@@ -38,6 +38,7 @@ struct Value {
   bool Bool = false;
   std::int32_t Int = 0;  // Integer, Long, Byte, Bool (-1/0)
   double Real = 0;       // Single, Double, Currency, Date
+  std::int64_t Cy = 0;   // Currency: the value times 10 000, exact; Real holds it as a double
   std::string Str;
   IDispatch* Disp = nullptr;
   std::shared_ptr<Instance> Inst;
@@ -74,6 +75,12 @@ struct Value {
   static Value Num(VType t, double d) {
     Value v = Make(t);
     v.Real = d;
+    return v;
+  }
+  static Value Currency(std::int64_t scaled) {
+    Value v = Make(VType::Currency);
+    v.Cy = scaled;
+    v.Real = static_cast<double>(scaled) / 10000.0;
     return v;
   }
   static Value String(std::string s) {
