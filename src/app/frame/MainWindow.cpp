@@ -151,6 +151,8 @@ void TMainWindow::CreateActions() {
           this, &TMainWindow::ShowPrint);
   connect(AddAction("printsetup", "Print &Setup..."), &QAction::triggered, this,
           &TMainWindow::PrinterSetup);
+  connect(AddAction("exportimage", "Export to &Image..."), &QAction::triggered, this,
+          &TMainWindow::ShowExportImage);
   connect(AddAction("options", "&Options..."), &QAction::triggered, this,
           &TMainWindow::ShowOptions);
   connect(AddAction("exit", "E&xit"), &QAction::triggered, this, &QWidget::close);
@@ -295,6 +297,8 @@ void TMainWindow::CreateMenus() {
   file->addSeparator();
   file->addAction(Action("print"));
   file->addAction(Action("printsetup"));
+  file->addSeparator();
+  file->addAction(Action("exportimage"));
   file->addSeparator();
   file->addAction(Action("options"));
   file->addSeparator();
@@ -612,10 +616,10 @@ void TMainWindow::RefreshState() {
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
   for (const char* a :
-       {"save",      "saveas",      "export",   "close",      "print",  "delete",  "selectall",
-        "redraw",    "newsubmodel", "zoomin",   "background", "font",   "zoomout", "physical",
-        "indexes",   "relnames",    "fullrole", "straight",   "shadow", "columns", "highlight",
-        "usertypes", "grid",        "snap",     "aligngrid"})
+       {"save",      "saveas",    "export",      "close",    "print",      "exportimage", "delete",
+        "selectall", "redraw",    "newsubmodel", "zoomin",   "background", "font",        "zoomout",
+        "physical",  "indexes",   "relnames",    "fullrole", "straight",   "shadow",      "columns",
+        "highlight", "usertypes", "grid",        "snap",     "aligngrid"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})

@@ -67,6 +67,7 @@ class TMainWindow : public QMainWindow {
   void ShowOptions();
   void ShowPrint();
   void PrinterSetup();
+  void ShowExportImage();
   void RefreshState();
 
  protected:
