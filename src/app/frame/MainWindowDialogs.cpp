@@ -53,14 +53,14 @@ void TMainWindow::ShowOptions() {
       m_Global.Config().FileDefsAlter(), m_Global.Folders().DataRoot().string());
   const bool userFileChanged = dialog.Apply(m_Global.Config());
   m_Global.Save();
-  // The enabled databases live in the user definitions, which are saved to the file in
-  // use until the restart.
-  if (dialog.ApplyDatabases()) {
-    try {
+  // The enabled databases and the conversion maps live in the user definitions, which
+  // are saved to the file in use until the restart.
+  const bool databasesChanged = dialog.ApplyDatabases();
+  try {
+    if (!dialog.ApplyConversion(m_Global.UserDefinitions(), userFileBefore) && databasesChanged)
       SaveUserDefinitionFile(userFileBefore, m_Global.UserDefinitions());
-    } catch (const std::exception& e) {
-      ShowErrorMessage(e.what());
-    }
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e.what());
   }
   if (userFileChanged)
     UserInteraction().ShowMessage(TMessageKind::Information, TOptionsDialog::kMsgRestart, mbOK);
