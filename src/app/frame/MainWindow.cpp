@@ -28,6 +28,7 @@
 #include "app/designer/DiagramPanel.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/DesktopStore.h"
+#include "app/frame/StopButton.h"
 #include "app/frame/ToolIcons.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
@@ -91,6 +92,8 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   m_StatePanel->setMinimumWidth(200);
   statusBar()->addWidget(m_HintPanel, 1);
   statusBar()->addPermanentWidget(m_StatePanel);
+  m_Stop = new TStopButton(this);
+  statusBar()->addPermanentWidget(m_Stop);
   CreateActions();
   struct TStandardIcon {
     const char* Action;

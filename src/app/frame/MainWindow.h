@@ -21,6 +21,7 @@ class QMenu;
 class QSpinBox;
 class TDesignerWindow;
 class TGlobal;
+class TStopButton;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -55,6 +56,8 @@ class TMainWindow : public QMainWindow {
   QAction* Action(const QString& name) const;
   QComboBox* SubmodelBox() const { return m_SubmodelBox; }
   QSpinBox* ZoomBox() const { return m_ZoomBox; }
+  // The status bar's Stop of long work (TLongWork).
+  TStopButton& Stop() const { return *m_Stop; }
   // The second panel of the status bar.
   QString StateText() const;
   QString StatusText() const;
@@ -88,6 +91,7 @@ class TMainWindow : public QMainWindow {
   QMdiArea* m_Area = nullptr;
   QLabel* m_HintPanel = nullptr;
   QLabel* m_StatePanel = nullptr;
+  TStopButton* m_Stop = nullptr;
   QMenu* m_RecentMenu = nullptr;
   QMenu* m_ToolbarsMenu = nullptr;
   QComboBox* m_SubmodelBox = nullptr;
