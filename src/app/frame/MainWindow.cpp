@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
@@ -270,11 +272,32 @@ void TMainWindow::CreateActions() {
             if (TDesignerWindow* d = ActiveDesigner()) d->SetZoom(d->View().Zoom() - 10);
           });
 
+  // The clipboard commands come with the clipboard; until then they stay disabled.
+  for (const auto& [name, text, key, icon] :
+       {std::tuple{"cut", "Cu&t", QKeySequence::Cut, "edit-cut"},
+        std::tuple{"copy", "&Copy", QKeySequence::Copy, "edit-copy"},
+        std::tuple{"paste", "&Paste", QKeySequence::Paste, "edit-paste"}}) {
+    QAction* a = AddAction(name, text, QKeySequence(key));
+    a->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+    a->setEnabled(false);
+  }
+  // Reports: no report run in this version; the status bar says so.
+  for (const auto& [name, text] :
+       {std::pair{"htmlreport", "&HTML Report..."}, std::pair{"rtfreport", "RT&F Report..."}})
+    connect(AddAction(name, text), &QAction::triggered, this,
+            [this] { statusBar()->showMessage(QString::fromUtf8(kMsgNoReports), 5000); });
+
   connect(AddAction("tile", "&Tile"), &QAction::triggered, m_Area, &QMdiArea::tileSubWindows);
   connect(AddAction("cascade", "&Cascade"), &QAction::triggered, m_Area,
           &QMdiArea::cascadeSubWindows);
+  connect(AddAction("arrangeicons", "&Arrange Icons"), &QAction::triggered, this,
+          &TMainWindow::ArrangeIcons);
   connect(AddAction("minimizeall", "&Minimize All"), &QAction::triggered, this, [this] {
+    // The workspace maximises each window it activates while one is maximised, which would
+    // undo the minimising of the others.
+    m_Area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     for (QMdiSubWindow* w : m_Area->subWindowList()) w->showMinimized();
+    m_Area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   });
   connect(AddAction("closeall", "C&lose All"), &QAction::triggered, this, [this] { CloseAll(); });
   connect(AddAction("helpindex", "&Index", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
@@ -301,6 +324,8 @@ void TMainWindow::CreateMenus() {
   file->addAction(Action("print"));
   file->addAction(Action("printsetup"));
   file->addSeparator();
+  file->addAction(Action("htmlreport"));
+  file->addAction(Action("rtfreport"));
   file->addAction(Action("exportimage"));
   file->addSeparator();
   file->addAction(Action("options"));
@@ -308,6 +333,8 @@ void TMainWindow::CreateMenus() {
   file->addAction(Action("exit"));
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  for (const char* a : {"cut", "copy", "paste"}) edit->addAction(Action(a));
+  edit->addSeparator();
   edit->addAction(Action("delete"));
   edit->addAction(Action("selectall"));
 
@@ -336,6 +363,7 @@ void TMainWindow::CreateMenus() {
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   window->addAction(Action("tile"));
   window->addAction(Action("cascade"));
+  window->addAction(Action("arrangeicons"));
   window->addAction(Action("minimizeall"));
   window->addAction(Action("closeall"));
 
@@ -353,6 +381,7 @@ void TMainWindow::CreateToolBars() {
     return bar;
   };
   addBar(QStringLiteral("Files"), {"new", "open", "save", "print", "options"});
+  addBar(QStringLiteral("Edit"), {"cut", "copy", "paste"});
   addBar(QStringLiteral("Align"), {"aligntop", "alignbottom", "alignleft", "alignright"});
   QToolBar* submodels = addBar(QStringLiteral("Submodels"), {"newsubmodel"});
   m_SubmodelBox = new QComboBox(submodels);
@@ -408,6 +437,25 @@ void TMainWindow::CreateToolBars() {
     if (d && !m_Refreshing) d->SetZoom(zoom);
   });
   addBar(QStringLiteral("Exit and Help"), {"exit", "helpindex"});
+  addBar(QStringLiteral("Reports"), {"htmlreport", "rtfreport"});
+}
+
+void TMainWindow::ArrangeIcons() {
+  // The minimised windows in a row along the bottom of the workspace, in window order.
+  const QList<QMdiSubWindow*> windows = m_Area->subWindowList(QMdiArea::CreationOrder);
+  int x = 0;
+  int row = 0;
+  const QRect area = m_Area->viewport()->rect();
+  for (QMdiSubWindow* w : windows) {
+    if (!w->isMinimized()) continue;
+    const QSize size = w->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      ++row;
+    }
+    w->move(x, area.height() - (row + 1) * size.height());
+    x += size.width();
+  }
 }
 
 void TMainWindow::SetTool(int mode) {
@@ -619,10 +667,12 @@ void TMainWindow::RefreshState() {
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
   for (const char* a :
-       {"save",      "saveas",    "export",      "close",    "print",      "exportimage", "delete",
-        "selectall", "redraw",    "newsubmodel", "zoomin",   "background", "font",        "zoomout",
-        "physical",  "indexes",   "relnames",    "fullrole", "straight",   "shadow",      "columns",
-        "highlight", "usertypes", "grid",        "snap",     "aligngrid"})
+       {"save",         "saveas",     "export",     "close",       "print",     "exportimage",
+        "delete",       "selectall",  "redraw",     "newsubmodel", "zoomin",    "background",
+        "font",         "zoomout",    "physical",   "indexes",     "relnames",  "fullrole",
+        "straight",     "shadow",     "columns",    "highlight",   "usertypes", "grid",
+        "snap",         "aligngrid",  "htmlreport", "rtfreport",   "tile",      "cascade",
+        "arrangeicons", "minimizeall"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})

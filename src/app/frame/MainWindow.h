@@ -28,6 +28,8 @@ class TMainWindow : public QMainWindow {
 
  public:
   static constexpr const char* kAppTitle = "Veltrand";
+  static constexpr const char* kMsgNoReports =
+      "Reports: the report runs are not part of this version yet.";
 
   explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
   ~TMainWindow() override;
@@ -71,6 +73,8 @@ class TMainWindow : public QMainWindow {
   void ShowPrint();
   void PrinterSetup();
   void ShowExportImage();
+  // Window > Arrange Icons: the minimised designers lined up along the workspace's bottom.
+  void ArrangeIcons();
   void RefreshState();
 
  protected:
