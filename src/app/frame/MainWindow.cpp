@@ -117,7 +117,15 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   RefreshState();
 }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+  // The workspace and the designers go with the base class, after the actions and lists
+  // of this class: what they signal on the way must no longer reach it.
+  m_Area->disconnect(this);
+  for (QMdiSubWindow* w : m_Area->subWindowList()) {
+    w->disconnect(this);
+    if (QWidget* designer = w->widget()) designer->disconnect(this);
+  }
+}
 
 QAction* TMainWindow::AddAction(const QString& name, const QString& text, const QKeySequence& key) {
   auto* a = new QAction(text, this);
