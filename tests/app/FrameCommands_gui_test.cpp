@@ -59,6 +59,7 @@ TEST_F(FrameCommands, ReportButtonsSayInTheStatusBarThatReportsComeLater) {
   EXPECT_NE(MenuItem("&File", "RT&F Report..."), nullptr);
   EXPECT_FALSE(Frame().Action("htmlreport")->isEnabled());
   Frame().NewModel();
+  SaveScreenshot(Frame(), "frame-toolbars.png");
   for (const char* a : {"htmlreport", "rtfreport"}) {
     Frame().statusBar()->clearMessage();
     QWidget* button = reports->widgetForAction(Frame().Action(a));

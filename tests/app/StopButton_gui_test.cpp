@@ -51,6 +51,7 @@ TEST_F(StopGui, StopClickedDuringAScriptRunEndsTheRun) {
   TScriptRunResult result;
   {
     TLongWork work(stop);
+    SaveScreenshot(Frame(), "frame-stop.png");
     EXPECT_TRUE(stop.isEnabled());
     EXPECT_TRUE(stop.isVisible());
     result = RunScriptText(nullptr, "VBScript", kEndless, "Main", log);

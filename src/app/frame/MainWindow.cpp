@@ -401,6 +401,7 @@ void TMainWindow::CreateToolBars() {
     TDesignerWindow* d = ActiveDesigner();
     if (d && !m_Refreshing) d->ShowView(m_SubmodelBox->itemData(index).toInt());
   });
+  addBar(QStringLiteral("Reports"), {"htmlreport", "rtfreport"});
   // The tools and view controls on a second row, so that no toolbar is cut short.
   addToolBarBreak();
   QToolBar* display = addBar(QStringLiteral("Display Mode"), {"physical", "indexes"});
@@ -445,7 +446,6 @@ void TMainWindow::CreateToolBars() {
     if (d && !m_Refreshing) d->SetZoom(zoom);
   });
   addBar(QStringLiteral("Exit and Help"), {"exit", "helpindex"});
-  addBar(QStringLiteral("Reports"), {"htmlreport", "rtfreport"});
 }
 
 void TMainWindow::ArrangeIcons() {
