@@ -105,6 +105,14 @@ void RemoveFromSubmodel(TModel& model, std::int32_t submodelId, std::int32_t ent
   model.SetModified(true);
 }
 
+void RemoveRelationshipFromSubmodel(TModel& model, std::int32_t submodelId,
+                                    std::int32_t relationId) {
+  DeleteWhere(model.SubmodItems, [&](const Tsubmod_item& s) {
+    return s.SubmodelId == submodelId && s.ObjectType == otRelationship && s.ObjectId == relationId;
+  });
+  model.SetModified(true);
+}
+
 void CheckSubmodel(TModel& model, const TSubmodel& submodel) {
   const std::int32_t sid = submodel.ID;
   std::unordered_set<std::int32_t> entities;

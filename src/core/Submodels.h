@@ -42,6 +42,10 @@ void DeleteFreeText(TModel& model, std::int32_t id);
 // Deletes an entity's placement in a submodel and the placements there of every
 // relationship that starts or ends at the entity; marks the model modified.
 void RemoveFromSubmodel(TModel& model, std::int32_t submodelId, std::int32_t entityId);
+// Deletes a relationship's placement in a submodel (the relationship stays in the model
+// and in the other submodels); marks the model modified.
+void RemoveRelationshipFromSubmodel(TModel& model, std::int32_t submodelId,
+                                    std::int32_t relationId);
 // Adds a placement (with the relationship's colour) for each relationship both of whose
 // entities are placed in the submodel and which is not, and deletes the relationship
 // placements of the submodel whose relationship lacks a placed entity (or no longer

@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "GuiFixture.h"
@@ -344,6 +347,78 @@ TEST_F(DesignerGui, SubmodelsShowOnlyTheirOwnPlacements) {
   d.ShowView(submodel);
   EXPECT_EQ(d.View().Entities().size(), 1u);
   EXPECT_EQ(Frame().SubmodelBox()->currentData().toInt(), submodel);
+}
+
+TEST_F(DesignerGui, RelationshipIsRemovedFromASubmodelThroughItsContextMenu) {
+  TDesignerWindow* d = Frame().NewModel();
+  TModel& model = d->Model();
+  Frame().Action("newsubmodel")->trigger();
+  const int submodel = d->View().SubmodelId();
+  ASSERT_NE(submodel, 0);
+  ChooseTool(tmEntity);
+  Click(*d, 105, 105);
+  ChooseTool(tmEntity);
+  Click(*d, 405, 105);
+  TAttribute* id = AddAttributeFor(model, *model.Entities[0]);
+  id->Name = "id";
+  id->SetPK(true);
+  SynchronizeEntity(model, model.Entities[0]->ID, true, true);
+  d->View().Reload();
+  ChooseTool(tmIdentifying);
+  Drag(*d, Inside(*d, *model.Entities[0]), Inside(*d, *model.Entities[1]));
+  ASSERT_EQ(model.Relations.Count(), 1);
+  const std::int32_t relation = model.Relations[0]->ID;
+  // A point on the relationship's line.
+  TGrBase* line = nullptr;
+  for (const auto& s : d->View().Lines())
+    if (dynamic_cast<TGrRelation*>(s.get())) line = s.get();
+  ASSERT_NE(line, nullptr);
+  auto inEntity = [&](int x, int y) {
+    for (const TEntity* e : model.Entities) {
+      const TGrRect r = d->View().EntityShape(e->ID)->GetBounds();
+      if (x >= r.Left - 4 && x <= r.Right + 4 && y >= r.Top - 4 && y <= r.Bottom + 4) return true;
+    }
+    return false;
+  };
+  std::optional<QPoint> on;
+  const TGrRect b = line->GetBounds();
+  for (int y = b.Top; y <= b.Bottom && !on; ++y)
+    for (int x = b.Left; x <= b.Right && !on; ++x)
+      if (line->HitBody(x, y) && !inEntity(x, y)) on = QPoint(x, y);
+  ASSERT_TRUE(on.has_value());
+  Click(*d, on->x(), on->y());
+  ASSERT_EQ(d->View().SelectedShapes(), std::vector<TGrBase*>{line});
+  // The menu is answered once it is up.
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      items << a->text();
+      if (a->text() == "Remove relationship from submodel") a->trigger();
+    }
+    menu->close();
+  });
+  const QPoint p = At(*d, on->x(), on->y());
+  Send(*d, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+  Send(*d, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(items.contains("Remove relationship from submodel"))
+      << items.join(", ").toStdString();
+  auto placed = [&](int sub) {
+    int n = 0;
+    for (const Tsubmod_item* s : model.SubmodItems)
+      n += s->SubmodelId == sub && s->ObjectType == otRelationship && s->ObjectId == relation;
+    return n;
+  };
+  EXPECT_EQ(placed(submodel), 0);
+  EXPECT_EQ(model.Relations.Count(), 1);
+  for (const auto& s : d->View().Lines()) EXPECT_EQ(dynamic_cast<TGrRelation*>(s.get()), nullptr);
+  EXPECT_EQ(d->View().Entities().size(), 2u);
+  // The main diagram still draws it.
+  d->ShowView(0);
+  int lines = 0;
+  for (const auto& s : d->View().Lines()) lines += dynamic_cast<TGrRelation*>(s.get()) != nullptr;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(DesignerGui, ZoomFollowsCtrlWheelWithinItsLimits) {

@@ -38,10 +38,10 @@ TEST_F(FrameGui, OptionsDialogHasEveryPageAndStoresWhatWasChanged) {
   std::vector<std::string> pages;
   for (int i = 0; i < dialog.Pages()->count(); ++i)
     pages.push_back(dialog.Pages()->tabText(i).toStdString());
-  EXPECT_EQ(pages,
-            (std::vector<std::string>{
-                "&General", "&Display Defaults", "Di&rectories", "Text &Editor", "&Synchronization",
-                "&Integrity", "&Version Manager", "S&cripting", "Enabled Databases", "Fonts"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"&General", "&Display Defaults", "Di&rectories",
+                                             "Text &Editor", "&Synchronization", "&Integrity",
+                                             "&Version Manager", "S&cripting", "Enabled Databases",
+                                             "Conversion Between Databases", "Fonts"}));
   const bool backup = Global().Config().Backup();
   Named<QCheckBox>(dialog, "Create Backup Files")->setChecked(!backup);
   Named<QSpinBox>(dialog, "Scroll speed")->setValue(9);

@@ -129,6 +129,8 @@ void BM_DragEntityAndRepaint(benchmark::State& state) {
   };
   int dx = 20;
   double worst = 0;
+  double total = 0;
+  int paints = 0;
   for (auto _ : state) {
     const QPoint grab = panel.FromDiagram({moved->X + 10, moved->Y + 10});
     send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
@@ -137,9 +139,12 @@ void BM_DragEntityAndRepaint(benchmark::State& state) {
     send(QEvent::MouseButtonRelease, grab + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     worst = std::max(worst, panel.LastPaintMs());
+    total += panel.LastPaintMs();
+    ++paints;
     dx = -dx;
   }
   state.counters["worst_paint_ms"] = worst;
+  state.counters["mean_paint_ms"] = paints ? total / paints : 0;
 }
 BENCHMARK(BM_DragEntityAndRepaint)->Unit(benchmark::kMillisecond);
 

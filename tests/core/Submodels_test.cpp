@@ -174,6 +174,22 @@ TEST_F(SubmodelsTest, CheckSubmodelDropsPlacementsWhoseEntityOrRelationshipIsGon
   EXPECT_EQ(0, CountPlacements(model, side->ID, otRelationship, 99));
 }
 
+TEST_F(SubmodelsTest, RemovingARelationshipFromASubmodelKeepsItsEntitiesAndOtherPlacements) {
+  PlaceInSide(*customer);
+  PlaceInSide(*order);
+  CheckSubmodel(model, *side);
+  ASSERT_EQ(1, CountPlacements(model, side->ID, otRelationship, relation->ID));
+  const int mainBefore = CountPlacements(model, 0, otRelationship, relation->ID);
+  model.Modified = false;
+  RemoveRelationshipFromSubmodel(model, side->ID, relation->ID);
+  EXPECT_TRUE(model.Modified);
+  EXPECT_EQ(0, CountPlacements(model, side->ID, otRelationship, relation->ID));
+  EXPECT_EQ(1, CountPlacements(model, side->ID, otEntity, customer->ID));
+  EXPECT_EQ(1, CountPlacements(model, side->ID, otEntity, order->ID));
+  EXPECT_EQ(mainBefore, CountPlacements(model, 0, otRelationship, relation->ID));
+  EXPECT_NE(nullptr, model.Relations.FindById(relation->ID));
+}
+
 TEST_F(SubmodelsTest, RemoveFromSubmodelMarksModified) {
   PlaceInSide(*customer);
   model.Modified = false;

@@ -242,6 +242,14 @@ void TDesignerWindow::ShowContextMenu(QPoint viewportPoint) {
     }
   }
   if (relation) {
+    if (m_View->SubmodelId() != 0) {
+      const std::int32_t id = relation->Relation().ID;
+      menu.addAction(QStringLiteral("Remove relationship from submodel"), this, [this, id] {
+        RemoveRelationshipFromSubmodel(*m_Model, m_View->SubmodelId(), id);
+        m_View->Reload();
+        m_Panel->viewport()->update();
+      });
+    }
     menu.addAction(QStringLiteral("Remove break-points"), this, [this, relation] {
       while (!relation->BreakPoints.empty()) relation->DeleteBreakPoint(0);
       m_View->FlushUpdates();

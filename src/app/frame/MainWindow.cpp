@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
@@ -28,6 +30,7 @@
 #include "app/designer/DiagramPanel.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/DesktopStore.h"
+#include "app/frame/StopButton.h"
 #include "app/frame/ToolIcons.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
@@ -91,6 +94,8 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   m_StatePanel->setMinimumWidth(200);
   statusBar()->addWidget(m_HintPanel, 1);
   statusBar()->addPermanentWidget(m_StatePanel);
+  m_Stop = new TStopButton(this);
+  statusBar()->addPermanentWidget(m_Stop);
   CreateActions();
   struct TStandardIcon {
     const char* Action;
@@ -112,7 +117,15 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   RefreshState();
 }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+  // The workspace and the designers go with the base class, after the actions and lists
+  // of this class: what they signal on the way must no longer reach it.
+  m_Area->disconnect(this);
+  for (QMdiSubWindow* w : m_Area->subWindowList()) {
+    w->disconnect(this);
+    if (QWidget* designer = w->widget()) designer->disconnect(this);
+  }
+}
 
 QAction* TMainWindow::AddAction(const QString& name, const QString& text, const QKeySequence& key) {
   auto* a = new QAction(text, this);
@@ -151,6 +164,8 @@ void TMainWindow::CreateActions() {
           this, &TMainWindow::ShowPrint);
   connect(AddAction("printsetup", "Print &Setup..."), &QAction::triggered, this,
           &TMainWindow::PrinterSetup);
+  connect(AddAction("exportimage", "Export to &Image..."), &QAction::triggered, this,
+          &TMainWindow::ShowExportImage);
   connect(AddAction("options", "&Options..."), &QAction::triggered, this,
           &TMainWindow::ShowOptions);
   connect(AddAction("exit", "E&xit"), &QAction::triggered, this, &QWidget::close);
@@ -265,11 +280,32 @@ void TMainWindow::CreateActions() {
             if (TDesignerWindow* d = ActiveDesigner()) d->SetZoom(d->View().Zoom() - 10);
           });
 
+  // The clipboard commands come with the clipboard; until then they stay disabled.
+  for (const auto& [name, text, key, icon] :
+       {std::tuple{"cut", "Cu&t", QKeySequence::Cut, "edit-cut"},
+        std::tuple{"copy", "&Copy", QKeySequence::Copy, "edit-copy"},
+        std::tuple{"paste", "&Paste", QKeySequence::Paste, "edit-paste"}}) {
+    QAction* a = AddAction(name, text, QKeySequence(key));
+    a->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+    a->setEnabled(false);
+  }
+  // Reports: no report run in this version; the status bar says so.
+  for (const auto& [name, text] :
+       {std::pair{"htmlreport", "&HTML Report..."}, std::pair{"rtfreport", "RT&F Report..."}})
+    connect(AddAction(name, text), &QAction::triggered, this,
+            [this] { statusBar()->showMessage(QString::fromUtf8(kMsgNoReports), 5000); });
+
   connect(AddAction("tile", "&Tile"), &QAction::triggered, m_Area, &QMdiArea::tileSubWindows);
   connect(AddAction("cascade", "&Cascade"), &QAction::triggered, m_Area,
           &QMdiArea::cascadeSubWindows);
+  connect(AddAction("arrangeicons", "&Arrange Icons"), &QAction::triggered, this,
+          &TMainWindow::ArrangeIcons);
   connect(AddAction("minimizeall", "&Minimize All"), &QAction::triggered, this, [this] {
+    // The workspace maximises each window it activates while one is maximised, which would
+    // undo the minimising of the others.
+    m_Area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     for (QMdiSubWindow* w : m_Area->subWindowList()) w->showMinimized();
+    m_Area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   });
   connect(AddAction("closeall", "C&lose All"), &QAction::triggered, this, [this] { CloseAll(); });
   connect(AddAction("helpindex", "&Index", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
@@ -296,11 +332,17 @@ void TMainWindow::CreateMenus() {
   file->addAction(Action("print"));
   file->addAction(Action("printsetup"));
   file->addSeparator();
+  file->addAction(Action("htmlreport"));
+  file->addAction(Action("rtfreport"));
+  file->addAction(Action("exportimage"));
+  file->addSeparator();
   file->addAction(Action("options"));
   file->addSeparator();
   file->addAction(Action("exit"));
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  for (const char* a : {"cut", "copy", "paste"}) edit->addAction(Action(a));
+  edit->addSeparator();
   edit->addAction(Action("delete"));
   edit->addAction(Action("selectall"));
 
@@ -329,6 +371,7 @@ void TMainWindow::CreateMenus() {
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   window->addAction(Action("tile"));
   window->addAction(Action("cascade"));
+  window->addAction(Action("arrangeicons"));
   window->addAction(Action("minimizeall"));
   window->addAction(Action("closeall"));
 
@@ -346,6 +389,7 @@ void TMainWindow::CreateToolBars() {
     return bar;
   };
   addBar(QStringLiteral("Files"), {"new", "open", "save", "print", "options"});
+  addBar(QStringLiteral("Edit"), {"cut", "copy", "paste"});
   addBar(QStringLiteral("Align"), {"aligntop", "alignbottom", "alignleft", "alignright"});
   QToolBar* submodels = addBar(QStringLiteral("Submodels"), {"newsubmodel"});
   m_SubmodelBox = new QComboBox(submodels);
@@ -357,6 +401,7 @@ void TMainWindow::CreateToolBars() {
     TDesignerWindow* d = ActiveDesigner();
     if (d && !m_Refreshing) d->ShowView(m_SubmodelBox->itemData(index).toInt());
   });
+  addBar(QStringLiteral("Reports"), {"htmlreport", "rtfreport"});
   // The tools and view controls on a second row, so that no toolbar is cut short.
   addToolBarBreak();
   QToolBar* display = addBar(QStringLiteral("Display Mode"), {"physical", "indexes"});
@@ -401,6 +446,24 @@ void TMainWindow::CreateToolBars() {
     if (d && !m_Refreshing) d->SetZoom(zoom);
   });
   addBar(QStringLiteral("Exit and Help"), {"exit", "helpindex"});
+}
+
+void TMainWindow::ArrangeIcons() {
+  // The minimised windows in a row along the bottom of the workspace, in window order.
+  const QList<QMdiSubWindow*> windows = m_Area->subWindowList(QMdiArea::CreationOrder);
+  int x = 0;
+  int row = 0;
+  const QRect area = m_Area->viewport()->rect();
+  for (QMdiSubWindow* w : windows) {
+    if (!w->isMinimized()) continue;
+    const QSize size = w->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      ++row;
+    }
+    w->move(x, area.height() - (row + 1) * size.height());
+    x += size.width();
+  }
 }
 
 void TMainWindow::SetTool(int mode) {
@@ -612,10 +675,12 @@ void TMainWindow::RefreshState() {
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
   for (const char* a :
-       {"save",      "saveas",      "export",   "close",      "print",  "delete",  "selectall",
-        "redraw",    "newsubmodel", "zoomin",   "background", "font",   "zoomout", "physical",
-        "indexes",   "relnames",    "fullrole", "straight",   "shadow", "columns", "highlight",
-        "usertypes", "grid",        "snap",     "aligngrid"})
+       {"save",         "saveas",     "export",     "close",       "print",     "exportimage",
+        "delete",       "selectall",  "redraw",     "newsubmodel", "zoomin",    "background",
+        "font",         "zoomout",    "physical",   "indexes",     "relnames",  "fullrole",
+        "straight",     "shadow",     "columns",    "highlight",   "usertypes", "grid",
+        "snap",         "aligngrid",  "htmlreport", "rtfreport",   "tile",      "cascade",
+        "arrangeicons", "minimizeall"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})

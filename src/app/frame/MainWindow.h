@@ -21,12 +21,15 @@ class QMenu;
 class QSpinBox;
 class TDesignerWindow;
 class TGlobal;
+class TStopButton;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   static constexpr const char* kAppTitle = "Veltrand";
+  static constexpr const char* kMsgNoReports =
+      "Reports: the report runs are not part of this version yet.";
 
   explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
   ~TMainWindow() override;
@@ -55,6 +58,8 @@ class TMainWindow : public QMainWindow {
   QAction* Action(const QString& name) const;
   QComboBox* SubmodelBox() const { return m_SubmodelBox; }
   QSpinBox* ZoomBox() const { return m_ZoomBox; }
+  // The status bar's Stop of long work (TLongWork).
+  TStopButton& Stop() const { return *m_Stop; }
   // The second panel of the status bar.
   QString StateText() const;
   QString StatusText() const;
@@ -67,6 +72,9 @@ class TMainWindow : public QMainWindow {
   void ShowOptions();
   void ShowPrint();
   void PrinterSetup();
+  void ShowExportImage();
+  // Window > Arrange Icons: the minimised designers lined up along the workspace's bottom.
+  void ArrangeIcons();
   void RefreshState();
 
  protected:
@@ -87,6 +95,7 @@ class TMainWindow : public QMainWindow {
   QMdiArea* m_Area = nullptr;
   QLabel* m_HintPanel = nullptr;
   QLabel* m_StatePanel = nullptr;
+  TStopButton* m_Stop = nullptr;
   QMenu* m_RecentMenu = nullptr;
   QMenu* m_ToolbarsMenu = nullptr;
   QComboBox* m_SubmodelBox = nullptr;

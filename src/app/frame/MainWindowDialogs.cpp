@@ -1,4 +1,5 @@
-// The frame's commands that open dialogs: options, printing and the printer setup.
+// The frame's commands that open dialogs: options, printing, the printer setup and the
+// image export.
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -8,6 +9,7 @@
 #include "app/frame/MainWindow.h"
 #include "app/options/OptionsDialog.h"
 #include "app/printing/DiagramPrinter.h"
+#include "app/printing/ExportImageDialog.h"
 #include "app/printing/PrintWindow.h"
 #include "app/printing/PrinterSettings.h"
 #include "core/model.h"
@@ -51,14 +53,14 @@ void TMainWindow::ShowOptions() {
       m_Global.Config().FileDefsAlter(), m_Global.Folders().DataRoot().string());
   const bool userFileChanged = dialog.Apply(m_Global.Config());
   m_Global.Save();
-  // The enabled databases live in the user definitions, which are saved to the file in
-  // use until the restart.
-  if (dialog.ApplyDatabases()) {
-    try {
+  // The enabled databases and the conversion maps live in the user definitions, which
+  // are saved to the file in use until the restart.
+  const bool databasesChanged = dialog.ApplyDatabases();
+  try {
+    if (!dialog.ApplyConversion(m_Global.UserDefinitions(), userFileBefore) && databasesChanged)
       SaveUserDefinitionFile(userFileBefore, m_Global.UserDefinitions());
-    } catch (const std::exception& e) {
-      ShowErrorMessage(e.what());
-    }
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e.what());
   }
   if (userFileChanged)
     UserInteraction().ShowMessage(TMessageKind::Information, TOptionsDialog::kMsgRestart, mbOK);
@@ -103,4 +105,13 @@ void TMainWindow::PrinterSetup() {
     d->Panel().UpdateScrollRanges();
     d->Panel().viewport()->update();
   }
+}
+
+void TMainWindow::ShowExportImage() {
+  TDesignerWindow* d = ActiveDesigner();
+  if (!d) return;
+  TExportImageDialog dialog(d->View(), m_Global.Config().Bitmaps(),
+                            m_Global.Folders().UserSettingsFile(), this);
+  dialog.exec();
+  d->Panel().viewport()->update();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/config/glob.h"
+#include "app/options/ConversionPage.h"
 #include "dbdef/CustomListSady.h"
 #include "dbdef/CustomModelDef.h"
 #include "dbdef/ListSady.h"
@@ -260,21 +261,18 @@ TOptionsDialog::TOptionsDialog(TGlobal& global, QWidget* parent)
   AddChoice(databases, "Default Database", names, ids, c.DefaultDatabaseId(),
             [](TConfig& t, int v) { t.SetDefaultDatabaseId(v); });
 
+  m_Conversion = new TConversionPage(global.Definitions(), global.UserDefinitions(), m_Pages);
+  m_Pages->addTab(m_Conversion, QStringLiteral("Conversion Between Databases"));
+
   QFormLayout* fonts = AddPage(QStringLiteral("Fonts"));
-  auto globalFont = std::make_shared<TFont>(c.GlobalFont());
-  auto* fontButton = new QPushButton(FontText(*globalFont), this);
-  connect(fontButton, &QPushButton::clicked, this, [this, globalFont, fontButton] {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(Q(globalFont->Name), globalFont->Size),
-                                              this, QStringLiteral("Diagram font"));
-    if (!ok) return;
-    globalFont->Name = chosen.family().toStdString();
-    globalFont->Size = chosen.pointSize();
-    globalFont->Set(fsBold, chosen.bold());
-    fontButton->setText(FontText(*globalFont));
+  AddFont(fonts, "Diagram text", c.GlobalFont(),
+          [](TConfig& t, const TFont& f) { t.SetGlobalFont(f); });
+  // The model font is the font of new models (after the display defaults' store above).
+  AddFont(fonts, "Model font", c.DisplayDefaults().Font, [](TConfig& t, const TFont& f) {
+    TDisplaySettings d = t.DisplayDefaults();
+    d.Font = f;
+    t.SetDisplayDefaults(d);
   });
-  fonts->addRow(QStringLiteral("Diagram text"), fontButton);
-  m_Stores.push_back([globalFont](TConfig& t) { t.SetGlobalFont(*globalFont); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -348,6 +346,36 @@ void TOptionsDialog::AddChoice(QFormLayout* page, const QString& caption,
   m_Stores.push_back([box, store](TConfig& t) {
     if (box->currentIndex() >= 0) store(t, box->currentData().toInt());
   });
+}
+
+void TOptionsDialog::AddFont(QFormLayout* page, const QString& caption, const TFont& value,
+                             std::function<void(TConfig&, const TFont&)> store) {
+  auto font = std::make_shared<TFont>(value);
+  auto* button = new QPushButton(FontText(*font), this);
+  button->setObjectName(caption);
+  connect(button, &QPushButton::clicked, this, [this, font, button, caption] {
+    QFont start(Q(font->Name), font->Size);
+    start.setBold(font->Has(fsBold));
+    start.setItalic(font->Has(fsItalic));
+    QFontDialog dialog(start, this);
+    dialog.setWindowTitle(caption);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QFont chosen = dialog.selectedFont();
+    font->Name = chosen.family().toStdString();
+    if (chosen.pointSize() > 0) font->Size = chosen.pointSize();
+    font->Set(fsBold, chosen.bold());
+    font->Set(fsItalic, chosen.italic());
+    button->setText(FontText(*font));
+  });
+  page->addRow(caption, button);
+  m_Stores.push_back([font, store](TConfig& t) { store(t, *font); });
+}
+
+bool TOptionsDialog::ApplyConversion(TCustomList_Sady& users,
+                                     const std::string& userDefinitionFile) const {
+  if (!m_Conversion->Edited()) return false;
+  m_Conversion->Confirm(users, userDefinitionFile);
+  return true;
 }
 
 bool TOptionsDialog::Apply(TConfig& config) const {

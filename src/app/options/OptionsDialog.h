@@ -10,6 +10,8 @@
 #include "app/config/config.h"
 
 class QFormLayout;
+class TConversionPage;
+class TCustomList_Sady;
 class QTabWidget;
 class QWidget;
 class TGlobal;
@@ -29,7 +31,12 @@ class TOptionsDialog : public QDialog {
   // Takes the checks of "Enabled Databases" into the user definitions; true when one
   // changed (the caller saves the user definition file).
   bool ApplyDatabases() const;
+  // Stores the maps of "Conversion Between Databases" and writes the user definition file
+  // when a row was edited; false when nothing was edited. Raises EDefinitionError when
+  // the file cannot be written.
+  bool ApplyConversion(TCustomList_Sady& users, const std::string& userDefinitionFile) const;
   QTabWidget* Pages() const { return m_Pages; }
+  TConversionPage* Conversion() const { return m_Conversion; }
 
  private:
   QFormLayout* AddPage(const QString& caption);
@@ -39,6 +46,9 @@ class TOptionsDialog : public QDialog {
                std::function<void(TConfig&, const std::string&)> store, bool folder = false);
   void AddNumber(QFormLayout* page, const QString& caption, int value, int min, int max, int step,
                  std::function<void(TConfig&, int)> store);
+  // A button showing a font that opens the font dialog.
+  void AddFont(QFormLayout* page, const QString& caption, const TFont& value,
+               std::function<void(TConfig&, const TFont&)> store);
   // A list of captions mapped to codes.
   void AddChoice(QFormLayout* page, const QString& caption, const std::vector<QString>& items,
                  const std::vector<int>& codes, int value,
@@ -46,6 +56,7 @@ class TOptionsDialog : public QDialog {
 
   TGlobal& m_Global;
   QTabWidget* m_Pages = nullptr;
+  TConversionPage* m_Conversion = nullptr;
   std::vector<std::function<void(TConfig&)>> m_Stores;
   std::function<bool()> m_UserFileChanged;
   std::vector<std::function<bool()>> m_DatabaseStores;
