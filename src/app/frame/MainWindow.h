@@ -29,7 +29,8 @@ class TMainWindow : public QMainWindow {
  public:
   static constexpr const char* kAppTitle = "Veltrand";
   static constexpr const char* kMsgNoReports =
-      "Reports: the report runs are not part of this version yet.";
+      "Reports: the report dialogs are not part of this version yet; \"veltrand-cli report\" "
+      "writes RTF and HTML reports.";
 
   explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
   ~TMainWindow() override;
