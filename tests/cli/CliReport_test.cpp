@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/config/ModelStorage.h"
 #include "cli/CliFixture.h"
+#include "core/Template.h"
+#include "core/model.h"
+#include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +103,38 @@ TEST_F(CliReportTest, EveryShippedDefinitionWritesBothForms) {
                              "entitiesB.htm", "securityB.htm", "Img/logo.gif", "Img/bullet.gif"})
       EXPECT_TRUE(fs::exists(Work() / stem / file)) << model << " " << file;
   }
+}
+
+// A report template of the model's own that draws the diagram beside the report and
+// writes the report itself, through the utility objects of the report run.
+TEST_F(CliReportTest, ReportTemplatesUseTheUtilityObjectsAndTheDiagramExporter) {
+  {
+    TShippedDefinitions shipped;
+    auto model = shipped.Load(Work() / "shop.qex");
+    TTemplate* t = model->Templates.AddNew();
+    t->Name = "Pictured";
+    t->Category = scRtfReports;
+    t->Language = 1;
+    t->MainScript = true;
+    t->LanguageWin = "enu";
+    t->Value = {"function Main() {",
+                "  ExportImage.ImageType = 2;",
+                "  ExportImage.SaveToFile('pictured.' + ExportImage.Extension);",
+                "  Rtf.New();",
+                "  Rtf.Writeln('Default', SysUtils.UpperCase(Model.ModelName) + ' ' +",
+                "    SysUtils.FileExists('pictured.png'));",
+                "  Rtf.Close();",
+                "  TextStream.Text = Rtf.Text;",
+                "  TextStream.SaveToFile('pictured.rtf');",
+                "}"};
+    model->BackupFiles = false;
+    ASSERT_TRUE(SaveModel(*model, (Work() / "pictured.qel").string(), shipped.Global()));
+  }
+  const auto r = CliIn("report pictured.qel --rtf --template Pictured -o pictured.rtf");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("RTF report written to pictured.rtf\n", r.Out);
+  EXPECT_EQ("\x89PNG", Slurp(Work() / "pictured.png").substr(0, 4));
+  EXPECT_NE(std::string::npos, Slurp(Work() / "pictured.rtf").find("SHOP true"));
 }
 
 TEST_F(CliReportTest, ShopDictionaryInRtfOpensInLibreOffice) {
