@@ -5,6 +5,7 @@
 #include "app/config/glob.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommon.h"
+#include "cli/ScriptExportImage.h"
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
@@ -121,6 +122,7 @@ int RunReport(TCliContext& ctx) {
 
   TConsole log;
   WireLog(log, ctx.Err);
+  TScriptExportImage exportImage(*global);
   if (rtf) {
     CheckOutputFile(output, false, true);
     TKVAO_Rtf report;

@@ -2,10 +2,16 @@
 // in HTML, proved readable by converting the RTF to PDF with LibreOffice (its text read
 // back with pdftotext) and by rendering the HTML in headless Chromium; the listing and
 // the usage errors.
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/config/ModelStorage.h"
 #include "cli/CliFixture.h"
+#include "core/Template.h"
+#include "core/model.h"
+#include "support/ShippedDefinitions.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +105,65 @@ TEST_F(CliReportTest, EveryShippedDefinitionWritesBothForms) {
                              "entitiesB.htm", "securityB.htm", "Img/logo.gif", "Img/bullet.gif"})
       EXPECT_TRUE(fs::exists(Work() / stem / file)) << model << " " << file;
   }
+}
+
+// The shop with report templates of its own that use the utility objects of the report
+// runs and the diagram exporter.
+class CliReportScriptTest : public CliReportTest {
+ protected:
+  void SetUp() override {
+    CliReportTest::SetUp();
+    TShippedDefinitions shipped;
+    auto model = shipped.Load(Work() / "shop.qex");
+    const auto add = [&model](const char* name, int category, std::vector<std::string> text) {
+      TTemplate* t = model->Templates.AddNew();
+      t->Name = name;
+      t->Category = static_cast<std::uint8_t>(category);
+      t->Language = 1;
+      t->MainScript = true;
+      t->LanguageWin = "enu";
+      t->Value = std::move(text);
+    };
+    // Draws the diagram beside the report and writes the report itself.
+    add("Pictured", scRtfReports,
+        {"function Main() {", "  ExportImage.ImageType = 2;",
+         "  ExportImage.SaveToFile('pictured.' + ExportImage.Extension);", "  Rtf.New();",
+         "  Rtf.Writeln('Default', SysUtils.UpperCase(Model.ModelName) + ' ' +",
+         "    SysUtils.FileExists('pictured.png'));", "  Rtf.Close();",
+         "  TextStream.Text = Rtf.Text;", "  TextStream.SaveToFile('pictured.rtf');", "}"});
+    // An image map area of the first entity, from the coordinates of the picture.
+    add("Mapped", scHtmlReports,
+        {"function Main() {", "  HTML.New();", "  ExportImage.CalcCoordinates();",
+         "  var e = Model.Entities(0);", "  var p = HTML.DefinePage('Diagram');",
+         "  p.FileName = 'diagram';",
+         "  p.Write('<area shape=\"rect\" coords=\"' + e.Left + ',' + e.Top + ',' + e.Right +",
+         "    ',' + e.Bottom + '\">');", "}"});
+    model->BackupFiles = false;
+    ASSERT_TRUE(SaveModel(*model, (Work() / "scripted.qel").string(), shipped.Global()));
+  }
+};
+
+TEST_F(CliReportScriptTest, RtfReportWritesItselfAndDrawsTheDiagram) {
+  const auto r = CliIn("report scripted.qel --rtf --template Pictured -o pictured.rtf");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("RTF report written to pictured.rtf\n", r.Out);
+  EXPECT_EQ("\x89PNG", Slurp(Work() / "pictured.png").substr(0, 4));
+  EXPECT_NE(std::string::npos, Slurp(Work() / "pictured.rtf").find("SHOP true"));
+}
+
+TEST_F(CliReportScriptTest, HtmlReportScriptReadsTheEntityRectanglesOfThePicture) {
+  const auto r = CliIn("report scripted.qel --html --template Mapped -o site/");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  const std::string page = Slurp(Work() / "site" / "diagramB.htm");
+  const auto at = page.find("<area shape=\"rect\" coords=\"");
+  ASSERT_NE(std::string::npos, at) << page;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_EQ(4, std::sscanf(page.c_str() + at + 27, "%d,%d,%d,%d", &left, &top, &right, &bottom))
+      << page.substr(at, 60);
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_GT(right, left);
+  EXPECT_GT(bottom, top);
 }
 
 TEST_F(CliReportTest, ShopDictionaryInRtfOpensInLibreOffice) {

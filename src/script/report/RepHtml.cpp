@@ -532,6 +532,12 @@ void TKVAO_HTML::CopyStyleFiles() const {
                   fs::path(Path) / (CSSName + ".css"), fs::copy_options::overwrite_existing, ec);
     // A failed copy is silent, and the images are then left out too.
     if (ec) return;
+    // The pages also link the print sheet; a style without one leaves that link unresolved.
+    const fs::path print = fs::path(style->Directory) / (CSSName + "_print.css");
+    std::error_code ignored;
+    if (fs::is_regular_file(print, ignored))
+      fs::copy_file(print, fs::path(Path) / (CSSName + "_print.css"),
+                    fs::copy_options::overwrite_existing, ignored);
     CopyImages(style->Directory, images);
   } else {
     if (StyleRoot.empty()) return;

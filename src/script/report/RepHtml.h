@@ -148,7 +148,8 @@ class TKVAO_HTML : public TKVAO_MultiReport {
 
   // Also fills the style templates from the style root when the list is empty.
   void New(const std::string& name) override;
-  // Copies the style sheet and images to Path, then numbers every page's frames.
+  // Copies the style sheet (and its print sheet, when the style has one) and images to
+  // Path, then numbers every page's frames.
   void Close() override;
 
   THTMLDocument& DefineHtmlPage(const std::string& name);

@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "script/Console.h"
 #include "script/MsScriptEngine.h"
+#include "script/ScriptObjects.h"
 #include "script/ScriptingError.h"
 #include "script/Translator.h"
 #include "script/report/RepHtml.h"
@@ -55,9 +56,18 @@ void SaveText(const fs::path& file, const std::string& text) {
   out.Commit();
 }
 
+// The utility objects of a report run: those of the script-run dialogs, with the
+// translator in the template's language. Declared before the run's engine.
+void PrepareReportObjects(TScriptRunObjects& objects, const TTemplate& script, TConsole& log,
+                          IDispatch& report) {
+  objects.Translator.CurrentLng = script.LanguageWin;
+  objects.ForgetAtEnd(&log);
+  objects.ForgetAtEnd(&report);
+}
+
 // Runs the template's "Main" in an engine the caller has filled with the report's
 // objects; the objects every report run shares are registered here.
-TScriptRunResult RunReportScript(TScriptEngine2& engine, TTemplate& script, TModel& model,
+TScriptRunResult RunReportScript(TScriptEngine2& engine, TScriptRunObjects& objects, TModel& model,
                                  TConsole& log, const TRegisterObjects& registerObjects) {
   TScriptRunResult run;
   if (!engine.Initialized()) return run;
@@ -68,12 +78,10 @@ TScriptRunResult RunReportScript(TScriptEngine2& engine, TTemplate& script, TMod
     run.Failed = true;
     run.Error = {source, description, line, column};
   };
-  TKVAO_Translator translator;
-  translator.CurrentLng = script.LanguageWin;
-  engine.AddNamedItem("Translator", &translator, false);
   engine.AddNamedItem("Model", &model, false);
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
+  objects.Register(engine);
   if (registerObjects) registerObjects(engine);
   try {
     if (engine.LoadScript(engine.ScriptText()) && !run.Failed)
@@ -147,11 +155,13 @@ TScriptRunResult RunRtfReport(TTemplate& script, TModel& model, TKVAO_Rtf& rtf,
                               const TListScriptLang* languages,
                               const TRegisterObjects& registerObjects) {
   const TFileStamp before = StampOf(outputFile);
+  TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
+  PrepareReportObjects(objects, script, log, rtf);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
   engine.AddNamedItem("Rtf", &rtf, false);
-  TScriptRunResult run = RunReportScript(engine, script, model, log, registerObjects);
+  TScriptRunResult run = RunReportScript(engine, objects, model, log, registerObjects);
   if (!run.Started || run.Failed || run.Aborted) return run;
   if (WrittenSince(outputFile, before)) return run;
   if (!rtf.ActiveDocument()) {
@@ -210,11 +220,13 @@ TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& htm
     before[it->path().filename().string()] = StampOf(it->path());
 
   LogLine(log, kImageMapLeftOut);
+  TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
+  PrepareReportObjects(objects, script, log, html);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
   engine.AddNamedItem("HTML", &html, false);
-  TScriptRunResult run = RunReportScript(engine, script, model, log, registerObjects);
+  TScriptRunResult run = RunReportScript(engine, objects, model, log, registerObjects);
   if (!run.Started || run.Failed || run.Aborted) return run;
   if (html.CountPages() == 0) {
     LogLine(log, "The report script made no page (it did not call HTML.DefinePage).");

@@ -56,8 +56,8 @@ TTemplate* ChooseReportVariant(const std::vector<const TTemplateList*>& sources,
                                const std::string& name, const std::string& languageWin,
                                const std::string& previousLanguage = {});
 
-// Objects a caller adds to a run besides those the run registers itself (the utility
-// objects of the run's table); called before the script is loaded.
+// Objects a caller adds to a run besides those the run registers itself; called after
+// them, before the script is loaded.
 using TRegisterObjects = std::function<void(TScriptEngine2& engine)>;
 
 // The log line of an HTML run: the diagram's image map is not made by this run.
@@ -66,8 +66,9 @@ inline constexpr const char* kImageMapLeftOut =
     "compute diagram coordinates.";
 
 // An RTF report run: an engine for the template's language with "Template", "Model",
-// "Log", "Scripting", "Translator" (CurrentLng: the template's language code) and "Rtf",
-// the template's text executed with "Main". When the script did not write the output file
+// "Log", "Scripting", "Rtf" and the utility objects of the script-run dialogs (see
+// ScriptObjects.h; the translator's CurrentLng is the template's language code), the
+// template's text executed with "Main". When the script did not write the output file
 // itself, the run writes the report's text there (after Close, when the script did not
 // call it). A missing "Main" appends its message to the log. EFileError-like failures
 // writing the file raise EVeltrandError.
@@ -85,11 +86,11 @@ void DeclareHtmlReportTemplates(const std::vector<const TTemplateList*>& sources
                                 const TListScriptLang* languages = nullptr);
 
 // An HTML report run: html.FileName is set to the output file (its folder made when
-// missing); the engine gets "Template", "Model", "Log", "Scripting", "Translator" and
-// "HTML"; the template's text runs with "Main". Afterwards every page's frameset file and
-// frames are written under html.Path, except the files the script wrote itself; when the
-// script did not call Close, the run calls it first. The image map is left out and the
-// log says so.
+// missing); the engine gets "Template", "Model", "Log", "Scripting", "HTML" and the
+// utility objects as an RTF run; the template's text runs with "Main". Afterwards every page's
+// frameset file and frames are written under html.Path, except the files the script wrote itself;
+// when the script did not call Close, the run calls it first. The image map is left out and the log
+// says so.
 TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& html,
                                const std::string& outputFile, TConsole& log,
                                const TListScriptLang* languages = nullptr,

@@ -288,6 +288,17 @@ TEST(HtmlReport, StyleSheetsFoundAndCopiedOnClose) {
   EXPECT_EQ("blue", ReadFile(scratch.Dir() / "outcss" / "Blue.css"));
   EXPECT_EQ("GIF89a", ReadFile(scratch.Dir() / "outcss" / "Img" / "logo.gif"));
   EXPECT_FALSE(fs::exists(scratch.Dir() / "outcss" / "Img" / "Blue_print.css"));
+  // The print sheet the pages link goes beside the screen sheet.
+  EXPECT_EQ("print", ReadFile(scratch.Dir() / "outcss" / "Blue_print.css"));
+
+  // A style without a print sheet: its screen sheet alone is copied.
+  html.CSSName = "Green";
+  html.SetFileName((scratch.Dir() / "green" / "r.htm").string());
+  fs::create_directories(scratch.Dir() / "green");
+  Do(html, "Close");
+  EXPECT_EQ("green", ReadFile(scratch.Dir() / "green" / "Green.css"));
+  EXPECT_FALSE(fs::exists(scratch.Dir() / "green" / "Green_print.css"));
+  EXPECT_FALSE(fs::exists(scratch.Dir() / "green" / "Blue_print.css"));
 
   html.CSS = false;
   html.SetFileName((scratch.Dir() / "plain" / "new" / "r.htm").string());

@@ -141,6 +141,65 @@ TEST_F(ReportRunsTest, RtfRunRegistersItsObjectsAndWritesTheReport) {
   EXPECT_NE(std::string::npos, text.find("\\pard\\fs24 Shop deu\\par\\par\r\n}\r\n"));
 }
 
+// The names a report script sees: those of the script-run dialogs and its report object.
+const char* const kListNames =
+    "function Seen() {\r\n"
+    "  var names = ['Template', 'Model', 'Log', 'Scripting', 'Translator', 'TextStream',\r\n"
+    "    'Variables', 'SysUtils', 'Storage', 'ObjectLists', 'ExportImage', 'System',\r\n"
+    "    'InterfaceList', 'MenuManager', 'Rtf', 'HTML'];\r\n"
+    "  var seen = [];\r\n"
+    "  for (var i = 0; i < names.length; i++)\r\n"
+    "    if (typeof this[names[i]] != 'undefined') seen.push(names[i]);\r\n"
+    "  return seen.join(' ');\r\n"
+    "}\r\n";
+
+TEST_F(ReportRunsTest, ReportRunsRegisterTheUtilityObjectsOfTheScriptRunDialogs) {
+  const std::string common =
+      "Template Model Log Scripting Translator TextStream Variables SysUtils Storage "
+      "ObjectLists ExportImage";
+  TTemplate* rtfScript =
+      Add(System, "Names", scRtfReports, "enu",
+          std::string(kListNames) + "function Main() { Log.Writeln(Seen()); Rtf.New(); }\r\n");
+  TKVAO_Rtf rtf;
+  TScriptRunResult run = RunRtfReport(*rtfScript, Model, rtf, (Dir / "n.rtf").string(), Log);
+  ASSERT_FALSE(run.Failed) << run.Error.Description;
+  EXPECT_TRUE(Logged(common + " Rtf")) << ::testing::PrintToString(Lines);
+
+  TTemplate* htmlScript =
+      Add(System, "Names", scHtmlReports, "enu",
+          std::string(kListNames) + "function Main() { Log.Writeln(Seen()); }\r\n");
+  TKVAO_HTML html;
+  run = RunHtmlReport(*htmlScript, Model, html, (Dir / "site" / "i.htm").string(), Log);
+  ASSERT_FALSE(run.Failed) << run.Error.Description;
+  EXPECT_TRUE(Logged(common + " HTML")) << ::testing::PrintToString(Lines);
+}
+
+TEST_F(ReportRunsTest, ReportScriptWritesItsFileThroughTextStreamAndSysUtils) {
+  Model.Stamp.ModelName = "Shop";
+  const fs::path out = Dir / "sub" / "dict.rtf";
+  TTemplate* t = Add(System, "Dictionary", scRtfReports, "enu",
+                     "function Main() {\r\n"
+                     "  Rtf.New();\r\n"
+                     "  Rtf.Writeln('Default', SysUtils.UpperCase(Model.ModelName) + ' ' +\r\n"
+                     "    SysUtils.IntToStr(6 * 7));\r\n"
+                     "  Rtf.Close();\r\n"
+                     "  TextStream.Text = Rtf.Text;\r\n"
+                     "  TextStream.ForceDirectories = true;\r\n"
+                     "  TextStream.SaveToFile('" +
+                         out.generic_string() +
+                         "');\r\n"
+                         "  Rtf.New();\r\n"  // what the run would write, were the file not there
+                         "  Rtf.Writeln('Default', 'not this');\r\n"
+                         "}\r\n");
+  TKVAO_Rtf rtf;
+  const TScriptRunResult run = RunRtfReport(*t, Model, rtf, out.string(), Log);
+  ASSERT_FALSE(run.Failed) << run.Error.Description;
+  const std::string text = report_test::ReadFile(out);
+  EXPECT_EQ(0u, text.find("{\\rtf1\\ansi"));
+  EXPECT_NE(std::string::npos, text.find("SHOP 42")) << text;
+  EXPECT_EQ(std::string::npos, text.find("not this"));
+}
+
 TEST_F(ReportRunsTest, RtfRunLeavesAFileTheScriptWroteAndReportsErrors) {
   const fs::path out = Dir / "own.rtf";
   TTemplate* t =
