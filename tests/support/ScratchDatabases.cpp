@@ -96,18 +96,20 @@ bool TScratchMariaDb::Start(std::string& error) {
   }
   m_Socket = m_Dir + "/mysqld.sock";
   const std::string dir = ShellQuote(m_Dir);
-  TProcessResult r =
-      RunProcess("chown mysql:mysql " + dir + " && cd " + dir +
-                 " && mariadb-install-db --no-defaults --user=mysql --datadir=" + dir +
-                 "/data --auth-root-authentication-method=normal --skip-test-db");
+  TProcessResult r = RunProcess(
+      "mkdir " + dir + "/tmp && chown -R mysql:mysql " + dir + " && cd " + dir +
+      " && mariadb-install-db --no-defaults --user=mysql --datadir=" + dir +
+      "/data --tmpdir=" + dir + "/tmp --auth-root-authentication-method=normal --skip-test-db");
   if (r.ExitCode != 0) {
     error = "mariadb-install-db failed: " + r.Err + r.Out;
     return false;
   }
-  // Started in the background; its own process id is written to the pid file.
+  // Started in the background; its own process id is written to the pid file. Each server
+  // keeps its temporary tables in its own folder: servers started side by side by parallel
+  // tests must not share (and clean up) each other's files in /tmp.
   r = RunProcess("cd " + dir + " && (/usr/sbin/mariadbd --no-defaults --user=mysql --datadir=" +
                  dir + "/data --socket=" + ShellQuote(m_Socket) + " --pid-file=" + dir +
-                 "/mysqld.pid --log-error=" + dir +
+                 "/mysqld.pid --tmpdir=" + dir + "/tmp --log-error=" + dir +
                  "/error.log --skip-networking --innodb-buffer-pool-size=64M"
                  " --innodb-flush-log-at-trx-commit=0 >/dev/null 2>&1 &)");
   for (int i = 0; i < 120; ++i) {
