@@ -12,6 +12,7 @@
 #include "core/model.h"
 #include "script/MsScriptEngine.h"
 #include "script/ScriptProbe.h"
+#include "support/ScriptedUserDialogs.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
@@ -87,6 +88,21 @@ TEST_F(VBScriptTest, OnErrorResumeNextCatchesAHostFailure) {
   EXPECT_EQ("Probe failed/after", Run("Function Main\n  On Error Resume Next\n  Probe.Fail\n"
                                       "  Main = Err.Description & \"/after\"\nEnd Function")
                                       .AsString());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VBScriptTest, InputBoxAsksThroughTheProgramsInputBox) {
+  const std::string script =
+      "Function Main\n  Main = \"[\" & InputBox(\"Table name?\", \"Rename\", \"orders\") & \"]\"\n"
+      "End Function";
+  // Without dialogs (the command-line tool) the default answers.
+  EXPECT_EQ("[orders]", Run(script).AsString());
+  TScriptedUserDialogs dialogs;
+  dialogs.TextAnswers = {std::string("invoices"), std::nullopt};
+  EXPECT_EQ("[invoices]", Run(script).AsString());
+  EXPECT_EQ("[]", Run(script).AsString()) << "a cancelled input box gives an empty string";
+  EXPECT_EQ((std::vector<std::string>{"Rename|Table name?|orders", "Rename|Table name?|orders"}),
+            dialogs.Inputs);
   EXPECT_TRUE(errors.empty());
 }
 

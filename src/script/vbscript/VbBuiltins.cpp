@@ -12,6 +12,7 @@
 
 #include "core/Dates.h"
 #include "core/tools.h"
+#include "platform/UserDialogs.h"
 #include "platform/UserInteraction.h"
 #include "script/vbscript/VbInterpreter.h"
 
@@ -925,10 +926,16 @@ Value MsgBoxF(Args& a) {
       return Value::Integer(2);
   }
 }
-// The interaction interface has no text entry: the default answer is taken.
+// InputBox(prompt, title, default, ...): the text typed into the program's input box, an
+// empty string when the user cancels; without dialogs (the command-line tool) the default.
 Value InputBoxF(Args& a) {
   Count(a, 1, 7);
-  return Str(a.size() > 2 ? ToStr(a[2]) : std::string());
+  const std::string initial = a.size() > 2 ? ToStr(a[2]) : std::string();
+  IUserDialogs* dialogs = UserDialogs();
+  if (!dialogs) return Str(initial);
+  const std::string title =
+      a.size() > 1 && a[1].Type != VType::Empty ? ToStr(a[1]) : std::string("VBScript");
+  return Str(dialogs->InputText(title, ToStr(a[0]), initial).value_or(std::string()));
 }
 Value CreateObjectF(Args& a) {
   Count(a, 1, 2);
