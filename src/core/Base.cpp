@@ -1,8 +1,9 @@
 #include "core/Base.h"
 
+#include "core/GuidsFromFile.h"
 #include "core/model.h"
 
-TBase::TBase(TModel* model) : GUID(NewGuid()), Model(model) {}
+TBase::TBase(TModel* model) : GUID(TGuidsFromFile::Active() ? TGuid() : NewGuid()), Model(model) {}
 
 void TBase::Assign(const TBase& source) {
   ID = source.ID;

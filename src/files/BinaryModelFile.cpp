@@ -1,8 +1,10 @@
 #include "files/BinaryModelFile.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/Dates.h"
+#include "core/GuidsFromFile.h"
 #include "files/BinaryModelRecords.h"
 #include "platform/Format.h"
 
@@ -11,6 +13,13 @@ namespace {
 [[noreturn]] void RaiseTagError(const char* className, std::uint16_t tag) {
   throw EBinaryModelError(Format("In %s SST occures an error on item no. %d", className, tag));
 }
+
+// A record of four bytes (its tag and the end-of-record tag) creates an object of several
+// hundred. The objects of one file may take this many times the file's size (plus a
+// constant for small files), so that a hostile file of empty records cannot make the
+// reader claim memory far beyond its own size; real models take less than a third of it.
+constexpr std::size_t kObjectBytesPerFileByte = 16;
+constexpr std::size_t kObjectBytesFree = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -50,6 +59,11 @@ void ReadBinaryModel(TModel& model, TStreamy& stream) {
   const IRecordKind* kind = nullptr;
   TListCleared* list = nullptr;
   bool reportedPending = false;
+  const std::size_t objectBudget = kObjectBytesPerFileByte * stream.Size() + kObjectBytesFree;
+  std::size_t objectBytes = 0;
+  // The objects take their stored GUIDs; those without one get a new one at the end.
+  std::optional<TGuidsFromFile> guidsFromFile;
+  guidsFromFile.emplace();
 
   while (true) {
     if (stream.AtEnd())
@@ -69,6 +83,13 @@ void ReadBinaryModel(TModel& model, TStreamy& stream) {
       } else if (const IRecordKind* found = RecordKindOf(tag)) {
         kind = found;
         list = &found->List(model);
+        objectBytes += found->ObjectBytes();
+        if (objectBytes > objectBudget) {
+          throw EBinaryModelError(
+              Format("The model file is damaged: its %d bytes describe more objects than a "
+                     "file of that size can hold.",
+                     static_cast<long long>(stream.Size())));
+        }
         // A record that was never closed is abandoned; the list reports it the first time
         // only, so that a damaged file cannot flood the user with messages.
         if (list->WorkItem && reportedPending) list->WorkItem.reset();
@@ -112,6 +133,8 @@ void ReadBinaryModel(TModel& model, TStreamy& stream) {
   }
   // Records left open (no end-of-record tag) are dropped.
   for (TListCleared* l : model.AllLists()) l->WorkItem.reset();
+  guidsFromFile.reset();
+  GiveMissingGuids(model);
   model.UserVariables.ParseLines();
   model.RecomputeLastIds();
 }

@@ -15,6 +15,7 @@ class TRecordKind final : public IRecordKind {
   std::uint16_t RecordTag() const override { return m_Tag; }
   TListCleared& List(TModel& model) const override { return m_List(model); }
   const char* ClassName() const override { return m_Format.ClassName(); }
+  std::size_t ObjectBytes() const override { return sizeof(T); }
 
   void WriteRecord(TStreamy& stream, TBase& object,
                    const TBinaryWriteOptions& options) const override {

@@ -29,6 +29,8 @@ class IRecordKind {
   virtual TListCleared& List(TModel& model) const = 0;
   // The class name that messages about this kind name ("TEntity").
   virtual const char* ClassName() const = 0;
+  // The memory one object of this kind takes before its fields are read.
+  virtual std::size_t ObjectBytes() const = 0;
   // The whole record: record tag, ID, name, GUID, the kind's fields, end of record.
   virtual void WriteRecord(TStreamy& stream, TBase& object,
                            const TBinaryWriteOptions& options) const = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/GuidsFromFile.h"
 #include "core/ModelEntities.h"
 #include "core/ModelRepairs.h"
 #include "core/ProcessNumbers.h"
@@ -271,16 +272,21 @@ void ReadDfd(TModel& model, const TElement& dfd) {
 }  // namespace
 
 void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
-  for (const TElement& c : modelElement.Children()) {
-    if (c.Kind() != TXmlKind::Element) continue;
-    std::string_view name = c.Name();
-    if (name == "PROPERTIES")
-      ReadFields(model, c, ModelProperties());
-    else if (name == "ERD")
-      ReadErd(model, c);
-    else if (name == "DFD")
-      ReadDfd(model, c);
+  {
+    // The objects take their stored GUIDs; those without one get a new one below.
+    const TGuidsFromFile guidsFromFile;
+    for (const TElement& c : modelElement.Children()) {
+      if (c.Kind() != TXmlKind::Element) continue;
+      std::string_view name = c.Name();
+      if (name == "PROPERTIES")
+        ReadFields(model, c, ModelProperties());
+      else if (name == "ERD")
+        ReadErd(model, c);
+      else if (name == "DFD")
+        ReadDfd(model, c);
+    }
   }
+  GiveMissingGuids(model);
 }
 
 void ReadXmlModel(TModel& model, std::string_view text) {

@@ -50,17 +50,57 @@ tpromenna tsablona::Evaluate(const std::string& text) {
     TDepthGuard(const TDepthGuard&) = delete;
     TDepthGuard& operator=(const TDepthGuard&) = delete;
   } guard(m_Depth);
-  TCalc calc;
-  calc.SetDelimiter(Delimiter);
-  calc.SetRaiseOnError(true);
+  const std::shared_ptr<const TCalcProgram> program = ProgramOf(text);
+  TCalc& calc = CalcAt(m_Depth - 1);
+  // An absent macro or message hook changes what the calculator does, so the
+  // calculator's hook is there exactly when this one is.
   TCalcHooks& hooks = calc.Hooks();
-  hooks.OnString = [this](std::string& literal) { literal = ExpandLine(literal); };
-  hooks.OnVariable = OnVariable;
-  hooks.OnMacro = OnMacro;
-  hooks.OnMessage = OnMessage;
-  calc.SetExpression(text);
+  if (static_cast<bool>(hooks.OnMacro) != static_cast<bool>(OnMacro)) {
+    if (OnMacro)
+      hooks.OnMacro = [this](const std::string& callText) { return OnMacro(callText); };
+    else
+      hooks.OnMacro = nullptr;
+  }
+  if (static_cast<bool>(hooks.OnMessage) != static_cast<bool>(OnMessage)) {
+    if (OnMessage)
+      hooks.OnMessage = [this](const std::string& message) { OnMessage(message); };
+    else
+      hooks.OnMessage = nullptr;
+  }
+  calc.SetProgram(program.get());
   calc.Evaluate();
-  return calc.Result();
+  return calc.TakeResult();
+}
+
+std::shared_ptr<const TCalcProgram> tsablona::ProgramOf(const std::string& text) {
+  if (m_ProgramsDelimiter != Delimiter || m_Programs.size() >= kMaxPrograms) {
+    m_Programs.clear();
+    m_ProgramsDelimiter = Delimiter;
+  }
+  auto it = m_Programs.find(text);
+  if (it == m_Programs.end()) {
+    TCalc reader;
+    reader.SetDelimiter(Delimiter);
+    reader.SetExpression(text);
+    it = m_Programs.emplace(text, std::make_shared<const TCalcProgram>(reader.Compile())).first;
+  }
+  return it->second;
+}
+
+TCalc& tsablona::CalcAt(int depth) {
+  const auto index = static_cast<std::size_t>(depth);
+  if (index >= m_Calcs.size()) m_Calcs.resize(index + 1);
+  if (!m_Calcs[index]) {
+    auto calc = std::make_unique<TCalc>();
+    calc->SetRaiseOnError(true);
+    TCalcHooks& hooks = calc->Hooks();
+    hooks.OnString = [this](std::string& literal) { literal = ExpandLine(literal); };
+    hooks.OnVariable = [this](const std::string& name, TZasobnik& stack) {
+      return OnVariable && OnVariable(name, stack);
+    };
+    m_Calcs[index] = std::move(calc);
+  }
+  return *m_Calcs[index];
 }
 
 std::string tsablona::Expand(const std::string& text) {
@@ -100,12 +140,19 @@ std::string tsablona::ExpandText(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& out) {
+tsablona::TReadLine tsablona::ReadLine(std::string_view line) {
+  TReadLine read;
+  const auto add = [&read](TLinePiece::TKind kind, std::string text, std::size_t column = 0) {
+    read.Pieces.push_back({kind, std::move(text), column});
+  };
   if (!line.empty() && line[0] == '{') {
+    read.ConditionLine = true;
     const std::size_t close = line.find('}', 1);
-    if (close == std::string_view::npos) throw EGeneratorStop(EGeneratorStop::TReason::Syntax);
-    state = Condition(std::string(line.substr(1, close - 1)));
-    return false;
+    if (close == std::string_view::npos)
+      add(TLinePiece::TKind::Stop, {});
+    else
+      add(TLinePiece::TKind::Condition, std::string(line.substr(1, close - 1)));
+    return read;
   }
   std::size_t pos = 0;
   while (pos < line.size()) {
@@ -113,61 +160,108 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
     if (c == '%') {
       const std::size_t close = line.find('%', pos + 1);
       if (close == std::string_view::npos) {
-        throw ECalcError(
+        add(TLinePiece::TKind::Error,
             Format("Variable \"%s\" is missing %s", std::string(line.substr(pos + 1)), "%"));
+        return read;
       }
-      out += Expand(std::string(line.substr(pos + 1, close - pos - 1)));
-      CheckLength(out);
+      add(TLinePiece::TKind::Expression, std::string(line.substr(pos + 1, close - pos - 1)));
       pos = close + 1;
     } else if (c == '@') {
-      ExpandMacroAt(line, pos, out);
+      // "@NAME(...)": the call runs to the matching ")", where brackets between double
+      // quotes are not counted (string literals in the delimiter character are not known
+      // here, so a bracket inside them is counted).
+      const std::size_t at = pos;
+      std::size_t p = at + 1;
+      while (p < line.size() && IsNameChar(line[p])) ++p;
+      if (p >= line.size() || line[p] != '(') {
+        add(TLinePiece::TKind::Stop, {});
+        return read;
+      }
+      int depth = 0;
+      bool quoted = false;
+      std::size_t close = std::string_view::npos;
+      for (std::size_t i = p; i < line.size(); ++i) {
+        const char q = line[i];
+        if (q == '"') {
+          quoted = !quoted;
+        } else if (!quoted && q == '(') {
+          ++depth;
+        } else if (!quoted && q == ')' && --depth == 0) {
+          close = i;
+          break;
+        }
+      }
+      if (close == std::string_view::npos) {
+        add(TLinePiece::TKind::Error, "Uncomplete macro");
+        return read;
+      }
+      add(TLinePiece::TKind::Macro, std::string(line.substr(at + 1, close - at)), at);
+      pos = close + 1;
     } else if (c == '{') {
       // An inline condition is evaluated for its side effects (SETFLAG, files) and
       // dropped. Without its "}" the rest of the line cannot be told apart from it,
       // which is reported rather than guessed.
       const std::size_t close = line.find('}', pos + 1);
       if (close == std::string_view::npos) {
-        throw ECalcError(
+        add(TLinePiece::TKind::Error,
             Format("Condition \"%s\" is missing %s", std::string(line.substr(pos + 1)), "}"));
+        return read;
       }
-      Condition(std::string(line.substr(pos + 1, close - pos - 1)));
+      add(TLinePiece::TKind::Condition, std::string(line.substr(pos + 1, close - pos - 1)));
       pos = close + 1;
     } else {
       const std::size_t next = line.find_first_of("%@{", pos);
       const std::size_t end = next == std::string_view::npos ? line.size() : next;
-      out.append(line.substr(pos, end - pos));
+      add(TLinePiece::TKind::Text, std::string(line.substr(pos, end - pos)));
       pos = end;
     }
   }
-  return true;
+  return read;
 }
 
-// "@NAME(...)" at pos: the call runs to the matching ")", where brackets between double
-// quotes are not counted (string literals in the delimiter character are not known
-// here, so a bracket inside them is counted).
-void tsablona::ExpandMacroAt(std::string_view line, std::size_t& pos, std::string& out) {
-  const std::size_t at = pos;
-  std::size_t p = at + 1;
-  while (p < line.size() && IsNameChar(line[p])) ++p;
-  if (p >= line.size() || line[p] != '(') throw EGeneratorStop(EGeneratorStop::TReason::Syntax);
-  int depth = 0;
-  bool quoted = false;
-  std::size_t close = std::string_view::npos;
-  for (std::size_t i = p; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '(') {
-      ++depth;
-    } else if (!quoted && c == ')' && --depth == 0) {
-      close = i;
-      break;
+std::shared_ptr<const tsablona::TReadLine> tsablona::LineOf(std::string_view line) {
+  if (m_Lines.size() >= kMaxLines) m_Lines.clear();
+  auto it = m_Lines.find(line);
+  if (it == m_Lines.end()) {
+    it =
+        m_Lines.emplace(std::string(line), std::make_shared<const TReadLine>(ReadLine(line))).first;
+  }
+  return it->second;
+}
+
+bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& out) {
+  const std::shared_ptr<const TReadLine> read = LineOf(line);
+  for (const TLinePiece& piece : read->Pieces) {
+    switch (piece.Kind) {
+      case TLinePiece::TKind::Text:
+        out += piece.Text;
+        break;
+      case TLinePiece::TKind::Expression:
+        out += Expand(piece.Text);
+        CheckLength(out);
+        break;
+      case TLinePiece::TKind::Macro:
+        ExpandMacro(piece, out);
+        break;
+      case TLinePiece::TKind::Condition:
+        if (read->ConditionLine)
+          state = Condition(piece.Text);
+        else
+          Condition(piece.Text);
+        break;
+      case TLinePiece::TKind::Stop:
+        throw EGeneratorStop(EGeneratorStop::TReason::Syntax);
+      case TLinePiece::TKind::Error:
+        throw ECalcError(piece.Text);
     }
   }
-  if (close == std::string_view::npos) throw ECalcError("Uncomplete macro");
-  const std::string result = Expand(std::string(line.substr(at + 1, close - at)));
+  return !read->ConditionLine;
+}
+
+void tsablona::ExpandMacro(const TLinePiece& macro, std::string& out) {
+  const std::string result = Expand(macro.Text);
   // The column is kept in one byte, so columns above 255 wrap.
-  const std::uint8_t indent = static_cast<std::uint8_t>(at);
+  const std::uint8_t indent = static_cast<std::uint8_t>(macro.Column);
   std::size_t breaks = 0;
   if (indent != 0) {
     for (std::size_t i = 0; i < result.size(); ++i) {
@@ -178,7 +272,6 @@ void tsablona::ExpandMacroAt(std::string_view line, std::size_t& pos, std::strin
   }
   TCalc::CheckTextLength(out.size() + result.size() + breaks * indent, MaxTextLength);
   AppendIndented(result, indent, out);
-  pos = close + 1;
 }
 
 void tsablona::CheckLength(const std::string& text) const {

@@ -12,9 +12,12 @@
 //   s.OnVariable = ...; s.OnMacro = ...;
 //   s.ExpandText({"{TRUE}", "CREATE TABLE %TABLENAME% ("});   // "CREATE TABLE ORDERS (\r"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gen/CalcError.h"
@@ -77,8 +80,42 @@ class tsablona {
   // Expands one line into out; false when it was a condition line (nothing produced).
   // state is the condition state of the text, updated by condition lines.
   bool ExpandLineInto(std::string_view line, bool& state, std::string& out);
-  void ExpandMacroAt(std::string_view line, std::size_t& pos, std::string& out);
+  // One line of text mode read into its pieces, in order: plain text, "%expr%", "@NAME(...)",
+  // inline conditions, and the faults that stop the line where they stand.
+  struct TLinePiece {
+    enum class TKind : std::uint8_t { Text, Expression, Macro, Condition, Stop, Error };
+    TKind Kind = TKind::Text;
+    std::string Text;        // the text, expression, call "NAME(...)" or message
+    std::size_t Column = 0;  // of a macro's "@"
+  };
+  struct TReadLine {
+    bool ConditionLine = false;  // starts with "{": one Condition or Stop piece
+    std::vector<TLinePiece> Pieces;
+  };
+  static TReadLine ReadLine(std::string_view line);
+  // The pieces of a line, read once and kept.
+  std::shared_ptr<const TReadLine> LineOf(std::string_view line);
+  void ExpandMacro(const TLinePiece& macro, std::string& out);
   void CheckLength(const std::string& text) const;
+  // The steps of an expression, read once per delimiter and kept.
+  std::shared_ptr<const TCalcProgram> ProgramOf(const std::string& text);
+  // The calculator of a nesting level, made on first use and kept with its hooks.
+  TCalc& CalcAt(int depth);
 
   int m_Depth = 0;
+  // Expressions read so far, for m_ProgramsDelimiter. Kept until there are too many.
+  static constexpr std::size_t kMaxPrograms = 20000;
+  std::unordered_map<std::string, std::shared_ptr<const TCalcProgram>> m_Programs;
+  char m_ProgramsDelimiter = '\0';
+  std::vector<std::unique_ptr<TCalc>> m_Calcs;
+  // Lines of text mode read so far, kept until there are too many.
+  struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  static constexpr std::size_t kMaxLines = 20000;
+  std::unordered_map<std::string, std::shared_ptr<const TReadLine>, TTextHash, std::equal_to<>>
+      m_Lines;
 };

@@ -342,6 +342,7 @@ void TCalc::AddFunction(const std::string& name, int code, int args) {
     throw std::invalid_argument("User function codes run from 500 to 65535");
   }
   m_UserFunctions.push_back({FunctionKey(name), static_cast<std::uint16_t>(code), false, args});
+  m_Program.reset();
 }
 
 const TCalcFunction* TCalc::FindFunction(const std::string& name) const {
@@ -380,7 +381,12 @@ IDispatch* TCalc::ResultObject() const {
 
 bool TCalc::Evaluate() {
   try {
-    Run();
+    if (m_External) {
+      Run(*m_External);
+    } else {
+      if (!m_Program) m_Program = std::make_unique<TCalcProgram>(Compile());
+      Run(*m_Program);
+    }
     return true;
   } catch (const ECalcError& e) {
     m_Result = tpromenna();
@@ -390,97 +396,174 @@ bool TCalc::Evaluate() {
   }
 }
 
-void TCalc::Run() {
-  m_Stack.Clear();
-  m_Operators.clear();
-  m_Depth = 0;
-  m_Result = tpromenna();
+namespace {
 
-  CheckBrackets();
+TCalcStep ErrorStep(std::string message) {
+  TCalcStep step;
+  step.Kind = TCalcStep::TKind::Error;
+  step.Text = std::move(message);
+  return step;
+}
 
+}  // namespace
+
+// Reads the expression left to right as evaluation would. Brackets only raise the
+// priority of what lies inside them, so each operator's priority is known here already.
+// Reading stops at the first fault, which becomes the last step.
+TCalcProgram TCalc::Compile() const {
+  TCalcProgram out;
+  try {
+    CheckBrackets();
+  } catch (const ECalcError& e) {
+    out.push_back(ErrorStep(e.Message()));
+    return out;
+  }
   const std::string& s = m_Expression;
   bool operand = false;  // the last token yields a value, so + and - are binary
+  int depth = 0;
+  const auto op = [&](TOperator o, int basePriority) {
+    TCalcStep step;
+    step.Kind = TCalcStep::TKind::Operator;
+    step.Op = static_cast<std::uint8_t>(o);
+    step.Priority = basePriority + kDepthStep * depth;
+    out.push_back(std::move(step));
+  };
   std::size_t pos = 0;
   while (pos < s.size()) {
     const char c = s[pos];
     if (c == ' ' || c == '\r' || c == '\n') {
       ++pos;
     } else if (c == m_Delimiter) {
-      pos = ReadString(pos);
+      pos = ReadString(pos, out);
       operand = true;
     } else if (IsDigit(c)) {
-      pos = ReadNumber(pos);
+      pos = ReadNumber(pos, out);
       operand = true;
     } else if (IsLetter(c)) {
-      pos = ReadName(pos, operand);
+      pos = ReadName(pos, depth, operand, out);
     } else {
       const char next = pos + 1 < s.size() ? s[pos + 1] : '\0';
       ++pos;
       switch (c) {
         case '(':
-          ++m_Depth;
+          ++depth;
           break;
         case ')':
-          --m_Depth;
+          --depth;
           break;
-        case ',':
-          ApplyPending(kPrioComma + kDepthStep * m_Depth);
+        case ',': {
+          TCalcStep step;
+          step.Kind = TCalcStep::TKind::Comma;
+          step.Priority = kPrioComma + kDepthStep * depth;
+          out.push_back(std::move(step));
           break;
+        }
         case '*':
-          PushOperator(TOperator::Multiply, kPrioMultiply);
+          op(TOperator::Multiply, kPrioMultiply);
           break;
         case '/':
-          PushOperator(TOperator::Divide, kPrioMultiply);
+          op(TOperator::Divide, kPrioMultiply);
           break;
         case '^':
-          PushOperator(TOperator::Power, kPrioPower);
+          op(TOperator::Power, kPrioPower);
           break;
         case '+':
           if (operand)
-            PushOperator(TOperator::Add, kPrioAdd);
+            op(TOperator::Add, kPrioAdd);
           else
-            PushOperator(TOperator::Plus, kPrioUnary);
+            op(TOperator::Plus, kPrioUnary);
           break;
         case '-':
           if (operand)
-            PushOperator(TOperator::Subtract, kPrioAdd);
+            op(TOperator::Subtract, kPrioAdd);
           else
-            PushOperator(TOperator::Negate, kPrioUnary);
+            op(TOperator::Negate, kPrioUnary);
           break;
         case '=':
-          PushOperator(TOperator::Equal, kPrioCompare);
+          op(TOperator::Equal, kPrioCompare);
           break;
         case '<':
           if (next == '=') {
             ++pos;
-            PushOperator(TOperator::LessEqual, kPrioCompare);
+            op(TOperator::LessEqual, kPrioCompare);
           } else if (next == '>') {
             ++pos;
-            PushOperator(TOperator::NotEqual, kPrioCompare);
+            op(TOperator::NotEqual, kPrioCompare);
           } else {
-            PushOperator(TOperator::Less, kPrioCompare);
+            op(TOperator::Less, kPrioCompare);
           }
           break;
         case '>':
           if (next == '=') {
             ++pos;
-            PushOperator(TOperator::GreaterEqual, kPrioCompare);
+            op(TOperator::GreaterEqual, kPrioCompare);
           } else {
-            PushOperator(TOperator::Greater, kPrioCompare);
+            op(TOperator::Greater, kPrioCompare);
           }
           break;
         case '!':
           if (next == '=') {
             ++pos;
-            PushOperator(TOperator::NotEqual, kPrioCompare);
+            op(TOperator::NotEqual, kPrioCompare);
           } else {
-            PushOperator(TOperator::Not, kPrioNot);
+            op(TOperator::Not, kPrioNot);
           }
           break;
         default:
-          throw ECalcError("Error ");  // tabs included
+          out.push_back(ErrorStep("Error "));  // tabs included
+          return out;
       }
       operand = c == ')';
+    }
+    if (!out.empty() && out.back().Kind == TCalcStep::TKind::Error) return out;
+  }
+  return out;
+}
+
+void TCalc::Run(const TCalcProgram& program) {
+  m_Stack.Clear();
+  m_Operators.clear();
+  m_Result = tpromenna();
+
+  for (const TCalcStep& step : program) {
+    switch (step.Kind) {
+      case TCalcStep::TKind::Number:
+        m_Stack.PushReal(step.Number);
+        break;
+      case TCalcStep::TKind::Literal: {
+        std::string text = step.Text;
+        if (m_Hooks.OnString) {
+          m_Hooks.OnString(text);
+        } else {
+          UserInteraction().ShowMessage(TMessageKind::Error, "Error", mbOK);
+        }
+        m_Stack.PushString(std::move(text));
+        break;
+      }
+      case TCalcStep::TKind::Text:
+        m_Stack.PushString(step.Text);
+        break;
+      case TCalcStep::TKind::Boolean:
+        m_Stack.PushBoolean(step.Number != 0);
+        break;
+      case TCalcStep::TKind::Variable:
+        if (!m_Hooks.OnVariable || !m_Hooks.OnVariable(step.Text, m_Stack)) {
+          throw ECalcError("Variable \"" + step.Text + "\" not found");
+        }
+        break;
+      case TCalcStep::TKind::Macro:
+        if (!m_Hooks.OnMacro) throw ECalcError("Macro " + step.Name + " is unknown");
+        if (step.Code < 0) throw ECalcError("Right bracket is missing.");
+        m_Stack.PushString(m_Hooks.OnMacro(step.Text));
+        break;
+      case TCalcStep::TKind::Operator:
+        PushOperator(static_cast<TOperator>(step.Op), step.Priority, step.Code);
+        break;
+      case TCalcStep::TKind::Comma:
+        ApplyPending(step.Priority);
+        break;
+      case TCalcStep::TKind::Error:
+        throw ECalcError(step.Text);
     }
   }
 
@@ -516,13 +599,16 @@ void TCalc::CheckBrackets() const {
   if (close > open || misordered) throw ECalcError("Unpaired Brackets.");
 }
 
-std::size_t TCalc::ReadNumber(std::size_t pos) {
+std::size_t TCalc::ReadNumber(std::size_t pos, TCalcProgram& out) const {
   const std::string& s = m_Expression;
   const std::size_t start = pos;
   bool point = false;
   while (pos < s.size() && (IsDigit(s[pos]) || s[pos] == '.')) {
     if (s[pos] == '.') {
-      if (point) throw ECalcError("Mis-spelled number.");
+      if (point) {
+        out.push_back(ErrorStep("Mis-spelled number."));
+        return pos;
+      }
       point = true;
     }
     ++pos;
@@ -530,26 +616,30 @@ std::size_t TCalc::ReadNumber(std::size_t pos) {
   double value = 0;
   if (std::from_chars(s.data() + start, s.data() + pos, value).ec ==
       std::errc::result_out_of_range) {
-    throw ECalcError("Floating point overflow");
+    out.push_back(ErrorStep("Floating point overflow"));
+    return pos;
   }
-  m_Stack.PushReal(value);
+  TCalcStep step;
+  step.Kind = TCalcStep::TKind::Number;
+  step.Number = value;
+  out.push_back(std::move(step));
   return pos;
 }
 
-std::size_t TCalc::ReadString(std::size_t pos) {
+std::size_t TCalc::ReadString(std::size_t pos, TCalcProgram& out) const {
   const std::size_t end = m_Expression.find(m_Delimiter, pos + 1);
-  if (end == std::string::npos) throw ECalcError("Unclosed string");
-  std::string text = m_Expression.substr(pos + 1, end - pos - 1);
-  if (m_Hooks.OnString) {
-    m_Hooks.OnString(text);
-  } else {
-    UserInteraction().ShowMessage(TMessageKind::Error, "Error", mbOK);
+  if (end == std::string::npos) {
+    out.push_back(ErrorStep("Unclosed string"));
+    return m_Expression.size();
   }
-  m_Stack.PushString(std::move(text));
+  TCalcStep step;
+  step.Kind = TCalcStep::TKind::Literal;
+  step.Text = m_Expression.substr(pos + 1, end - pos - 1);
+  out.push_back(std::move(step));
   return end + 1;
 }
 
-std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
+std::size_t TCalc::ReadName(std::size_t pos, int depth, bool& operand, TCalcProgram& out) const {
   const std::string& s = m_Expression;
   const std::size_t start = pos;
   ++pos;
@@ -557,15 +647,20 @@ std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
          (IsLetter(s[pos]) || IsDigit(s[pos]) || s[pos] == '_' || s[pos] == '.')) {
     ++pos;
   }
-  const std::string name = UpperAscii(s.substr(start, pos - start));
+  std::string name = UpperAscii(s.substr(start, pos - start));
+  TCalcStep step;
 
   if (name == "AND" || name == "OR" || name == "NOT") {
-    if (name == "AND")
-      PushOperator(TOperator::And, kPrioMultiply);
-    else if (name == "OR")
-      PushOperator(TOperator::Or, kPrioAdd);
-    else
-      PushOperator(TOperator::Not, kPrioNot);
+    step.Kind = TCalcStep::TKind::Operator;
+    const TOperator op = name == "AND"  ? TOperator::And
+                         : name == "OR" ? TOperator::Or
+                                        : TOperator::Not;
+    step.Op = static_cast<std::uint8_t>(op);
+    step.Priority = (name == "AND"  ? kPrioMultiply
+                     : name == "OR" ? kPrioAdd
+                                    : kPrioNot) +
+                    kDepthStep * depth;
+    out.push_back(std::move(step));
     operand = false;
     return pos;
   }
@@ -573,26 +668,50 @@ std::size_t TCalc::ReadName(std::size_t pos, bool& operand) {
   if (pos < s.size() && s[pos] == '(') {
     const TCalcFunction* f = FindFunction(name);
     if (f && !f->IsMacro) {
-      PushOperator(TOperator::Call, kPrioCall, f->Code);
+      step.Kind = TCalcStep::TKind::Operator;
+      step.Op = static_cast<std::uint8_t>(TOperator::Call);
+      step.Priority = kPrioCall + kDepthStep * depth;
+      step.Code = f->Code;
+      out.push_back(std::move(step));
       operand = false;
       return pos;  // the bracket is read as a bracket
     }
-    if (!f || !m_Hooks.OnMacro) throw ECalcError("Macro " + name + " is unknown");
-    const std::size_t close = MatchingBracket(pos);
-    m_Stack.PushString(m_Hooks.OnMacro(s.substr(start, close + 1 - start)));
+    if (!f) {
+      out.push_back(ErrorStep("Macro " + name + " is unknown"));
+      return pos;
+    }
+    step.Kind = TCalcStep::TKind::Macro;
+    step.Name = std::move(name);
+    std::size_t close = 0;
+    try {
+      close = MatchingBracket(pos);
+    } catch (const ECalcError&) {
+      step.Code = -1;  // raised once the macro hook is known to be there
+      out.push_back(std::move(step));
+      out.push_back(ErrorStep("Right bracket is missing."));
+      return s.size();
+    }
+    step.Code = f->Code;
+    step.Text = s.substr(start, close + 1 - start);
+    out.push_back(std::move(step));
     operand = true;
     return close + 1;
   }
 
   if (name == "TRUE" || name == "FALSE") {
-    m_Stack.PushBoolean(name == "TRUE");
+    step.Kind = TCalcStep::TKind::Boolean;
+    step.Number = name == "TRUE" ? 1 : 0;
   } else if (name == "CR") {
-    m_Stack.PushString("\r");
+    step.Kind = TCalcStep::TKind::Text;
+    step.Text = "\r";
   } else if (name == "TB") {
-    m_Stack.PushString("\t");
-  } else if (!m_Hooks.OnVariable || !m_Hooks.OnVariable(name, m_Stack)) {
-    throw ECalcError("Variable \"" + name + "\" not found");
+    step.Kind = TCalcStep::TKind::Text;
+    step.Text = "\t";
+  } else {
+    step.Kind = TCalcStep::TKind::Variable;
+    step.Text = std::move(name);
   }
+  out.push_back(std::move(step));
   operand = true;
   return pos;
 }
@@ -616,8 +735,7 @@ std::size_t TCalc::MatchingBracket(std::size_t open) const {
 // An incoming operator first applies every waiting operator of the same or a higher
 // priority, so that binary operators associate to the left; prefix operators take part
 // too, which is why two prefix operators in a row find no operand.
-void TCalc::PushOperator(TOperator op, int basePriority, int functionCode) {
-  const int priority = basePriority + kDepthStep * m_Depth;
+void TCalc::PushOperator(TOperator op, int priority, int functionCode) {
   ApplyPending(priority);
   if (m_Operators.size() >= kMaxPendingOperators) {
     throw ECalcError(Format("Expression too complex: more than %d operators pending",

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gen/CalcError.h"
@@ -46,6 +48,32 @@ struct TCalcFunction {
   int Args = 0;  // declared argument count, not enforced
 };
 
+// One step of a read expression. Reading an expression turns it into the steps its
+// evaluation takes, in the order it takes them, so that an expression met again is
+// evaluated without being read again; what reading finds wrong becomes an Error step at
+// the place where evaluation would have stopped.
+struct TCalcStep {
+  enum class TKind : std::uint8_t {
+    Number,    // push Number
+    Literal,   // a string literal: Text through the OnString hook, then pushed
+    Text,      // push Text as it is (CR, TB)
+    Boolean,   // push Number != 0 (TRUE, FALSE)
+    Variable,  // the variable Text (upper case) through the OnVariable hook
+    Macro,     // the call Text of the macro Name; Code -1: its ")" is missing
+    Operator,  // an operator (Code: the function of a call) waiting at Priority
+    Comma,     // applies the operators waiting at Priority and above
+    Error      // raises ECalcError(Text)
+  };
+  TKind Kind = TKind::Error;
+  std::uint8_t Op = 0;
+  int Priority = 0;
+  int Code = 0;
+  double Number = 0;
+  std::string Text;
+  std::string Name;
+};
+using TCalcProgram = std::vector<TCalcStep>;
+
 class TCalc {
  public:
   // Names in the function table keep this many characters; longer names are compared on
@@ -64,11 +92,24 @@ class TCalc {
 
   TCalc() = default;
 
-  void SetExpression(std::string text) { m_Expression = std::move(text); }
+  void SetExpression(std::string text) {
+    m_Expression = std::move(text);
+    m_Program.reset();
+  }
   const std::string& Expression() const { return m_Expression; }
 
+  // The expression read into its steps with this calculator's delimiter and functions.
+  // Evaluating the steps gives what evaluating the text gives.
+  TCalcProgram Compile() const;
+  // Evaluate runs these steps (not owned, kept alive by the caller) instead of the
+  // expression; SetExpression or none (nullptr) returns to the expression.
+  void SetProgram(const TCalcProgram* program) { m_External = program; }
+
   // The character that opens and closes a string literal (default the apostrophe).
-  void SetDelimiter(char delimiter) { m_Delimiter = delimiter; }
+  void SetDelimiter(char delimiter) {
+    m_Delimiter = delimiter;
+    m_Program.reset();
+  }
   char Delimiter() const { return m_Delimiter; }
 
   // On: Evaluate raises ECalcError. Off (the default): the message is shown as an error
@@ -97,6 +138,8 @@ class TCalc {
   // The result of the last successful evaluation. The typed readers give the value when
   // the result is of their kind and "", 0, false or nullptr otherwise.
   const tpromenna& Result() const { return m_Result; }
+  // Moves the result out, leaving an empty real.
+  tpromenna TakeResult() { return std::exchange(m_Result, tpromenna()); }
   TValueKind ResultKind() const { return m_Result.Kind; }
   double ResultReal() const;
   std::string ResultString() const;
@@ -111,13 +154,13 @@ class TCalc {
     int FunctionCode;
   };
 
-  void Run();
+  void Run(const TCalcProgram& program);
   void CheckBrackets() const;
-  std::size_t ReadNumber(std::size_t pos);
-  std::size_t ReadString(std::size_t pos);
-  std::size_t ReadName(std::size_t pos, bool& operand);
+  std::size_t ReadNumber(std::size_t pos, TCalcProgram& out) const;
+  std::size_t ReadString(std::size_t pos, TCalcProgram& out) const;
+  std::size_t ReadName(std::size_t pos, int depth, bool& operand, TCalcProgram& out) const;
   std::size_t MatchingBracket(std::size_t open) const;
-  void PushOperator(TOperator op, int basePriority, int functionCode = 0);
+  void PushOperator(TOperator op, int priority, int functionCode = 0);
   void ApplyPending(int priority);
   void Apply(const TPendingOperator& entry);
   void CallFunction(int code);
@@ -131,9 +174,12 @@ class TCalc {
   bool m_DivisionByZeroError = false;
   TCalcHooks m_Hooks;
   std::vector<TCalcFunction> m_UserFunctions;
+  // The expression read (none until the first evaluation after a change) and the steps
+  // set from outside.
+  std::unique_ptr<TCalcProgram> m_Program;
+  const TCalcProgram* m_External = nullptr;
 
   TZasobnik m_Stack;
   std::vector<TPendingOperator> m_Operators;
-  int m_Depth = 0;
   tpromenna m_Result;
 };

@@ -10,13 +10,20 @@ bool TGuid::IsNull() const {
   return true;
 }
 
+// The kernel's random source costs a system call or a trapped instruction per value, which
+// made creating tens of thousands of objects take seconds. Each thread draws from its own
+// 64-bit generator instead, seeded once with 256 bits from that source.
 TGuid NewGuid() {
-  // std::random_device reads the kernel's random source on Linux.
-  thread_local std::random_device source;
+  thread_local std::mt19937_64 engine = [] {
+    std::random_device source;
+    std::seed_seq seed{source(), source(), source(), source(),
+                       source(), source(), source(), source()};
+    return std::mt19937_64(seed);
+  }();
   TGuid g;
-  for (std::size_t i = 0; i < g.Bytes.size(); i += 4) {
-    std::uint32_t r = source();
-    for (std::size_t k = 0; k < 4; ++k) g.Bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
+  for (std::size_t i = 0; i < g.Bytes.size(); i += 8) {
+    const std::uint64_t r = engine();
+    for (std::size_t k = 0; k < 8; ++k) g.Bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
   }
   // Data3 is stored little-endian: its high nibble carries the version.
   g.Bytes[7] = static_cast<std::uint8_t>((g.Bytes[7] & 0x0F) | 0x40);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/Dates.h"
+#include "core/model.h"
 #include "files/BinaryModelRecords.h"
+#include "platform/Format.h"
 #include "support/ScriptedUserInteraction.h"
 
 namespace {
@@ -470,6 +472,65 @@ TEST(BinaryModelFileTest, FuzzFixturesReadOrFailCleanly) {
     TModel again;
     EXPECT_NO_THROW(ReadBinaryModel(again, WriteBinaryModel(model)));
   }
+}
+
+// Objects read take the GUID stored in their record; a record without one gets a new GUID
+// of its own.
+TEST(BinaryModelFileTest, ObjectsKeepTheirStoredGuidsAndRecordsWithoutOneGetNewOnes) {
+  TModel model;
+  const TGuid first = model.Entities.AddNew()->GUID;
+  const TGuid second = model.Attributes.AddNew()->GUID;
+  TModel read;
+  ReadBinaryModel(read, WriteBinaryModel(model));
+  ASSERT_EQ(1, read.Entities.Count());
+  ASSERT_EQ(1, read.Attributes.Count());
+  EXPECT_EQ(first, read.Entities[0]->GUID);
+  EXPECT_EQ(second, read.Attributes[0]->GUID);
+
+  TRecordBuilder r;
+  r.Tag(103).I32(600, 1).Tag(501).Tag(103).I32(600, 2).Tag(501);
+  TModel bare;
+  ReadBinaryModel(bare, FileWith(r.Bytes()));
+  ASSERT_EQ(2, bare.Entities.Count());
+  EXPECT_FALSE(bare.Entities[0]->GUID.IsNull());
+  EXPECT_FALSE(bare.Entities[1]->GUID.IsNull());
+  EXPECT_NE(bare.Entities[0]->GUID, bare.Entities[1]->GUID);
+  // Objects created after reading draw their GUIDs again.
+  EXPECT_FALSE(bare.Entities.AddNew()->GUID.IsNull());
+}
+
+// Four bytes of record tags make an object of several hundred bytes: a file of empty
+// records is refused before its objects outgrow a small multiple of the file's size.
+TEST(BinaryModelFileTest, EmptyRecordsCannotClaimMemoryFarBeyondTheFileSize) {
+  TRecordBuilder r;
+  for (int i = 0; i < 100000; ++i) r.Tag(104).Tag(501);
+  const std::string bytes = FileWith(r.Bytes());
+  ASSERT_GT(500000u, bytes.size());
+  const std::string message = ReadError(bytes);
+  EXPECT_EQ(Format("The model file is damaged: its %d bytes describe more objects than a file "
+                   "of that size can hold.",
+                   static_cast<long long>(bytes.size())),
+            message);
+}
+
+// Even the tersest real model (short names, no descriptions) stays well within that bound.
+TEST(BinaryModelFileTest, RealModelsStayWellWithinTheObjectBound) {
+  TModel model;
+  for (int i = 0; i < 300; ++i) {
+    TEntity* e = model.Entities.AddNew();
+    e->Name = e->TableName = "E";
+    for (int k = 0; k < 20; ++k) {
+      TAttribute* a = model.Attributes.AddNew();
+      a->EntityId = e->ID;
+      a->Name = a->ColName = "A";
+    }
+  }
+  const std::string bytes = WriteBinaryModel(model);
+  const std::size_t objectBytes = 300 * sizeof(TEntity) + 6000 * sizeof(TAttribute);
+  EXPECT_LT(objectBytes * 3, 16 * bytes.size()) << objectBytes << " for " << bytes.size();
+  TModel read;
+  ASSERT_NO_THROW(ReadBinaryModel(read, bytes));
+  EXPECT_EQ(6000, read.Attributes.Count());
 }
 
 TEST(BinaryModelFileTest, QerFilesCarryTheBinaryExtensionAfterReading) {

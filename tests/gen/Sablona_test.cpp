@@ -158,4 +158,36 @@ TEST(ExpressionModeTest, LiteralsInsideConditionsAreExpandedToo) {
   }());
 }
 
+// --- Texts read once
+
+// Lines and expressions are read once and kept; every expansion still reads the current
+// values, runs the side effects again and meets the faults again.
+TEST(TextsReadOnceTest, KeptLinesGiveTheCurrentValuesAndFaults) {
+  TGenTestBed bed;
+  const std::string line = "%TABLENAME%: @IFF(LON, '%TABLENAME%', 'off'){SETFLAG(2, LON)}";
+  for (const bool on : {true, false, true}) {
+    bed.Strings = {{"TABLENAME", on ? "ORDERS" : "ITEMS"}};
+    bed.Booleans = {{"LON", on}};
+    const std::string name = on ? "ORDERS" : "ITEMS";
+    EXPECT_EQ(name + ": " + (on ? name : "off"), bed.Gen.ExpandLine(line));
+    EXPECT_EQ(on, bed.Gen.Flag(2));
+  }
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THROW(bed.Gen.ExpandLine("ok %TABLENAME"), ECalcError);
+    EXPECT_THROW(bed.Gen.ExpandLine("x{SETFLAG(3, TRUE)} @ nothing"), EGeneratorStop);
+    EXPECT_TRUE(bed.Gen.Flag(3));
+  }
+}
+
+TEST(TextsReadOnceTest, AnotherDelimiterReadsTheExpressionsAnew) {
+  TGenTestBed bed;
+  EXPECT_EQ("a", bed.Gen.Expand("'a'"));
+  EXPECT_THROW(bed.Gen.Expand("\"a\""), ECalcError);
+  bed.Gen.SetDelimiter('"');
+  EXPECT_EQ("a", bed.Gen.Expand("\"a\""));
+  EXPECT_THROW(bed.Gen.Expand("'a'"), ECalcError);
+  bed.Gen.SetDelimiter('\'');
+  EXPECT_EQ("a", bed.Gen.Expand("'a'"));
+}
+
 }  // namespace

@@ -80,6 +80,93 @@ std::string EvaluateText(const std::string& expression, bool divisionByZeroError
   return Describe(calc.Result());
 }
 
+// --- Expressions read once
+
+// A calculator reads its expression once and evaluates the steps again on every Evaluate:
+// the hooks run every time, and a new expression, delimiter or user function is read anew.
+TEST(CalcProgram, KeptStepsRunTheHooksOnEveryEvaluation) {
+  TCalc calc;
+  calc.SetRaiseOnError(true);
+  int macros = 0;
+  int value = 0;
+  calc.Hooks().OnMacro = [&macros](const std::string&) { return std::to_string(++macros); };
+  calc.Hooks().OnVariable = [&value](const std::string& name, TZasobnik& stack) {
+    if (name != "V") return false;
+    stack.PushReal(value);
+    return true;
+  };
+  calc.SetExpression("forcol(1) + 'x'");
+  for (const char* expected : {"1x", "2x", "3x"}) {
+    ASSERT_TRUE(calc.Evaluate());
+    EXPECT_EQ(expected, calc.ResultString());
+  }
+  calc.SetExpression("V * 2");
+  value = 4;
+  ASSERT_TRUE(calc.Evaluate());
+  EXPECT_EQ(8, calc.ResultReal());
+  value = 5;
+  ASSERT_TRUE(calc.Evaluate());
+  EXPECT_EQ(10, calc.ResultReal());
+
+  calc.SetExpression("\"a\" + \"b\"");
+  EXPECT_THROW(calc.Evaluate(), ECalcError);  // the double quote is no delimiter yet
+  calc.SetDelimiter('"');
+  ASSERT_TRUE(calc.Evaluate());
+  EXPECT_EQ("ab", calc.ResultString());
+
+  calc.SetDelimiter('\'');
+  calc.SetExpression("HALF(8)");
+  EXPECT_THROW(calc.Evaluate(), ECalcError);  // no such function yet
+  calc.AddFunction("HALF", 600, 1);
+  calc.Hooks().OnUserFunction = [](int, TZasobnik& stack) { stack.PushReal(stack.PopReal() / 2); };
+  ASSERT_TRUE(calc.Evaluate());
+  EXPECT_EQ(4, calc.ResultReal());
+}
+
+// A fault that reading finds stops the evaluation where it stands: what comes before it
+// has run its hooks, what comes after it has not.
+struct TReadFaultCase {
+  std::string Expression;
+  const char* Message;
+  int MacrosRun;
+};
+
+class CalcReadFault : public ::testing::TestWithParam<TReadFaultCase> {};
+
+TEST_P(CalcReadFault, StopsWhereItStands) {
+  const TReadFaultCase& c = GetParam();
+  TCalc calc;
+  calc.SetRaiseOnError(true);
+  int macros = 0;
+  calc.Hooks().OnMacro = [&macros](const std::string&) {
+    ++macros;
+    return std::string("m");
+  };
+  calc.SetExpression(c.Expression);
+  for (int round = 1; round <= 2; ++round) {
+    try {
+      calc.Evaluate();
+      ADD_FAILURE() << c.Expression << " evaluated";
+    } catch (const ECalcError& e) {
+      EXPECT_EQ(c.Message, e.Message()) << c.Expression;
+    }
+    EXPECT_EQ(c.MacrosRun * round, macros) << c.Expression;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CalcReadFault,
+    ::testing::Values(TReadFaultCase{"forcol(1) + 'abc", "Unclosed string", 1},
+                      TReadFaultCase{"forcol(1) + 1.2.3 + forcol(2)", "Mis-spelled number.", 1},
+                      TReadFaultCase{"forcol(1) +\t forcol(2)", "Error ", 1},
+                      TReadFaultCase{"forcol(1) + 1e5", "Variable \"E5\" not found", 1},
+                      TReadFaultCase{"forcol(1) + nosuch(2) + forcol(3)", "Macro NOSUCH is unknown",
+                                     1},
+                      TReadFaultCase{"forcol(1) + (2", "Right bracket is missing.", 0},
+                      TReadFaultCase{"forcol(1)) + (2", "Unpaired Brackets.", 0},
+                      TReadFaultCase{"forcol(1) + 1" + std::string(400, '0') + " + forcol(2)",
+                                     "Floating point overflow", 1}));
+
 }  // namespace
 
 struct CalcCase {
