@@ -1,5 +1,7 @@
 #include "gen/Verify.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,27 +31,46 @@ bool Blank(const std::string& s) {
   return Trim(s).empty();
 }
 
-std::vector<TAttribute*> AttributesOf(const TModel& model, std::int32_t entityId) {
-  std::vector<TAttribute*> result;
-  for (TAttribute* a : model.Attributes) {
-    if (a->EntityId == entityId) result.push_back(a);
-  }
-  return result;
+// A model's items grouped by the entity they belong to, each group in list order: one pass
+// over the model's list instead of one per entity.
+template <class TList>
+auto GroupByEntity(const TList& list) {
+  std::unordered_map<std::int32_t, std::vector<typename TList::ItemType*>> groups;
+  for (auto* item : list) groups[item->EntityId].push_back(item);
+  return groups;
 }
 
-std::vector<TIndex*> IndexesOf(const TModel& model, std::int32_t entityId) {
-  std::vector<TIndex*> result;
-  for (TIndex* i : model.Indexes) {
-    if (i->EntityId == entityId) result.push_back(i);
-  }
-  return result;
+template <class T>
+const std::vector<T*>& GroupOf(const std::unordered_map<std::int32_t, std::vector<T*>>& groups,
+                               std::int32_t entityId) {
+  static const std::vector<T*> none;
+  const auto it = groups.find(entityId);
+  return it == groups.end() ? none : it->second;
 }
 
-bool HasItems(const TModel& model, const TIndex& index) {
-  for (TIndex_Item* item : model.IndexItems) {
-    if (item->IndexId == index.ID) return true;
+// Positions of a list's items by name, as SameName compares them (trimmed, case folded):
+// the duplicate checks visit only the later items that can match, not every later item.
+class TNamePositions {
+ public:
+  void Add(const std::string& name, int position) { m_Positions[Key(name)].push_back(position); }
+  // Adds to out the positions after position whose name may equal name.
+  void Later(const std::string& name, int position, std::vector<int>& out) const {
+    const auto it = m_Positions.find(Key(name));
+    if (it == m_Positions.end()) return;
+    for (int p : it->second)
+      if (p > position) out.push_back(p);
   }
-  return false;
+
+ private:
+  static std::string Key(const std::string& name) { return UpperCase(Trim(name)); }
+  std::unordered_map<std::string, std::vector<int>> m_Positions;
+};
+
+// The candidates collected from several name indexes, ascending and each once, so that the
+// pairs are checked in the order of the nested loops they replace.
+void SortUnique(std::vector<int>& positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 }
 
 std::string EntityName(const TModel& model, std::int32_t id) {
@@ -120,10 +141,7 @@ void TVerify::AddHint(const std::string& text) {
 bool TVerify::IsKeyWord(const std::string& name) const {
   const std::string upper = UpperCase(Trim(name));
   if (upper.empty()) return false;
-  for (const std::string& k : KeyWords) {
-    if (UpperCase(Trim(k)) == upper) return true;
-  }
-  return false;
+  return m_KeyWordSet.count(upper) != 0;
 }
 
 bool TVerify::VerifyBasic() {
@@ -136,6 +154,8 @@ bool TVerify::VerifyBasic() {
 
 void TVerify::VerifyErdRules() {
   TModel& m = m_Model;
+  m_KeyWordSet.clear();
+  for (const std::string& k : KeyWords) m_KeyWordSet.insert(UpperCase(Trim(k)));
   const bool warn = ShowWarnings;
   const bool pkNotNull = m.DatabaseSwitch("lPkNotNull");
   const bool integrity = m.DatabaseSwitch("lDRISupp") || m.DatabaseSwitch("lTriggerSupp");
@@ -157,8 +177,32 @@ void TVerify::VerifyErdRules() {
     }
   }
 
-  // 2. Entities.
-  for (int i = 0; i < m.Entities.Count(); ++i) {
+  // 2. Entities. Each is compared with the later entities whose names can match, found
+  // through name indexes; the pairs come in the order of a loop over every later entity.
+  const int entityCount = m.Entities.Count();
+  std::vector<std::string> pkNames(static_cast<std::size_t>(entityCount));
+  TNamePositions byName, byTable, byPk;
+  for (int i = 0; i < entityCount; ++i) {
+    const TEntity& e = *m.Entities[i];
+    byName.Add(e.Name, i);
+    byTable.Add(e.TableName, i);
+    if (CheckPkConstraint) {
+      pkNames[static_cast<std::size_t>(i)] = m.ExpandEntityText(e, e.PKConstraint);
+      byPk.Add(pkNames[static_cast<std::size_t>(i)], i);
+    }
+  }
+  const auto attributesByEntity = GroupByEntity(m.Attributes);
+  const auto indexesByEntity = GroupByEntity(m.Indexes);
+  std::unordered_set<std::int32_t> indexesWithItems;
+  for (const TIndex_Item* item : m.IndexItems) indexesWithItems.insert(item->IndexId);
+  std::unordered_map<std::int32_t, std::vector<TRelace*>> relationsByEntity;
+  for (TRelace* r : m.Relations) {
+    relationsByEntity[r->ParentEntityId].push_back(r);
+    if (r->ChildEntityId != r->ParentEntityId) relationsByEntity[r->ChildEntityId].push_back(r);
+  }
+
+  std::vector<int> later;
+  for (int i = 0; i < entityCount; ++i) {
     const TEntity& e = *m.Entities[i];
     if (warn && IsKeyWord(e.TableName)) {
       AddWarning(Format("Table name \"%s\" is a key word", e.TableName));
@@ -167,7 +211,13 @@ void TVerify::VerifyErdRules() {
       AddWarning(Format("PK constraint name \"%s\" in entity \"%s\" is a key word.", e.PKConstraint,
                         e.Name));
     }
-    for (int j = i + 1; j < m.Entities.Count(); ++j) {
+    later.clear();
+    if (EntityDuplicity) byName.Later(e.Name, i, later);
+    byTable.Later(e.TableName, i, later);
+    if (CheckPkConstraint && !Blank(pkNames[static_cast<std::size_t>(i)]))
+      byPk.Later(pkNames[static_cast<std::size_t>(i)], i, later);
+    SortUnique(later);
+    for (int j : later) {
       const TEntity& f = *m.Entities[j];
       if (EntityDuplicity && SameName(e.Name, f.Name)) {
         AddError(Format("Identical name of entities %s", e.Name));
@@ -177,8 +227,8 @@ void TVerify::VerifyErdRules() {
                         e.Name, f.Name));
       }
       if (CheckPkConstraint) {
-        const std::string a = m.ExpandEntityText(e, e.PKConstraint);
-        const std::string b = m.ExpandEntityText(f, f.PKConstraint);
+        const std::string& a = pkNames[static_cast<std::size_t>(i)];
+        const std::string& b = pkNames[static_cast<std::size_t>(j)];
         if (!Blank(a) && SameName(a, b)) {
           AddError(Format(
               "Indentical constraint name of the primary key \"%s\" in entities \"%s\" and \"%s\"",
@@ -187,7 +237,7 @@ void TVerify::VerifyErdRules() {
       }
     }
 
-    const std::vector<TAttribute*> attributes = AttributesOf(m, e.ID);
+    const std::vector<TAttribute*>& attributes = GroupOf(attributesByEntity, e.ID);
     bool hasKey = false;
     for (std::size_t k = 0; k < attributes.size(); ++k) {
       const TAttribute& a = *attributes[k];
@@ -241,7 +291,7 @@ void TVerify::VerifyErdRules() {
     if (warn && !hasKey) AddWarning(Format("No primary key in entity \"%s\"", e.Name));
     if (attributes.empty()) AddError(Format("Entity \"%s\" is empty", e.Name));
 
-    const std::vector<TIndex*> indexes = IndexesOf(m, e.ID);
+    const std::vector<TIndex*>& indexes = GroupOf(indexesByEntity, e.ID);
     for (std::size_t k = 0; k < indexes.size(); ++k) {
       const TIndex& x = *indexes[k];
       if (warn && IsKeyWord(x.Name)) {
@@ -257,13 +307,13 @@ void TVerify::VerifyErdRules() {
                             y.Name));
         }
       }
-      if (x.Standard && !HasItems(m, x)) {
+      if (x.Standard && !indexesWithItems.count(x.ID)) {
         AddError(Format("Index \"%s\" in entity \"%s\" is empty", x.Name, e.Name));
       }
     }
 
     if (!integrity) continue;
-    for (TRelace* r : m.Relations) {
+    for (TRelace* r : GroupOf(relationsByEntity, e.ID)) {
       if (r->ParentEntityId == e.ID) {
         if (warn && r->Type == rtIdentifying && r->PartialityParent != 0) {
           AddWarning(
@@ -276,7 +326,7 @@ void TVerify::VerifyErdRules() {
                  r->ParentInsertIntegrity == code;
         };
         const std::string childName = EntityName(m, r->ChildEntityId);
-        for (const TAttribute* a : AttributesOf(m, r->ChildEntityId)) {
+        for (const TAttribute* a : GroupOf(attributesByEntity, r->ChildEntityId)) {
           if (a->RelationFkId != r->ID) continue;
           if (warn && a->NotNull && parentRule(irSetNull)) {
             AddWarning(
@@ -305,9 +355,20 @@ void TVerify::VerifyErdRules() {
     }
   }
 
-  // 3. Relationships.
+  // 3. Relationships, compared with the later ones whose names can match.
   if (integrity) {
-    for (int i = 0; i < m.Relations.Count(); ++i) {
+    const int relationCount = m.Relations.Count();
+    std::vector<std::string> fkNames(static_cast<std::size_t>(relationCount));
+    TNamePositions byFk, byRelationName;
+    for (int i = 0; i < relationCount; ++i) {
+      const TRelace& r = *m.Relations[i];
+      if (CheckDuplFKConstraints) {
+        fkNames[static_cast<std::size_t>(i)] = m.ExpandRelationshipText(r, r.FKConstraint);
+        byFk.Add(fkNames[static_cast<std::size_t>(i)], i);
+      }
+      byRelationName.Add(r.Name, i);
+    }
+    for (int i = 0; i < relationCount; ++i) {
       const TRelace& r = *m.Relations[i];
       const std::string parent = EntityName(m, r.ParentEntityId);
       const std::string child = EntityName(m, r.ChildEntityId);
@@ -319,11 +380,16 @@ void TVerify::VerifyErdRules() {
         AddWarning(Format("Foreign key constraint name \"%s\" in relation \"%s\" is a key word.",
                           parent + " - " + child, r.FKConstraint));
       }
-      for (int j = i + 1; j < m.Relations.Count(); ++j) {
+      later.clear();
+      if (CheckDuplFKConstraints && !Blank(fkNames[static_cast<std::size_t>(i)]))
+        byFk.Later(fkNames[static_cast<std::size_t>(i)], i, later);
+      if (RelationshipDuplicity && !Blank(r.Name)) byRelationName.Later(r.Name, i, later);
+      SortUnique(later);
+      for (int j : later) {
         const TRelace& s = *m.Relations[j];
         if (CheckDuplFKConstraints) {
-          const std::string a = m.ExpandRelationshipText(r, r.FKConstraint);
-          const std::string b = m.ExpandRelationshipText(s, s.FKConstraint);
+          const std::string& a = fkNames[static_cast<std::size_t>(i)];
+          const std::string& b = fkNames[static_cast<std::size_t>(j)];
           if (!Blank(a) && SameName(a, b)) {
             AddError(Format("Duplicate relationship constraint \"%s\"", a));
           }
@@ -337,9 +403,13 @@ void TVerify::VerifyErdRules() {
 
   // 4. Index names across the model.
   if (m.DatabaseSwitch("lIndexNameUnique")) {
+    TNamePositions byIndexName;
+    for (int i = 0; i < m.Indexes.Count(); ++i) byIndexName.Add(m.Indexes[i]->Name, i);
     for (int i = 0; i < m.Indexes.Count(); ++i) {
       const TIndex& x = *m.Indexes[i];
-      for (int j = i + 1; j < m.Indexes.Count(); ++j) {
+      later.clear();
+      byIndexName.Later(x.Name, i, later);
+      for (int j : later) {
         const TIndex& y = *m.Indexes[j];
         if (SameName(x.Name, y.Name)) {
           AddError(Format("Identical indexes \"%s\" in entities \"%s\" and \"%s\"", x.Name,

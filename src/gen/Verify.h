@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "core/tools.h"
 #include "script/kvao/KVAO.h"
@@ -79,6 +80,8 @@ class TVerify : public TKVAO2 {
   void ConsistencyDiagnostics();
 
   TModel& m_Model;
+  // KeyWords trimmed and upper-cased, made at the start of each verification.
+  std::unordered_set<std::string> m_KeyWordSet;
 };
 
 // The key words of the database definition the model is bound to (none without one).

@@ -363,6 +363,31 @@ TEST(VerifyBasic, EachRuleReportsWhatItShould) {
   }
 }
 
+// Duplicates found through different names come pair by pair, in the order of the entities
+// and, for one entity, of the later entities it matches.
+TEST(VerifyBasic, DuplicatePairsComeInModelOrder) {
+  TVerifyModel m;
+  const auto add = [&m](const std::string& name, const std::string& table) {
+    TEntity* e = m.Entity(name);
+    e->TableName = table;
+    e->PKConstraint.clear();
+  };
+  add("dup", "t_a");
+  add("other", "T_A");
+  add("DUP", "t_x");
+  add("x", " t_a ");
+  TStrings identical;
+  for (const std::string& line : m.Run(false))
+    if (line.rfind("Errors - Identical", 0) == 0) identical.push_back(line);
+  EXPECT_EQ(identical,
+            (TStrings{
+                "Errors - Identical table name \"t_a\" of entities \"dup\" and \"other\"",
+                "Errors - Identical name of entities dup",
+                "Errors - Identical table name \"t_a\" of entities \"dup\" and \"x\"",
+                "Errors - Identical table name \"T_A\" of entities \"other\" and \"x\"",
+            }));
+}
+
 TEST(VerifyBasic, CountsAndAnswerFollowTheLines) {
   TVerifyModel m;
   m.Entity("note");

@@ -26,17 +26,35 @@ function CheckName(kind, name, where) {
                     ' bytes');
 }
 
+// The model's attributes and indexes grouped by entity, in one pass over each list: an
+// entity's own lists are filtered out of the model's lists on every call, which would make
+// the checks of a large model quadratic.
+function ByEntity(count, item) {
+  var groups = {};
+  for (var i = 0; i < count; i++) {
+    var o = item(i);
+    var id = o.EntityId;
+    if (!groups[id]) groups[id] = [];
+    groups[id].push(o);
+  }
+  return groups;
+}
+
 function Main() {
   if (Verify.BasicVerification) Verify.VerifyBasic();
+  var attributes = ByEntity(Model.CountAttributes, function(i) { return Model.Attributes(i); });
+  var indexes = ByEntity(Model.CountIndexes, function(i) { return Model.Indexes(i); });
   for (var i = 0; i < Model.CountEntities; i++) {
     var e = Model.Entities(i);
     var inEntity = ' in entity "' + e.Name + '"';
     CheckName('Table name', e.TableName, '');
-    for (var j = 0; j < e.CountAttributes; j++) {
-      CheckName('Column name', e.Attributes(j).ColName, inEntity);
+    var columns = attributes[e.ID] || [];
+    for (var j = 0; j < columns.length; j++) {
+      CheckName('Column name', columns[j].ColName, inEntity);
     }
-    for (var k = 0; k < e.CountIndexes; k++) {
-      var x = e.Indexes(k);
+    var own = indexes[e.ID] || [];
+    for (var k = 0; k < own.length; k++) {
+      var x = own[k];
       CheckName('Index name', x.Name, inEntity);
     }
   }
