@@ -97,6 +97,19 @@ std::string HtmlOutput(const std::string& output) {
   return output;
 }
 
+// An HTML report template without a script language: the template engine expands the
+// template "HtmlReport" into the main file.
+int RunTemplateReport(TCliContext& ctx, TGlobal& global, TModel& model, const std::string& mainFile,
+                      TConsole& log) {
+  const THtmlTemplateReportResult run =
+      RunHtmlTemplateReport(model, fs::absolute(mainFile).string(), log, &global.ScriptLanguages(),
+                            global.FileAccessFolders());
+  if (run.Stopped) throw EFailure("the report template was stopped");
+  if (!run.ErrorMessage.empty()) throw EFailure(run.ErrorMessage);
+  ctx.Out << "HTML report written to " << mainFile << "\n";
+  return kExitOk;
+}
+
 int RunReport(TCliContext& ctx) {
   const bool rtf = ctx.Options.Has("--rtf");
   const bool html = ctx.Options.Has("--html");
@@ -116,13 +129,12 @@ int RunReport(TCliContext& ctx) {
   if (!script)
     throw EFailure(std::string("no ") + (rtf ? "RTF" : "HTML") + " report template \"" + name +
                    "\" in the model or its definition (--list shows them)");
-  if (script->Language == 0)
-    throw EFailure("the report template \"" + name +
-                   "\" is written in the template language, which this command does not run");
 
   TConsole log;
   WireLog(log, ctx.Err);
   TScriptExportImage exportImage(*global);
+  if (!rtf && script->Language == 0)
+    return RunTemplateReport(ctx, *global, *model, HtmlOutput(output), log);
   if (rtf) {
     CheckOutputFile(output, false, true);
     TKVAO_Rtf report;
@@ -185,9 +197,11 @@ void AddReportCommand(std::map<std::string, TCommand>& commands) {
       "and the system templates), DataDictionary by default, in the variant of the\n"
       "current language, else \"enu\". An RTF report is written to FILE; an HTML report\n"
       "to FILE and the frame files beside it, or to FOLDER/index.htm, with the style\n"
-      "sheet and its images. The script's log goes to stderr; a script error goes to\n"
-      "stderr as NAME:LINE:COLUMN: message, with exit status 1. The HTML report has no\n"
-      "image map of the diagram.\n"
+      "sheet and its images. An HTML report template without a script language has\n"
+      "the template HtmlReport expanded into FILE (or FOLDER/index.htm); a template\n"
+      "error fails with its message and writes nothing. The script's log goes to\n"
+      "stderr; a script error goes to stderr as NAME:LINE:COLUMN: message, with exit\n"
+      "status 1. The HTML report has no image map of the diagram.\n"
       "\n"
       "  --rtf, --html      the kind of report\n"
       "  -o, --output FILE|FOLDER  where the report goes\n"

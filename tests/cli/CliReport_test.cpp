@@ -138,9 +138,27 @@ class CliReportScriptTest : public CliReportTest {
          "  p.FileName = 'diagram';",
          "  p.Write('<area shape=\"rect\" coords=\"' + e.Left + ',' + e.Top + ',' + e.Right +",
          "    ',' + e.Bottom + '\">');", "}"});
+    // A report in the template language: choosing it expands the template HtmlReport.
+    TTemplate* listing = model->Templates.AddNew();
+    listing->Name = "Listing";
+    listing->Category = scHtmlReports;
+    listing->MainScript = true;
+    listing->LanguageWin = "enu";
+    listing->Level = tlModel;
+    TTemplate* body = model->Templates.AddNew();
+    body->Name = "HtmlReport";
+    body->Level = tlModel;
+    body->Value = {"<ul>", "@FORTABLE('', '', '<li>%TABLENAME%</li>', '', '')", "</ul>"};
+    ExpectedListing = "<ul>\r\n";
+    for (const TEntity* e : model->Entities) ExpectedListing += "<li>" + e->TableName + "</li>";
+    ExpectedListing += "\r\n</ul>\r\n";
     model->BackupFiles = false;
     ASSERT_TRUE(SaveModel(*model, (Work() / "scripted.qel").string(), shipped.Global()));
+    body->Value = {"<ul>", "@NOSUCHMACRO()", "</ul>"};
+    ASSERT_TRUE(SaveModel(*model, (Work() / "broken.qel").string(), shipped.Global()));
   }
+
+  std::string ExpectedListing;
 };
 
 TEST_F(CliReportScriptTest, RtfReportWritesItselfAndDrawsTheDiagram) {
@@ -246,6 +264,19 @@ TEST_F(CliReportTest, ShopDictionaryInHtmlRendersInChromium) {
   ASSERT_EQ(0, screenshot.ExitCode);
   ASSERT_TRUE(fs::exists(shot));
   EXPECT_GT(fs::file_size(shot), 20000u);  // a page with content, not a blank one
+}
+
+TEST_F(CliReportScriptTest, HtmlReportInTheTemplateLanguageExpandsHtmlReport) {
+  auto r = CliIn("report scripted.qel --html --template Listing -o listing.htm");
+  ASSERT_EQ(0, r.ExitCode) << r.Err;
+  EXPECT_EQ("HTML report written to listing.htm\n", r.Out);
+  EXPECT_NE(std::string::npos, ExpectedListing.find("<li>"));  // the shop has tables
+  EXPECT_EQ(ExpectedListing, Slurp(Work() / "listing.htm"));
+
+  r = CliIn("report broken.qel --html --template Listing -o broken.htm");
+  EXPECT_EQ(1, r.ExitCode) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "NOSUCHMACRO")) << r.Err;
+  EXPECT_FALSE(fs::exists(Work() / "broken.htm"));
 }
 
 }  // namespace

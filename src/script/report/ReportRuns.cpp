@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/config/ListScriptLang.h"
 #include "core/Template.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "gen/CalcError.h"
+#include "gen/ContextVariables.h"
+#include "gen/GenerationRun.h"
+#include "gen/TemplateSource.h"
+#include "gen/gener2.h"
 #include "platform/AtomicFile.h"
 #include "script/Console.h"
 #include "script/MsScriptEngine.h"
 #include "script/ScriptObjects.h"
 #include "script/ScriptingError.h"
+#include "script/TemplateScriptRunner.h"
 #include "script/Translator.h"
 #include "script/report/RepHtml.h"
 #include "script/report/RepRtf.h"
@@ -246,4 +253,48 @@ TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& htm
     for (int f = 0; f < page.CountFrames(); ++f) save(page.FrameName(f), page.FrameText(f));
   }
   return run;
+}
+
+THtmlTemplateReportResult RunHtmlTemplateReport(TModel& model, const std::string& outputFile,
+                                                TConsole& log, const TListScriptLang* languages,
+                                                const std::vector<std::string>& fileAccessFolders) {
+  THtmlTemplateReportResult result;
+  TGenerator gen(model);
+  TContextVariables vars(gen);
+  vars.Install();
+  TTemplateLevels levels;
+  levels.SetModelTemplates(&model.Templates);
+  levels.SetDefinition(model.Definition);
+  if (model.Definition) gen.SetDelimiterFrom(*model.Definition);
+  gen.SetTemplateSource(&levels);
+  gen.OnMessage = [&log](const std::string& text) { LogLine(log, text); };
+  TTemplateScriptRunner scripts(languages);
+  scripts.Log.OnWriteLine = log.OnWriteLine;
+  scripts.Log.OnWriteText = log.OnWriteText;
+  gen.SetScriptRunner(&scripts);
+  gen.SelectAllEntities();
+  gen.CopyModelLists();
+  gen.SetOutputFileName(outputFile);
+  // Files the templates read or write may lie beside the model, as in a generation run.
+  if (!model.FileName.empty())
+    gen.AllowFileAccess(fs::absolute(fs::path(model.FileName)).parent_path().string());
+  for (const std::string& folder : fileAccessFolders) gen.AllowFileAccess(folder);
+
+  std::optional<std::string> text;
+  try {
+    text = gen.Run(kHtmlReportExpression);
+  } catch (const ECalcError& e) {
+    result.ErrorMessage = e.Message();
+    return result;
+  }
+  if (!text) {
+    result.Stopped = true;
+    return result;
+  }
+  const fs::path folder = fs::path(outputFile).parent_path();
+  std::error_code ec;  // a folder that cannot be made fails the save with its message
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  SaveScriptLines(outputFile, SplitLines(*text));
+  result.Written = true;
+  return result;
 }

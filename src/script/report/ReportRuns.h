@@ -95,3 +95,25 @@ TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& htm
                                const std::string& outputFile, TConsole& log,
                                const TListScriptLang* languages = nullptr,
                                const TRegisterObjects& registerObjects = {});
+
+// The template an HTML report of the template language expands.
+inline constexpr const char* kHtmlReportExpression = "Template(HtmlReport)";
+
+// How an HTML report made by the template engine ended.
+struct THtmlTemplateReportResult {
+  bool Written = false;      // the output file was saved
+  bool Stopped = false;      // the template engine stopped without an error
+  std::string ErrorMessage;  // a template error; the output file is left as it was
+};
+
+// The HTML report of a template without a script language: a generator for the model, with
+// the templates of the model and its definition, every entity selected, the output file and its
+// folder as the generator's, expands Template(HtmlReport); the lines are saved to the output file
+// (each ended by CR LF, the file replaced only when complete; its folder made when missing).
+// The file macros may use the output folder, the model's folder and fileAccessFolders. Script
+// macros run with the given languages and write to the log. Failures writing the file raise
+// EVeltrandError.
+THtmlTemplateReportResult RunHtmlTemplateReport(
+    TModel& model, const std::string& outputFile, TConsole& log,
+    const TListScriptLang* languages = nullptr,
+    const std::vector<std::string>& fileAccessFolders = {});

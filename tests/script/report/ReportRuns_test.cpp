@@ -286,4 +286,63 @@ TEST_F(ReportRunsTest, HtmlRunWritesFramesetsAndFramesAndSaysTheImageMapIsLeftOu
             report_test::ReadFile(Dir / "site" / "index.html").find("src = \"tablesB.html\""));
 }
 
+// An HTML report template in the template language: the template "HtmlReport" of the model
+// is expanded with every entity selected into the output file.
+class HtmlTemplateReportTest : public ReportRunsTest {
+ protected:
+  HtmlTemplateReportTest() {
+    for (const char* name : {"ORDERS", "LINES"}) {
+      TEntity* e = Model.Entities.AddNew();
+      e->Name = name;
+      e->TableName = name;
+    }
+  }
+  void ModelTemplate(const std::string& name, const std::string& text) {
+    TTemplate* t = Add(Model.Templates, name, scHtmlReports, "enu", text, 0);
+    t->Level = tlModel;
+  }
+};
+
+TEST_F(HtmlTemplateReportTest, ExpandsHtmlReportForEveryEntityIntoTheOutputFile) {
+  ModelTemplate(
+      "HtmlReport",
+      "@INCLUDEFROMFILE('head.htm')\n<ul>\n@FORTABLE('', '', '<li>%TABLENAME%</li>', ' ', '')\n"
+      "</ul>");
+  // A name the template reads resolves in the output file's folder.
+  const fs::path out = Dir / "site" / "index.htm";
+  fs::create_directories(out.parent_path());
+  std::ofstream(out.parent_path() / "head.htm", std::ios::binary) << "<h1>Shop</h1>";
+  const THtmlTemplateReportResult run = RunHtmlTemplateReport(Model, out.string(), Log);
+  ASSERT_TRUE(run.ErrorMessage.empty()) << run.ErrorMessage;
+  EXPECT_TRUE(run.Written);
+  EXPECT_EQ("<h1>Shop</h1>\r\n<ul>\r\n<li>ORDERS</li> <li>LINES</li>\r\n</ul>\r\n",
+            report_test::ReadFile(out));
+}
+
+TEST_F(HtmlTemplateReportTest, TemplateErrorsLeaveTheOutputFileAsItWas) {
+  struct TCase {
+    const char* Text;  // of HtmlReport; none: the model has no such template
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"<ul>\n@NOSUCHMACRO()\n</ul>", "NOSUCHMACRO"},
+      {nullptr, "HtmlReport"},
+  };
+  const fs::path out = Dir / "index.htm";
+  for (const TCase& c : cases) {
+    Model.Templates.Clear();
+    if (c.Text) ModelTemplate("HtmlReport", c.Text);
+    {
+      std::ofstream old(out, std::ios::binary);
+      old << "old report";
+    }
+    const THtmlTemplateReportResult run = RunHtmlTemplateReport(Model, out.string(), Log);
+    EXPECT_FALSE(run.Written) << c.Message;
+    EXPECT_NE(std::string::npos, run.ErrorMessage.find(c.Message)) << run.ErrorMessage;
+    EXPECT_EQ("old report", report_test::ReadFile(out)) << c.Message;
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Dir), fs::directory_iterator()))
+        << "a temporary file was left: " << c.Message;
+  }
+}
+
 }  // namespace
