@@ -100,10 +100,37 @@ TEST_F(CliReportTest, EveryShippedDefinitionWritesBothForms) {
     EXPECT_EQ("}\r\n", rtf.substr(rtf.size() - 3)) << model;
     r = CliIn(std::string("report ") + model + " --html --variant Plain -o " + stem + "/");
     ASSERT_EQ(0, r.ExitCode) << model << "\n" << r.Err;
-    EXPECT_TRUE(Contains(r.Err, "image map of the diagram is left out")) << r.Err;
-    for (const char* file : {"index.htm", "modelB.htm", "entities.htm", "entitiesR.htm",
-                             "entitiesB.htm", "securityB.htm", "Img/logo.gif", "Img/bullet.gif"})
+    EXPECT_FALSE(Contains(r.Err, "left out")) << r.Err;
+    for (const char* file :
+         {"index.htm", "modelB.htm", "entities.htm", "entitiesR.htm", "entitiesB.htm",
+          "securityB.htm", "Img/logo.gif", "Img/bullet.gif", "diagram.png", "diagramB.htm"})
       EXPECT_TRUE(fs::exists(Work() / stem / file)) << model << " " << file;
+    // The diagram's image map: an area per entity, inside the picture, linking to the entity.
+    const std::string png = Slurp(Work() / stem / "diagram.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto be32 = [&png](std::size_t at) {
+      return (static_cast<unsigned char>(png[at]) << 24) |
+             (static_cast<unsigned char>(png[at + 1]) << 16) |
+             (static_cast<unsigned char>(png[at + 2]) << 8) |
+             static_cast<unsigned char>(png[at + 3]);
+    };
+    const int width = static_cast<int>(be32(16)), height = static_cast<int>(be32(20));
+    const std::string page = Slurp(Work() / stem / "diagramB.htm");
+    EXPECT_TRUE(Contains(page, "usemap=\"#diagram\"")) << model;
+    int areas = 0;
+    for (std::size_t at = page.find("coords=\""); at != std::string::npos;
+         at = page.find("coords=\"", at + 1)) {
+      int left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_EQ(4, std::sscanf(page.c_str() + at, "coords=\"%d,%d,%d,%d\"", &left, &top, &right,
+                               &bottom));
+      EXPECT_TRUE(0 <= left && left < right && right <= width)
+          << model << " " << left << ".." << right;
+      EXPECT_TRUE(0 <= top && top < bottom && bottom <= height)
+          << model << " " << top << ".." << bottom;
+      ++areas;
+    }
+    EXPECT_GT(areas, 3) << model;
+    EXPECT_TRUE(Contains(page, "href=\"entitiesB.htm#E")) << model;
   }
 }
 

@@ -226,7 +226,6 @@ TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& htm
        it.increment(ec))
     before[it->path().filename().string()] = StampOf(it->path());
 
-  LogLine(log, kImageMapLeftOut);
   TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
   PrepareReportObjects(objects, script, log, html);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);

@@ -60,11 +60,6 @@ TTemplate* ChooseReportVariant(const std::vector<const TTemplateList*>& sources,
 // them, before the script is loaded.
 using TRegisterObjects = std::function<void(TScriptEngine2& engine)>;
 
-// The log line of an HTML run: the diagram's image map is not made by this run.
-inline constexpr const char* kImageMapLeftOut =
-    "The image map of the diagram is left out of this report: the HTML report run does not "
-    "compute diagram coordinates.";
-
 // An RTF report run: an engine for the template's language with "Template", "Model",
 // "Log", "Scripting", "Rtf" and the utility objects of the script-run dialogs (see
 // ScriptObjects.h; the translator's CurrentLng is the template's language code), the

@@ -349,6 +349,37 @@ function SecurityPage() {
   Close(page);
 }
 
+// The diagram as a picture whose entities link to their descriptions, when the program can
+// draw the diagram for scripts; without that the page is left out and the log says why.
+function DiagramPage() {
+  var picture = 'diagram.png';
+  try {
+    ExportImage.ImageType = 2;
+    ExportImage.Pages = false;
+    ExportImage.ScaleInPercentage = true;
+    ExportImage.ScalePercentage = 100;
+    ExportImage.SaveToFile(HTML.Path + picture);
+    ExportImage.CalcCoordinates();
+  } catch (x) {
+    Log.Writeln('The diagram is left out of this report: ' + x.message);
+    return;
+  }
+  var page = HTML.DefinePage('Diagram');
+  page.FileName = 'diagram';
+  Open(page);
+  Heading(page, 1, 'Diagram');
+  var map = '<map name="diagram">';
+  for (var i = 0; i < Model.CountEntities; i++) {
+    var e = Model.Entities(i);
+    map += '<area shape="rect" coords="' + e.Left + ',' + e.Top + ',' + e.Right + ',' +
+           e.Bottom + '" href="entitiesB' + HTML.FileExtension + '#E' + e.ID + '" alt="' +
+           Esc(e.Name) + '" title="' + Esc(e.Name) + '">';
+  }
+  page.Write(map + '</map><p><img src="' + picture + '" usemap="#diagram" border="0" alt="' +
+             Esc(Model.ModelName || 'Model') + '"></p>');
+  Close(page);
+}
+
 function Main() {
   HTML.New(Template.Name);
   Css = HTML.CSS;
@@ -356,6 +387,7 @@ function Main() {
   HTML.CharacterSet = 'utf-8';
   HTML.Title = Esc((Model.ModelName || 'Model') + ' data dictionary');
   ModelPage();
+  DiagramPage();
   EntitiesPage();
   RelationsPage();
   TypesPage();
