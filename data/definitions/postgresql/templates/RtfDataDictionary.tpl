@@ -125,7 +125,7 @@ function Columns(e) {
                Esc(a.Default), description]);
   }
   if (rows.length) Table(['Column', 'Type', 'Not null', 'Key', 'Default', 'Description'],
-                         [20, 17, 10, 9, 19, 25], rows);
+                         [20, 17, 10, 9, 22, 22], rows);
 }
 
 function Indexes(e) {
