@@ -20,14 +20,9 @@ std::string ScriptLanguageOfFile(const std::string& fileName) {
   return {};
 }
 
-namespace {
-
-// Runs text in an engine the caller has set up; the run's named objects are registered
-// here after the caller's.
-TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::string& text,
-                         const std::string& procedure, TConsole& log, TScriptRunObjects& objects) {
-  TScriptRunResult run;
-  if (!engine.Initialized()) return run;
+bool BeginRun(TScriptEngine2& engine, TScriptRunResult& run, TModel* model, TConsole& log,
+              TScriptRunObjects& objects) {
+  if (!engine.Initialized()) return false;
   run.Started = true;
   engine.OnError = [&run](TScriptEngine&, const std::string& source, int column, int line,
                           const std::string& description) {
@@ -39,6 +34,17 @@ TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::strin
   engine.AddNamedItem("Log", &log, false);
   engine.AddNamedItem("Scripting", &engine, false);
   objects.Register(engine);
+  return true;
+}
+
+namespace {
+
+// Runs text in an engine the caller has set up; the run's named objects are registered
+// here after the caller's.
+TScriptRunResult Execute(TScriptEngine2& engine, TModel* model, const std::string& text,
+                         const std::string& procedure, TConsole& log, TScriptRunObjects& objects) {
+  TScriptRunResult run;
+  if (!BeginRun(engine, run, model, log, objects)) return run;
   objects.ForgetAtEnd(&log);
   if (engine.LoadScript(text)) engine.CallProcedure(procedure, run.Result);
   run.Aborted = engine.Aborted();
@@ -100,18 +106,7 @@ TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVeri
   engine.AddNamedItem("Template", &script, false);
   engine.AddNamedItem("Verify", &verify, false);
   TScriptRunResult run;
-  if (!engine.Initialized()) return run;
-  run.Started = true;
-  engine.OnError = [&run](TScriptEngine&, const std::string& source, int column, int line,
-                          const std::string& description) {
-    if (run.Failed) return;
-    run.Failed = true;
-    run.Error = {source, description, line, column};
-  };
-  engine.AddNamedItem("Model", &model, false);
-  engine.AddNamedItem("Log", &log, false);
-  engine.AddNamedItem("Scripting", &engine, false);
-  objects.Register(engine);
+  if (!BeginRun(engine, run, &model, log, objects)) return run;
   objects.ForgetAtEnd(&log);
   objects.ForgetAtEnd(&verify);
   if (engine.LoadScript(engine.ScriptText()) && !run.Failed) {

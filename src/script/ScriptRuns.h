@@ -19,6 +19,8 @@ class TConsole;
 class TModel;
 class TListScriptLang;
 class TVerify;
+class TScriptEngine2;
+class TScriptRunObjects;
 
 // The script template the generation run verifies the model with.
 inline constexpr const char* kVerificationTemplate = "Verification";
@@ -30,6 +32,12 @@ struct TScriptRunResult {
   TScriptErrorInfo Error;
   Variant Result;  // the procedure's value
 };
+
+// Starts a run in an engine the caller has filled with objects of its own: the run's first
+// error is kept in run, and "Model" (when given), "Log", "Scripting" and the run's objects
+// are registered. False, with run not started, when no engine serves the language.
+bool BeginRun(TScriptEngine2& engine, TScriptRunResult& run, TModel* model, TConsole& log,
+              TScriptRunObjects& objects);
 
 // ".js" JScript, ".vbs" VBScript (letter case ignored); empty for any other extension.
 std::string ScriptLanguageOfFile(const std::string& fileName);

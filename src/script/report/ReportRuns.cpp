@@ -77,18 +77,7 @@ void PrepareReportObjects(TScriptRunObjects& objects, const TTemplate& script, T
 TScriptRunResult RunReportScript(TScriptEngine2& engine, TScriptRunObjects& objects, TModel& model,
                                  TConsole& log, const TRegisterObjects& registerObjects) {
   TScriptRunResult run;
-  if (!engine.Initialized()) return run;
-  run.Started = true;
-  engine.OnError = [&run](TScriptEngine&, const std::string& source, int column, int line,
-                          const std::string& description) {
-    if (run.Failed) return;
-    run.Failed = true;
-    run.Error = {source, description, line, column};
-  };
-  engine.AddNamedItem("Model", &model, false);
-  engine.AddNamedItem("Log", &log, false);
-  engine.AddNamedItem("Scripting", &engine, false);
-  objects.Register(engine);
+  if (!BeginRun(engine, run, &model, log, objects)) return run;
   if (registerObjects) registerObjects(engine);
   try {
     if (engine.LoadScript(engine.ScriptText()) && !run.Failed)
