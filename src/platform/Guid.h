@@ -13,7 +13,8 @@ struct TGuid {
   bool IsNull() const;
 };
 
-// A new random (version 4) GUID from the operating system's random source.
+// A new random (version 4) GUID from a per-thread generator seeded once from the operating
+// system's random source.
 TGuid NewGuid();
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal, 38 characters.
 std::string GuidToString(const TGuid& guid);
