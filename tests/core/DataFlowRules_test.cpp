@@ -110,18 +110,19 @@ TEST_P(DataFlowConnect, CreatesAFlowOnlyWhereTheRulesAllow) {
   EXPECT_EQ(to, (TDfdEnd{flow->ToObjType, flow->ToId}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataFlowConnect,
-    testing::Values(TConnectCase{"ProcessToTerminator", 0, 2, true},
-                    TConnectCase{"TerminatorToProcess", 2, 0, true},
-                    TConnectCase{"ProcessToProcess", 0, 1, true},
-                    TConnectCase{"DataStoreToProcess", 3, 1, true},
-                    TConnectCase{"TerminatorToDataStore", 2, 3, false},
-                    TConnectCase{"DataStoreToTerminator", 3, 2, false},
-                    TConnectCase{"ReferenceProcessAsSource", 4, 2, false},
-                    TConnectCase{"ReferenceProcessAsTarget", 0, 4, false},
-                    TConnectCase{"MissingProcess", 5, 2, false}),
-    [](const testing::TestParamInfo<TConnectCase>& param) { return param.param.Label; });
+INSTANTIATE_TEST_SUITE_P(Cases, DataFlowConnect,
+                         testing::Values(TConnectCase{"ProcessToTerminator", 0, 2, true},
+                                         TConnectCase{"TerminatorToProcess", 2, 0, true},
+                                         TConnectCase{"ProcessToProcess", 0, 1, true},
+                                         TConnectCase{"DataStoreToProcess", 3, 1, true},
+                                         TConnectCase{"TerminatorToDataStore", 2, 3, false},
+                                         TConnectCase{"DataStoreToTerminator", 3, 2, false},
+                                         TConnectCase{"ReferenceProcessAsSource", 4, 2, false},
+                                         TConnectCase{"ReferenceProcessAsTarget", 0, 4, false},
+                                         TConnectCase{"MissingProcess", 5, 2, false}),
+                         [](const testing::TestParamInfo<TConnectCase>& param) {
+                           return param.param.Label;
+                         });
 
 TEST_F(DataFlowRules, ProcessToTerminatorStoresKindsOneAndTwo) {
   TDataFlow* flow = ConnectDfdObjects(model, 0, P(p1), T(t));
@@ -277,9 +278,9 @@ TEST_F(DataFlowRules, ConsistencyPassReportsAndDropsBrokenFlows) {
 
   EXPECT_EQ(2, CheckDataFlowConsistency(model));
   ASSERT_EQ(2u, ui.Messages.size());
-  EXPECT_EQ("dfd name Orders id " + std::to_string(brokenId) + " parentid " +
-                std::to_string(master->ID),
-            ui.Messages[0].Text);
+  EXPECT_EQ(
+      "dfd name Orders id " + std::to_string(brokenId) + " parentid " + std::to_string(master->ID),
+      ui.Messages[0].Text);
   EXPECT_EQ("Master data flow is missing", ui.Messages[1].Text);
   for (const auto& m : ui.Messages) {
     EXPECT_EQ(TMessageKind::Warning, m.Kind);
