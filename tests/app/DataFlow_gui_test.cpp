@@ -69,6 +69,7 @@ TEST_F(DataFlowGui, ModelTypeSwitchesTheViewTreeAndTools) {
   Frame().Action("modeltypedfd")->trigger();
   EXPECT_EQ(d->View().Kind(), TErdContext::TViewKind::Dfd);
   EXPECT_TRUE(d->ProcessTree().isVisibleTo(d));
+  EXPECT_GT(d->ProcessTree().width(), 50);
   EXPECT_TRUE(Frame().Action("dfdbutton")->isChecked());
   EXPECT_FALSE(Frame().Action("erdbutton")->isChecked());
   EXPECT_TRUE(Frame().Action("tool14")->isEnabled());
@@ -212,6 +213,64 @@ TEST_F(DataFlowGui, FreeEndDraggedOntoABoxAttachesThere) {
   ASSERT_EQ(DataFlowLines(d.View()).size(), 1u);
   EXPECT_NE(DataFlowLines(d.View()).front()->To(), nullptr);
   SaveScreenshot(Frame(), "dfd-attached.png");
+}
+
+TEST_F(DataFlowGui, ALevelWithSeveralObjectsRoutesEachFlowToItsBoxes) {
+  TDesignerWindow& d = DfdModel();
+  TModel& model = d.Model();
+  struct TPlace {
+    int Tool;
+    int X, Y;
+  };
+  for (const TPlace& p : {TPlace{tmTerminator, 45, 145}, TPlace{tmProcess, 255, 125},
+                          TPlace{tmProcess, 255, 345}, TPlace{tmDataStore, 505, 145},
+                          TPlace{tmDataStore, 505, 365}, TPlace{tmTerminator, 45, 365}}) {
+    ChooseTool(p.Tool);
+    Click(d, p.X, p.Y);
+  }
+  model.Terminators[0]->Name = "Customer";
+  model.Terminators[1]->Name = "Supplier";
+  model.Processes[0]->Name = "Take the customer's order";
+  model.Processes[1]->Name = "Order goods";
+  model.DataStores[0]->Name = "Orders";
+  model.DataStores[1]->Name = "Stock";
+  d.View().Reload();
+  const TDfdEnd customer{dfoTerminator, model.Terminators[0]->ID};
+  const TDfdEnd supplier{dfoTerminator, model.Terminators[1]->ID};
+  const TDfdEnd take{dfoProcess, model.Processes[0]->ID};
+  const TDfdEnd order{dfoProcess, model.Processes[1]->ID};
+  const TDfdEnd orders{dfoDataStore, model.DataStores[0]->ID};
+  const TDfdEnd stock{dfoDataStore, model.DataStores[1]->ID};
+  struct TFlow {
+    TDfdEnd From, To;
+    const char* Name;
+  };
+  for (const TFlow& f :
+       {TFlow{customer, take, "order"}, TFlow{take, orders, "new order"},
+        TFlow{take, order, "shortage"}, TFlow{stock, order, "stock level"},
+        TFlow{order, supplier, "purchase order"}, TFlow{take, customer, "invoice"}}) {
+    ChooseTool(tmDataFlow);
+    Drag(d, Centre(d, f.From), Centre(d, f.To));
+    ASSERT_GT(model.DataFlows.Count(), 0);
+    model.DataFlows[model.DataFlows.Count() - 1]->Name = f.Name;
+  }
+  model.DataFlows[2]->Type = 1;
+  d.View().Reload();
+  ASSERT_EQ(model.DataFlows.Count(), 6);
+  const std::vector<TGrDataFlow*> lines = DataFlowLines(d.View());
+  ASSERT_EQ(lines.size(), 6u);
+  for (const TGrDataFlow* line : lines) {
+    ASSERT_NE(line->From(), nullptr);
+    ASSERT_NE(line->To(), nullptr);
+    // Each end lies on its box's outline (within the ellipse's rounding).
+    for (const auto& [box, p] :
+         {std::pair{line->From(), line->P[0]}, std::pair{line->To(), line->P[4]}})
+      EXPECT_TRUE(box->GetBounds().Inflated(1, 1).ContainsClosed(p.X, p.Y)) << line->Label();
+  }
+  // Two flows leave the order process towards the customer and come back: they take
+  // different points of the facing sides.
+  EXPECT_NE(lines[0]->P[4], lines[5]->P[0]);
+  SaveScreenshot(Frame(), "dfd-level.png");
 }
 
 class DataFlowSaved : public DataFlowGui, public testing::WithParamInterface<const char*> {};

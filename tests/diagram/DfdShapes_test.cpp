@@ -205,7 +205,7 @@ TEST_F(DfdShapes, FlowRunsBetweenFacingSidesWithAnArrowheadAndLabel) {
   Paint(line);
   EXPECT_TRUE(canvas.Has("Polyline 180,125 180,125 290,125 400,125 400,125 pen #000000 solid"));
   EXPECT_TRUE(canvas.Has("Polyline 392,128 400,125 392,122 pen #000000 solid"));
-  EXPECT_TRUE(canvas.Has("Text 275,125 \"Flow1\" #000000"));
+  EXPECT_TRUE(canvas.Has("Text 275,110 \"Flow1\" #000000"));
   EXPECT_EQ(0, canvas.CountContaining("Rectangle"));  // both ends attached, not selected
 
   flow->Type = 1;
@@ -214,7 +214,21 @@ TEST_F(DfdShapes, FlowRunsBetweenFacingSidesWithAnArrowheadAndLabel) {
   Show();
   Paint(Line(flow));
   EXPECT_TRUE(canvas.Has("Polyline 180,125 180,125 290,125 400,125 400,125 pen #0000FF dash"));
-  EXPECT_TRUE(canvas.Has("Text 285,105 \"Flow1\" #0000FF"));
+  EXPECT_TRUE(canvas.Has("Text 285,90 \"Flow1\" #0000FF"));
+}
+
+TEST_F(DfdShapes, LabelSitsOnTheLeftOfTheFlowsDirection) {
+  terminator->Position = {400, 95};
+  TDataFlow* back =
+      ConnectDfdObjects(model, 0, {dfoTerminator, terminator->ID}, {dfoProcess, process->ID});
+  TDataFlow* down =
+      ConnectDfdObjects(model, 0, {dfoProcess, process->ID}, {dfoDataStore, store->ID});
+  Show();
+  // Right to left: below the line.
+  EXPECT_EQ((TGrRect{275, 127, 305, 140}), Line(back).GetLabelRect());
+  // Downwards from (140, 150) to (130, 300): right of the line's middle.
+  EXPECT_EQ((TPoint{130, 300}), Line(down).P[4]);
+  EXPECT_EQ((TGrRect{139, 219, 169, 232}), Line(down).GetLabelRect());
 }
 
 TEST_F(DfdShapes, FlowsOnOneSideAreSpacedAndOrdered) {

@@ -4,6 +4,8 @@
 
 #include <QColorDialog>
 #include <QMenu>
+#include <QSplitter>
+#include <algorithm>
 
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/DiagramPanel.h"
@@ -19,6 +21,9 @@
 #include "diagram/qt/QtCanvas.h"
 
 namespace {
+
+// The width the process tree starts with.
+constexpr int kTreeWidth = 180;
 
 TGrColor ToModelColor(const QColor& c) {
   return static_cast<TGrColor>(c.red()) | static_cast<TGrColor>(c.green()) << 8 |
@@ -39,6 +44,14 @@ void TDesignerWindow::SetViewKind(TErdContext::TViewKind kind) {
     m_Model->IdProcess = 0;
   m_View->SetKind(kind);
   m_Tree->setVisible(dfd);
+  if (auto* split = qobject_cast<QSplitter*>(m_Tree->parentWidget()); split && dfd) {
+    // The tree was hidden when the splitter first shared out its width.
+    const QList<int> sizes = split->sizes();
+    if (sizes.value(0) == 0) {
+      const int total = std::max(sizes.value(0) + sizes.value(1), 400);
+      split->setSizes({kTreeWidth, total - kTreeWidth});
+    }
+  }
   if (dfd) RefreshProcessTree();
   m_Panel->viewport()->update();
   emit StateChanged();

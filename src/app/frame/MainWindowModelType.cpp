@@ -80,6 +80,8 @@ void TMainWindow::CreateModelTypeActions() {
       a->menu()->insertMenu(a->menu()->actions().value(0), modelType);
       a->menu()->insertSeparator(a->menu()->actions().value(1));
     }
+  // A row of their own, so that the rows above are not cut short.
+  addToolBarBreak();
   QToolBar* bar = addToolBar(QStringLiteral("Model type"));
   bar->setObjectName(QStringLiteral("Model type"));
   m_ToolbarsMenu->addAction(bar->toggleViewAction());

@@ -58,10 +58,25 @@ void TGrDataFlow::Recalculate() {
 
 TGrRect TGrDataFlow::GetLabelRect() const {
   if (m_LabelWidth <= 0) return {};
-  TPoint middle = P[2];
-  if (!BreakPoints.empty()) middle = BreakPoints[BreakPoints.size() / 2];
-  const int x = std::max(middle.X + LabelOffset.X - m_LabelWidth / 2, 0);
-  const int y = std::max(middle.Y + LabelOffset.Y, 0);
+  // Beside the middle of the line, on the left of its direction: two flows running
+  // opposite ways between the same boxes keep their labels apart.
+  std::vector<TPoint> points{P[0]};
+  points.insert(points.end(), BreakPoints.begin(), BreakPoints.end());
+  points.push_back(P[4]);
+  const std::size_t half = (points.size() - 1) / 2;
+  const TPoint a = points[half], b = points[half + 1];
+  const TPoint middle{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+  const int dx = P[4].X - P[0].X, dy = P[4].Y - P[0].Y;
+  int x, y;
+  if (std::abs(dx) >= std::abs(dy)) {
+    x = middle.X - m_LabelWidth / 2;
+    y = dx >= 0 ? middle.Y - m_LabelHeight - 2 : middle.Y + 2;
+  } else {
+    x = dy >= 0 ? middle.X + 4 : middle.X - m_LabelWidth - 4;
+    y = middle.Y - m_LabelHeight / 2;
+  }
+  x = std::max(x + LabelOffset.X, 0);
+  y = std::max(y + LabelOffset.Y, 0);
   return {x, y, x + m_LabelWidth, y + m_LabelHeight};
 }
 
