@@ -273,6 +273,42 @@ TEST_F(DataFlowGui, ALevelWithSeveralObjectsRoutesEachFlowToItsBoxes) {
   SaveScreenshot(Frame(), "dfd-level.png");
 }
 
+TEST_F(DataFlowGui, SeveralSelectedAreDeletedForGoodAfterOneQuestion) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 105, 305);
+  const QPoint terminator = Centre(d, {dfoTerminator, model.Terminators[0]->ID});
+  const QPoint store = Centre(d, {dfoDataStore, model.DataStores[0]->ID});
+  Click(d, terminator.x(), terminator.y());
+  Click(d, store.x(), store.y(), Qt::ShiftModifier);
+  Ui.Answer(TModalResult::Yes);
+  Frame().Action("delete")->trigger();
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].Text, "Are you sure you want to delete 2 selected objects");
+  // The terminator goes with its flow: no refusal when deleting for good.
+  EXPECT_EQ(model.Terminators.Count(), 0);
+  EXPECT_EQ(model.DataStores.Count(), 0);
+  EXPECT_EQ(model.DataFlows.Count(), 0);
+  EXPECT_EQ(model.Processes.Count(), 1);
+}
+
+TEST_F(DataFlowGui, ReferenceIsRemovedFromItsLevelOnly) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const std::int32_t top = model.Processes[0]->ID;
+  TTerminator* reference = AddTerminator(model, top, {300, 100});
+  reference->ParentId = model.Terminators[0]->ID;
+  d.ShowDfdLevel(top);
+  TGrShapeDFD* box = FindDfdBox(d.View(), {dfoTerminator, reference->ID});
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->DisplayName(), "Terminator1");
+  EXPECT_TRUE(d.View().RemoveReference(*box));
+  EXPECT_EQ(model.Terminators.Count(), 1);
+  EXPECT_TRUE(DfdBoxes(d.View()).empty());
+  EXPECT_EQ(model.DataFlows.Count(), 1);
+}
+
 class DataFlowSaved : public DataFlowGui, public testing::WithParamInterface<const char*> {};
 
 TEST_P(DataFlowSaved, DrawnLevelsComeBackFromTheFile) {
