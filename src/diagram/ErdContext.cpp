@@ -18,6 +18,7 @@
 #include "diagram/GrEntity.h"
 #include "diagram/GrRelation.h"
 #include "diagram/GrTitle.h"
+#include "diagram/dfd/DfdLevel.h"
 #include "platform/VeltrandError.h"
 
 namespace {
@@ -235,8 +236,27 @@ void TErdContext::Reload() {
   ApplyView();
   IndexModel();
   if (!m_Model) return;
-  CreateShapes();
+  if (m_Kind == TViewKind::Dfd)
+    BuildDfdLevel(*this, *m_Model, m_Model->IdProcess);
+  else
+    CreateShapes();
   RefreshAll();
+}
+
+void TErdContext::SetKind(TViewKind kind) {
+  if (kind == m_Kind) return;
+  m_Kind = kind;
+  Reload();
+}
+
+void TErdContext::ShowDfdLevel(std::int32_t level) {
+  m_Kind = TViewKind::Dfd;
+  if (m_Model) m_Model->IdProcess = level;
+  Reload();
+}
+
+std::int32_t TErdContext::DfdLevel() const {
+  return m_Model ? m_Model->IdProcess : 0;
 }
 
 void TErdContext::RefreshAll() {
@@ -252,6 +272,10 @@ void TErdContext::RefreshAll() {
 }
 
 void TErdContext::Relayout() {
+  if (m_Kind == TViewKind::Dfd) {
+    RouteDataFlows(*this);
+    return;
+  }
   const std::vector<TGrRelation*> relations = Relations();
   for (TGrRelation* r : relations) {
     TGREntity& parent = r->Parent();

@@ -54,6 +54,16 @@ class TErdContext : public tgraphcontext, public IModelListener {
   void Load(TModel& model, int submodelId);
   // Rebuilds every shape of the current view from the model.
   void Reload();
+
+  // The kind of diagram shown: the entity-relationship view of the current submodel, or
+  // the data-flow level of the model's current process (IdProcess).
+  enum class TViewKind { Erd, Dfd };
+  TViewKind Kind() const { return m_Kind; }
+  // Switches the kind and reloads; nothing when unchanged.
+  void SetKind(TViewKind kind);
+  // Shows a data-flow level (0 the top): stored as the model's IdProcess.
+  void ShowDfdLevel(std::int32_t level);
+  std::int32_t DfdLevel() const;
   // Rebuilds the contents and sizes of every shape (the model changed) and relays out.
   void RefreshAll();
   TModel* Model() const { return m_Model; }
@@ -95,6 +105,7 @@ class TErdContext : public tgraphcontext, public IModelListener {
 
   TModel* m_Model = nullptr;
   int m_SubmodelId = 0;
+  TViewKind m_Kind = TViewKind::Erd;
   TDisplaySettings m_View;
   TModelSubscription m_Subscription;
   std::unordered_map<int, std::vector<TAttribute*>> m_Attributes;

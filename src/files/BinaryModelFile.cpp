@@ -5,6 +5,7 @@
 
 #include "core/Dates.h"
 #include "core/GuidsFromFile.h"
+#include "core/ProcessNumbers.h"
 #include "files/BinaryModelRecords.h"
 #include "platform/Format.h"
 
@@ -137,6 +138,7 @@ void ReadBinaryModel(TModel& model, TStreamy& stream) {
   GiveMissingGuids(model);
   model.UserVariables.ParseLines();
   model.RecomputeLastIds();
+  ComputeProcessNumbers(model);
 }
 
 void ReadBinaryModel(TModel& model, std::string_view bytes) {

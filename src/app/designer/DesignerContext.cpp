@@ -69,6 +69,7 @@ void TDesignerContext::PlaceAt(std::uint8_t objectType, std::int32_t objectId, T
 bool TDesignerContext::ClickEmpty(int x, int y) {
   TModel* model = Model();
   if (!model) return false;
+  if (Kind() == TViewKind::Dfd) return ClickEmptyDfd(x, y);
   const TPoint corner{std::max(x - 5, 1), std::max(y - 5, 1)};
   switch (ToolMode) {
     case tmEntity: {
@@ -115,6 +116,10 @@ void TDesignerContext::ButtonReleased(bool right) {
 }
 
 void TDesignerContext::ConnectShapes(TGrBase* from, TGrBase* to) {
+  if (Kind() == TViewKind::Dfd) {
+    ConnectDfd(from, to);
+    return;
+  }
   TModel* model = Model();
   auto* parent = dynamic_cast<TGREntity*>(from);
   auto* child = dynamic_cast<TGREntity*>(to);
@@ -169,6 +174,11 @@ void TDesignerContext::DeleteSelection() {
   if (shapes.size() > 1) {
     if (!Confirmed(Format(kMsgDeleteSelected, static_cast<int>(shapes.size())))) return;
     if (!CheckNotBusy()) return;
+    if (Kind() == TViewKind::Dfd) {
+      DeleteDfdShapes(shapes);
+      Rebuild();
+      return;
+    }
     // Deleting an entity also deletes its relationships: collect the model objects first
     // and delete by identifier, from the last selected to the first.
     struct TVictim {
@@ -215,6 +225,7 @@ void TDesignerContext::DeleteSelection() {
 }
 
 bool TDesignerContext::DeleteOne(TGrBase* shape, bool ask) {
+  if (Kind() == TViewKind::Dfd) return DeleteDfdShape(shape, ask);
   TModel& model = *Model();
   if (auto* e = dynamic_cast<TGREntity*>(shape)) {
     if (ask && !Confirmed(Format(kMsgDeleteEntity, e->Entity().Name))) return false;

@@ -17,6 +17,9 @@
 #include "diagram/ErdContext.h"
 
 class TGREntity;
+class TGrDataFlow;
+class TGrShapeDFD;
+class TProcess;
 
 // The tool modes of the designer.
 enum TToolMode : int {
@@ -28,6 +31,11 @@ enum TToolMode : int {
   tmManyToMany = 5,
   tmStamp = 6,
   tmNote = 7,
+  tmDataStore = 12,
+  tmTerminator = 13,
+  tmProcess = 14,
+  tmDataFlow = 15,
+  tmDataFlowFromShape = 16,
   tmSelf = 19,
 };
 
@@ -42,6 +50,15 @@ class TDesignerContext : public TErdContext {
       "Are you sure you want to delete relationship %s ?";
   static constexpr const char* kMsgDeleteStamp = "Are you sure you want to delete stamp ?";
   static constexpr const char* kMsgDeleteNote = "Are you sure you want to delete text block ?";
+
+  static constexpr const char* kMsgDeleteProcess = "Are you sure you want to delete process ?";
+  static constexpr const char* kMsgDeleteProcessFromTree =
+      "Are you sure you want to delete process %s ?";
+  static constexpr const char* kMsgDeleteTerminator =
+      "Are you sure you want to delete terminator %s ?";
+  static constexpr const char* kMsgDeleteDataStore =
+      "Are you sure you want to delete datastore %s ?";
+  static constexpr const char* kMsgDeleteDataFlow = "Are you want to delete data flow %s ?";
 
   explicit TDesignerContext(ICanvas* canvas = nullptr);
 
@@ -81,7 +98,30 @@ class TDesignerContext : public TErdContext {
   std::function<void(bool)> OnBusyChanged;
   std::function<void()> OnModelChanged;
 
+  // --- Data-flow view (DesignerContextDfd.cpp) ---
+  // Shows the process's lower level; nothing for a lowest-level process or a reference.
+  // True when the level changed.
+  bool OpenProcess(const TProcess& process);
+  // Deletes a process chosen in the process tree after the question; true when deleted.
+  bool DeleteProcessFromTree(std::int32_t processId);
+  // Detaches a flow's source or target; the end stays where it was drawn.
+  void DisconnectFlowEnd(TGrDataFlow& flow, bool source);
+  // Removes a reference terminator or data store from the current level.
+  bool RemoveReference(TGrShapeDFD& box);
+  // Drops every break point of a flow.
+  void RemoveBreakPoints(TGrDataFlow& flow);
+  // A flow's free end is dragged like a break point; dropped on a box it attaches there.
+  void StartBreakPointDrag(TGrRelationAbs* line, int index) override;
+  void CommitBreakPointDrag() override;
+
  private:
+  bool ClickEmptyDfd(int x, int y);
+  void ConnectDfd(TGrBase* from, TGrBase* to);
+  bool DeleteDfdShape(TGrBase* shape, bool ask);
+  void DeleteDfdShapes(const std::vector<TGrBase*>& shapes);
+  // The free end being dragged: 0 none (a break point), 1 source, 2 target.
+  int m_FreeEnd = 0;
+
   void AfterPlacing();
   void Rebuild();
   bool DeleteOne(TGrBase* shape, bool ask);

@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
 #include "app/designer/DiagramPanel.h"
+#include "app/designer/ProcessTree.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
 #include "core/model.h"
@@ -37,7 +39,16 @@ TDesignerWindow::TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model,
   m_Panel = new TDiagramPanel(*m_View, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_Panel);
+  auto* split = new QSplitter(this);
+  m_Tree = new TProcessTree(split);
+  m_Tree->hide();
+  split->addWidget(m_Tree);
+  split->addWidget(m_Panel);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  connect(m_Tree, &TProcessTree::LevelChosen, this, &TDesignerWindow::ShowDfdLevel);
+  connect(m_Tree, &TProcessTree::DeleteRequested, this,
+          [this](int id) { m_View->DeleteProcessFromTree(id); });
 
   m_View->OnToolChanged = [this] {
     m_Panel->viewport()->setCursor(m_View->Tool() == tmPointer ? Qt::ArrowCursor : Qt::CrossCursor);
@@ -51,6 +62,7 @@ TDesignerWindow::TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model,
       QWidget::unsetCursor();
   };
   m_View->OnModelChanged = [this] {
+    RefreshProcessTree();
     m_Panel->viewport()->update();
     emit StateChanged();
   };
@@ -207,7 +219,7 @@ void TDesignerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TDesignerWindow::OnDoubleClick(TGrBase* shape) {
-  if (!shape) return;
+  if (!shape || OpenLevelOnCtrl(shape)) return;
   emit StatusMessage(QString::fromUtf8(kMsgNoEditDialogs));
 }
 
@@ -256,6 +268,7 @@ void TDesignerWindow::ShowContextMenu(QPoint viewportPoint) {
       m_Panel->viewport()->update();
     });
   }
+  AddDfdMenuItems(menu, current);
   if (!menu.isEmpty()) menu.addSeparator();
   menu.addAction(QStringLiteral("Select All"), this, [this] {
     for (const auto& s : m_View->Shapes())

@@ -17,6 +17,7 @@ class TDiagramPanel;
 class TGlobal;
 class TModel;
 class TGrBase;
+class TProcessTree;
 
 class TDesignerWindow : public QWidget, public IModelListener {
   Q_OBJECT
@@ -60,6 +61,13 @@ class TDesignerWindow : public QWidget, public IModelListener {
   // The state text of the status bar's second panel.
   QString StateText() const;
 
+  // Switches between the entity-relationship view and the data-flow level shown last;
+  // the process tree shows beside the data-flow view (DesignerWindowDfd.cpp).
+  void SetViewKind(TErdContext::TViewKind kind);
+  // Shows a data-flow level (0 the top).
+  void ShowDfdLevel(int level);
+  TProcessTree& ProcessTree() const { return *m_Tree; }
+
   void Modified(TModel&) override;
   void AfterSave(TModel&) override;
 
@@ -79,12 +87,19 @@ class TDesignerWindow : public QWidget, public IModelListener {
   void OnDoubleClick(TGrBase* shape);
   // Asks what the closing rules ask; true when the window may close.
   bool CloseQuery();
+  // Refills the process tree after the consistency pass.
+  void RefreshProcessTree();
+  // A double click with Ctrl held on a process opens its level; true when taken.
+  bool OpenLevelOnCtrl(TGrBase* shape);
+  // The popup commands of the data-flow shapes.
+  void AddDfdMenuItems(QMenu& menu, TGrBase* current);
 
   TGlobal& m_Global;
   std::unique_ptr<TModel> m_Model;
   std::unique_ptr<ICanvas> m_Measure;
   std::unique_ptr<TDesignerContext> m_View;
   TDiagramPanel* m_Panel = nullptr;
+  TProcessTree* m_Tree = nullptr;
   TModelSubscription m_Subscription;
   // Scroll positions of the views shown before, by submodel.
   std::map<int, QPoint> m_ScrollPositions;

@@ -189,6 +189,7 @@ void TDiagramPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   const QPoint p = ToDiagram(event->position().toPoint());
+  m_DoubleClickModifiers = event->modifiers();
   emit DoubleClicked(m_View.ShapeAt(p.x(), p.y()));
 }
 

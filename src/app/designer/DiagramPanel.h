@@ -36,6 +36,8 @@ class TDiagramPanel : public QAbstractScrollArea, public IRepaintTarget {
   double LastPaintMs() const { return m_LastPaintMs; }
   // The number of paints so far.
   int PaintCount() const { return m_PaintCount; }
+  // The keys held at the last double click.
+  Qt::KeyboardModifiers DoubleClickModifiers() const { return m_DoubleClickModifiers; }
 
  signals:
   // The right button was released with the pointer tool at a viewport point.
@@ -64,4 +66,5 @@ class TDiagramPanel : public QAbstractScrollArea, public IRepaintTarget {
   TDesignerContext& m_View;
   double m_LastPaintMs = 0;
   int m_PaintCount = 0;
+  Qt::KeyboardModifiers m_DoubleClickModifiers;
 };

@@ -112,6 +112,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
   CreateToolBars();
+  CreateModelTypeActions();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -715,6 +716,7 @@ void TMainWindow::RefreshState() {
     setWindowTitle(QString::fromUtf8(kAppTitle));
   }
   UpdateSubmodelBox();
+  RefreshModelType();
   m_Refreshing = false;
 }
 

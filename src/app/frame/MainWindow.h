@@ -85,6 +85,9 @@ class TMainWindow : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
+  // "Model Type" menu, "Model type" and "DFD Objects" toolbars (MainWindowModelType.cpp).
+  void CreateModelTypeActions();
+  void RefreshModelType();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);

@@ -1,0 +1,345 @@
+// The designer's data-flow view driven by mouse gestures on the offscreen platform: the
+// model-type switch, processes, terminators, data stores and flows drawn with the tools,
+// levels opened with Ctrl + double click and chosen in the process tree, deletions with
+// their questions, free flow ends attached by dragging, and the model saved and opened.
+#include <QAction>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+#include "GuiFixture.h"
+#include "app/designer/ProcessTree.h"
+#include "core/DataFlowRules.h"
+#include "core/DataStore.h"
+#include "core/Process.h"
+#include "core/Terminator.h"
+#include "core/model.h"
+#include "diagram/dfd/DfdLevel.h"
+#include "diagram/dfd/GrDataFlow.h"
+#include "diagram/dfd/GrShapeDFD.h"
+
+namespace {
+
+class DataFlowGui : public TGuiTest {
+ protected:
+  // A new model in its data-flow view.
+  TDesignerWindow& DfdModel() {
+    TDesignerWindow* d = Frame().NewModel();
+    EXPECT_NE(d, nullptr);
+    Frame().Action("dfdbutton")->trigger();
+    return *d;
+  }
+  // A process clicked at (105, 105) -> (100, 100), a terminator at (405, 105) -> (400, 100),
+  // and a flow dragged from the process to the terminator.
+  TDesignerWindow& ProcessToTerminator() {
+    TDesignerWindow& d = DfdModel();
+    ChooseTool(tmProcess);
+    Click(d, 105, 105);
+    ChooseTool(tmTerminator);
+    Click(d, 405, 105);
+    ChooseTool(tmDataFlow);
+    Drag(d, Centre(d, {dfoProcess, d.Model().Processes[0]->ID}),
+         Centre(d, {dfoTerminator, d.Model().Terminators[0]->ID}));
+    return d;
+  }
+  static QPoint Centre(TDesignerWindow& d, TDfdEnd end) {
+    TGrShapeDFD* box = FindDfdBox(d.View(), end);
+    EXPECT_NE(box, nullptr);
+    if (!box) return {};
+    return {box->X + box->Width / 2, box->Y + box->Height / 2};
+  }
+  static void DoubleClick(TDesignerWindow& d, QPoint at, Qt::KeyboardModifiers mods) {
+    const QPoint p = At(d, at.x(), at.y());
+    Send(d, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    Send(d, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    Send(d, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, mods);
+    Send(d, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+  }
+  static void PressDelete(QWidget& widget) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &e);
+  }
+};
+
+TEST_F(DataFlowGui, ModelTypeSwitchesTheViewTreeAndTools) {
+  TDesignerWindow* d = Frame().NewModel();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(Frame().Action("modeltypeerd")->isChecked());
+  EXPECT_FALSE(d->ProcessTree().isVisibleTo(d));
+  EXPECT_FALSE(Frame().Action("tool14")->isEnabled());
+  Frame().Action("modeltypedfd")->trigger();
+  EXPECT_EQ(d->View().Kind(), TErdContext::TViewKind::Dfd);
+  EXPECT_TRUE(d->ProcessTree().isVisibleTo(d));
+  EXPECT_GT(d->ProcessTree().width(), 50);
+  EXPECT_TRUE(Frame().Action("dfdbutton")->isChecked());
+  EXPECT_FALSE(Frame().Action("erdbutton")->isChecked());
+  EXPECT_TRUE(Frame().Action("tool14")->isEnabled());
+  EXPECT_FALSE(Frame().Action("tool1")->isEnabled());
+  EXPECT_EQ(Frame().Action("modeltypeerd")->text(), "ERD");
+  EXPECT_EQ(Frame().Action("erdbutton")->text(), "Entity Relationship Diagram");
+  EXPECT_EQ(Frame().Action("dfdbutton")->text(), "Data Flow Diagram");
+  Frame().Action("erdbutton")->trigger();
+  EXPECT_EQ(d->View().Kind(), TErdContext::TViewKind::Erd);
+  EXPECT_FALSE(d->ProcessTree().isVisibleTo(d));
+  EXPECT_TRUE(Frame().Action("modeltypeerd")->isChecked());
+}
+
+TEST_F(DataFlowGui, ToolsDrawBoxesAtTheClickAndFlowsBetweenThem) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ASSERT_EQ(model.Processes.Count(), 1);
+  ASSERT_EQ(model.Terminators.Count(), 1);
+  EXPECT_EQ(model.Processes[0]->Position, (TPoint{100, 100}));
+  EXPECT_EQ(model.Processes[0]->ProcessNo, 1);
+  EXPECT_EQ(model.Terminators[0]->Position, (TPoint{400, 100}));
+  ASSERT_EQ(model.DataFlows.Count(), 1);
+  const TDataFlow& flow = *model.DataFlows[0];
+  EXPECT_EQ(flow.FromObjType, dfoProcess);
+  EXPECT_EQ(flow.ToObjType, dfoTerminator);
+  EXPECT_EQ(flow.ToId, model.Terminators[0]->ID);
+  EXPECT_EQ(DataFlowLines(d.View()).size(), 1u);
+  EXPECT_TRUE(model.Modified);
+  // The tool went back to the pointer.
+  EXPECT_EQ(d.View().Tool(), tmPointer);
+
+  // A flow from the terminator to a data store is not drawn.
+  ChooseTool(tmDataStore);
+  Click(d, 105, 305);
+  ASSERT_EQ(model.DataStores.Count(), 1);
+  ChooseTool(tmDataFlow);
+  Drag(d, Centre(d, {dfoTerminator, model.Terminators[0]->ID}),
+       Centre(d, {dfoDataStore, model.DataStores[0]->ID}));
+  EXPECT_EQ(model.DataFlows.Count(), 1);
+}
+
+TEST_F(DataFlowGui, CtrlDoubleClickOpensTheLevelAndTheTreeMovesBetweenLevels) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  TProcess* top = model.Processes[0];
+  // Without Ctrl the level stays.
+  DoubleClick(d, Centre(d, {dfoProcess, top->ID}), Qt::NoModifier);
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+  DoubleClick(d, Centre(d, {dfoProcess, top->ID}), Qt::ControlModifier);
+  EXPECT_EQ(d.View().DfdLevel(), top->ID);
+  EXPECT_TRUE(DfdBoxes(d.View()).empty());
+  ChooseTool(tmProcess);
+  Click(d, 205, 205);
+  ASSERT_EQ(model.Processes.Count(), 2);
+  TProcess* inner = model.Processes[1];
+  EXPECT_EQ(inner->ProcessId, top->ID);
+  EXPECT_EQ(inner->NumberText, "1.1");
+  TProcessTree& tree = d.ProcessTree();
+  ASSERT_NE(tree.ItemOf(inner->ID), nullptr);
+  EXPECT_EQ(tree.ItemOf(inner->ID)->text(0), "1.1 - Process2");
+  EXPECT_EQ(tree.ItemOf(inner->ID)->parent(), tree.ItemOf(top->ID));
+  EXPECT_EQ(tree.currentItem(), tree.ItemOf(top->ID));
+
+  // The tree's main process shows the top level again.
+  tree.setCurrentItem(tree.ItemOf(0));
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+  EXPECT_EQ(DfdBoxes(d.View()).size(), 2u);
+
+  // A lowest-level process does not open.
+  top->LowestLevel = true;
+  DoubleClick(d, Centre(d, {dfoProcess, top->ID}), Qt::ControlModifier);
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+}
+
+TEST_F(DataFlowGui, DeletingAProcessAsksAndTakesItsFlows) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const QPoint process = Centre(d, {dfoProcess, model.Processes[0]->ID});
+  Click(d, process.x(), process.y());
+  Ui.Answer(TModalResult::Cancel);
+  Frame().Action("delete")->trigger();
+  EXPECT_EQ(model.Processes.Count(), 1);
+  Ui.Answer(TModalResult::Yes);
+  Frame().Action("delete")->trigger();
+  ASSERT_EQ(Ui.Messages.size(), 2u);
+  EXPECT_EQ(Ui.Messages[0].Text, "Are you sure you want to delete process ?");
+  EXPECT_EQ(Ui.Messages[0].Buttons, static_cast<TMsgButtons>(mbYes | mbNo | mbCancel));
+  EXPECT_EQ(model.Processes.Count(), 0);
+  EXPECT_EQ(model.DataFlows.Count(), 0);
+  EXPECT_TRUE(DataFlowLines(d.View()).empty());
+}
+
+TEST_F(DataFlowGui, TerminatorWithFlowsStaysAfterTheInformation) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const QPoint terminator = Centre(d, {dfoTerminator, model.Terminators[0]->ID});
+  Click(d, terminator.x(), terminator.y());
+  Ui.Answer(TModalResult::Yes);
+  Frame().Action("delete")->trigger();
+  ASSERT_EQ(Ui.Messages.size(), 2u);
+  EXPECT_EQ(Ui.Messages[0].Text, "Are you sure you want to delete terminator Terminator1 ?");
+  EXPECT_EQ(Ui.Messages[1].Text,
+            "First, remove all data flows\r\npointing to or out of terminator");
+  EXPECT_EQ(Ui.Messages[1].Buttons, static_cast<TMsgButtons>(mbCancel));
+  EXPECT_EQ(model.Terminators.Count(), 1);
+  EXPECT_EQ(DfdBoxes(d.View()).size(), 2u);
+}
+
+TEST_F(DataFlowGui, TreeDeleteAsksWithTheNameAndLeavesTheDeletedLevel) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const std::int32_t id = model.Processes[0]->ID;
+  d.ShowDfdLevel(id);
+  ASSERT_EQ(d.View().DfdLevel(), id);
+  TProcessTree& tree = d.ProcessTree();
+  tree.setCurrentItem(tree.ItemOf(id));
+  Ui.Answer(TModalResult::Yes);
+  PressDelete(tree);
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].Text, "Are you sure you want to delete process Process1 ?");
+  EXPECT_EQ(model.Processes.Count(), 0);
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+  EXPECT_EQ(tree.ItemOf(id), nullptr);
+}
+
+TEST_F(DataFlowGui, FreeEndDraggedOntoABoxAttachesThere) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 405, 305);
+  TGrDataFlow* line = DataFlowLines(d.View()).front();
+  d.View().DisconnectFlowEnd(*line, false);
+  const TDataFlow& flow = *model.DataFlows[0];
+  EXPECT_EQ(flow.ToObjType, dfoNone);
+  const TPoint free = flow.ToPosition;
+  line = DataFlowLines(d.View()).front();
+  EXPECT_EQ(line->To(), nullptr);
+  Drag(d, {free.X, free.Y}, Centre(d, {dfoDataStore, model.DataStores[0]->ID}));
+  EXPECT_EQ(flow.ToObjType, dfoDataStore);
+  EXPECT_EQ(flow.ToId, model.DataStores[0]->ID);
+  ASSERT_EQ(DataFlowLines(d.View()).size(), 1u);
+  EXPECT_NE(DataFlowLines(d.View()).front()->To(), nullptr);
+  SaveScreenshot(Frame(), "dfd-attached.png");
+}
+
+TEST_F(DataFlowGui, ALevelWithSeveralObjectsRoutesEachFlowToItsBoxes) {
+  TDesignerWindow& d = DfdModel();
+  TModel& model = d.Model();
+  struct TPlace {
+    int Tool;
+    int X, Y;
+  };
+  for (const TPlace& p : {TPlace{tmTerminator, 45, 145}, TPlace{tmProcess, 255, 125},
+                          TPlace{tmProcess, 255, 345}, TPlace{tmDataStore, 505, 145},
+                          TPlace{tmDataStore, 505, 365}, TPlace{tmTerminator, 45, 365}}) {
+    ChooseTool(p.Tool);
+    Click(d, p.X, p.Y);
+  }
+  model.Terminators[0]->Name = "Customer";
+  model.Terminators[1]->Name = "Supplier";
+  model.Processes[0]->Name = "Take the customer's order";
+  model.Processes[1]->Name = "Order goods";
+  model.DataStores[0]->Name = "Orders";
+  model.DataStores[1]->Name = "Stock";
+  d.View().Reload();
+  const TDfdEnd customer{dfoTerminator, model.Terminators[0]->ID};
+  const TDfdEnd supplier{dfoTerminator, model.Terminators[1]->ID};
+  const TDfdEnd take{dfoProcess, model.Processes[0]->ID};
+  const TDfdEnd order{dfoProcess, model.Processes[1]->ID};
+  const TDfdEnd orders{dfoDataStore, model.DataStores[0]->ID};
+  const TDfdEnd stock{dfoDataStore, model.DataStores[1]->ID};
+  struct TFlow {
+    TDfdEnd From, To;
+    const char* Name;
+  };
+  for (const TFlow& f :
+       {TFlow{customer, take, "order"}, TFlow{take, orders, "new order"},
+        TFlow{take, order, "shortage"}, TFlow{stock, order, "stock level"},
+        TFlow{order, supplier, "purchase order"}, TFlow{take, customer, "invoice"}}) {
+    ChooseTool(tmDataFlow);
+    Drag(d, Centre(d, f.From), Centre(d, f.To));
+    ASSERT_GT(model.DataFlows.Count(), 0);
+    model.DataFlows[model.DataFlows.Count() - 1]->Name = f.Name;
+  }
+  model.DataFlows[2]->Type = 1;
+  d.View().Reload();
+  ASSERT_EQ(model.DataFlows.Count(), 6);
+  const std::vector<TGrDataFlow*> lines = DataFlowLines(d.View());
+  ASSERT_EQ(lines.size(), 6u);
+  for (const TGrDataFlow* line : lines) {
+    ASSERT_NE(line->From(), nullptr);
+    ASSERT_NE(line->To(), nullptr);
+    // Each end lies on its box's outline (within the ellipse's rounding).
+    for (const auto& [box, p] :
+         {std::pair{line->From(), line->P[0]}, std::pair{line->To(), line->P[4]}})
+      EXPECT_TRUE(box->GetBounds().Inflated(1, 1).ContainsClosed(p.X, p.Y)) << line->Label();
+  }
+  // Two flows leave the order process towards the customer and come back: they take
+  // different points of the facing sides.
+  EXPECT_NE(lines[0]->P[4], lines[5]->P[0]);
+  SaveScreenshot(Frame(), "dfd-level.png");
+}
+
+TEST_F(DataFlowGui, SeveralSelectedAreDeletedForGoodAfterOneQuestion) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 105, 305);
+  const QPoint terminator = Centre(d, {dfoTerminator, model.Terminators[0]->ID});
+  const QPoint store = Centre(d, {dfoDataStore, model.DataStores[0]->ID});
+  Click(d, terminator.x(), terminator.y());
+  Click(d, store.x(), store.y(), Qt::ShiftModifier);
+  Ui.Answer(TModalResult::Yes);
+  Frame().Action("delete")->trigger();
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].Text, "Are you sure you want to delete 2 selected objects");
+  // The terminator goes with its flow: no refusal when deleting for good.
+  EXPECT_EQ(model.Terminators.Count(), 0);
+  EXPECT_EQ(model.DataStores.Count(), 0);
+  EXPECT_EQ(model.DataFlows.Count(), 0);
+  EXPECT_EQ(model.Processes.Count(), 1);
+}
+
+TEST_F(DataFlowGui, ReferenceIsRemovedFromItsLevelOnly) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const std::int32_t top = model.Processes[0]->ID;
+  TTerminator* reference = AddTerminator(model, top, {300, 100});
+  reference->ParentId = model.Terminators[0]->ID;
+  d.ShowDfdLevel(top);
+  TGrShapeDFD* box = FindDfdBox(d.View(), {dfoTerminator, reference->ID});
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->DisplayName(), "Terminator1");
+  EXPECT_TRUE(d.View().RemoveReference(*box));
+  EXPECT_EQ(model.Terminators.Count(), 1);
+  EXPECT_TRUE(DfdBoxes(d.View()).empty());
+  EXPECT_EQ(model.DataFlows.Count(), 1);
+}
+
+class DataFlowSaved : public DataFlowGui, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DataFlowSaved, DrawnLevelsComeBackFromTheFile) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const std::int32_t top = model.Processes[0]->ID;
+  d.ShowDfdLevel(top);
+  ChooseTool(tmProcess);
+  Click(d, 105, 105);
+  const std::filesystem::path file = Scratch() / (std::string("dfd.") + GetParam());
+  ASSERT_TRUE(d.SaveTo(file.string()));
+  d.CloseWithoutAsking();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TDesignerWindow* again = Frame().OpenFile(file.string());
+  ASSERT_NE(again, nullptr);
+  TModel& loaded = again->Model();
+  ASSERT_EQ(loaded.Processes.Count(), 2);
+  ASSERT_EQ(loaded.DataFlows.Count(), 1);
+  EXPECT_EQ(loaded.DataFlows[0]->FromObjType, dfoProcess);
+  EXPECT_EQ(loaded.DataFlows[0]->ToObjType, dfoTerminator);
+  const TProcess* inner = loaded.Processes.FindByName("Process2");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->ProcessId, top);
+  EXPECT_EQ(inner->Position, (TPoint{100, 100}));
+  EXPECT_EQ(inner->NumberText, "1.1");
+  again->SetViewKind(TErdContext::TViewKind::Dfd);
+  again->ShowDfdLevel(0);
+  EXPECT_EQ(DfdBoxes(again->View()).size(), 2u);
+  EXPECT_EQ(DataFlowLines(again->View()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DataFlowSaved, testing::Values("qex", "qel"));
+
+}  // namespace
