@@ -37,6 +37,7 @@
 #include "script/Console.h"
 #include "script/MenuManager.h"
 #include "script/MsScriptEngine.h"
+#include "script/report/RepHtml.h"
 
 namespace fs = std::filesystem;
 
@@ -539,6 +540,65 @@ TEST_F(ScriptsGui, MenuCommandAddedByAScriptAppearsAndRuns) {
   ApplicationMenuManager().Clear();
   EXPECT_FALSE(addIns->menuAction()->isVisible());
   EXPECT_TRUE(addIns->actions().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// SysUtils.ExecuteScript opens the modal "Execute script" dialog for the named template,
+// with the caption and procedure the script gives.
+TEST_F(ScriptsGui, ExecuteScriptFromAScriptOpensTheDialog) {
+  TDesignerWindow& d = OpenShop();
+  AddTemplate(d.Model(), "Opener", scDefault,
+              "function DefineVariables() {}\n"
+              "function Main() { ExecuteScript('Second step', 'Target', 'Step'); }");
+  AddTemplate(d.Model(), "Target", scDefault,
+              "function DefineVariables() {}\nfunction Step() { Log.Writeln('step ran'); }");
+  QString title;
+  QString log;
+  QTimer::singleShot(0, [&title, &log] {
+    auto* dialog = qobject_cast<TScriptRunDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    EXPECT_EQ(dialog->TemplateBox()->count(), 1);
+    EXPECT_EQ(dialog->TemplateBox()->currentData().toString(), QStringLiteral("Target"));
+    SaveScreenshot(*dialog, "execute-script-from-script.png");
+    QTest::mouseClick(dialog->RunButton(), Qt::LeftButton);
+    log = dialog->LogPage()->toPlainText();
+    dialog->close();
+  });
+  TScriptRunDialog opener(Global(), &d.Model(), &Frame(), "Opener");
+  EXPECT_TRUE(opener.Run()) << opener.LastRun().Error.Description;
+  EXPECT_EQ(title, QStringLiteral("Second step"));
+  EXPECT_EQ(log, QStringLiteral("step ran\n"));
+}
+
+// Without style sheets below the style root only the variants without them are offered.
+TEST_F(ScriptsGui, HtmlDialogOffersStyleSheetVariantsOnlyWithStyleSheets) {
+  TDesignerWindow& d = OpenShop();
+  int withSheets = 0;
+  {
+    THtmlReportDialog dialog(Global(), d.Model(), &Frame());
+    ASSERT_FALSE(dialog.Html().StyleTemplates().empty());
+    withSheets = dialog.ReportType()->count();
+    EXPECT_GT(dialog.Style()->count(), 0);
+  }
+  const std::string styles = Global().Config().PathStyles();
+  fs::create_directories(Scratch() / "nostyles");
+  Global().Config().SetPathStyles((Scratch() / "nostyles").string());
+  {
+    THtmlReportDialog dialog(Global(), d.Model(), &Frame());
+    EXPECT_TRUE(dialog.Html().StyleTemplates().empty());
+    EXPECT_LT(dialog.ReportType()->count(), withSheets);
+    for (const auto& v : dialog.Html().ReportTemplates()) {
+      if (v->CSS) {
+        EXPECT_EQ(dialog.ReportType()->findText(QString::fromStdString(v->Caption)), -1);
+      }
+    }
+    EXPECT_EQ(dialog.Style()->count(), 0);
+  }
+  Global().Config().SetPathStyles(styles);
 }
 
 }  // namespace
