@@ -450,6 +450,10 @@ TEST_F(ScriptsGui, RunScriptErrorPlacesTheCursor) {
     window.Editor()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, run.Error.Line) << c.Language;
     EXPECT_EQ(index, run.Error.Column) << c.Language;
+    // The line stays marked, also when the editor has no focus.
+    EXPECT_NE(window.Editor()->markersAtLine(c.Line) & (1 << TRunScriptWindow::kErrorMarker), 0u);
+    EXPECT_EQ(window.Editor()->markersAtLine(0), 0u);
+    SaveScreenshot(window, (std::string("run-script-error-") + c.Language + ".png").c_str());
     ASSERT_EQ(Ui.Messages.size(), 1u) << c.Language;
     EXPECT_NE(Ui.Messages[0].Text.find("\r\nLine " + std::to_string(c.Line + 1) + "\r\n"),
               std::string::npos)
@@ -530,6 +534,7 @@ TEST_F(ScriptsGui, MenuCommandAddedByAScriptAppearsAndRuns) {
   ASSERT_EQ(addIns->actions().size(), 1);
   QAction* entry = addIns->actions().front();
   EXPECT_EQ(entry->text(), QStringLiteral("Count entities"));
+  SaveScreenshot(Frame(), "frame-addins-menu.png");
   Ui.Messages.clear();
   entry->trigger();
   ASSERT_EQ(Ui.Messages.size(), 1u);

@@ -91,19 +91,26 @@ TRunScriptWindow::TRunScriptWindow(TGlobal& global, std::function<TModel*()> cur
   m_Editor->setObjectName(QStringLiteral("editor"));
   m_Editor->setUtf8(true);
   m_Editor->setMarginLineNumbers(0, true);
-  m_Editor->setMarginWidth(0, QStringLiteral("00000"));
+  m_Editor->setMarginWidth(0, QStringLiteral("0000"));
+  // The horizontal scroll bar only when a line is wider than the editor.
+  m_Editor->setScrollWidth(1);
+  m_Editor->setScrollWidthTracking(true);
   m_Editor->setAutoIndent(true);
   m_Editor->setIndentationsUseTabs(false);
   m_Editor->setTabWidth(2);
   m_Editor->setCaretLineVisible(true);
   m_Editor->setCaretLineBackgroundColor(QColor(0xf4, 0xf4, 0xff));
   m_Editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+  // The line of the last error, marked until the next run.
+  m_Editor->markerDefine(QsciScintilla::Background, kErrorMarker);
+  m_Editor->setMarkerBackgroundColor(QColor(0xff, 0xd8, 0xd8), kErrorMarker);
   m_JsLexer = new QsciLexerJavaScript(this);
   m_JsLexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_VbLexer = new TVbScriptLexer(this);
   m_Console = new QPlainTextEdit(split);
   m_Console->setObjectName(QStringLiteral("console"));
   m_Console->setReadOnly(true);
+  m_Console->setPlaceholderText(QStringLiteral("Console: what the script writes to Log"));
   m_Console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
@@ -152,6 +159,7 @@ void TRunScriptWindow::UpdateLexer() {
   if (m_Editor->lexer() != wanted) m_Editor->setLexer(wanted);
   m_Editor->setMarginLineNumbers(0, true);
   m_Editor->setMarginsFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_Editor->setMarginWidth(0, QStringLiteral("0000"));
 }
 
 void TRunScriptWindow::UpdateTitle() {
@@ -224,6 +232,7 @@ TScriptRunResult TRunScriptWindow::Run() {
     file << m_Console->toPlainText().toStdString();
     if (!file) throw KVAO_Exception("Cannot write file \"%s\"", fileName);
   };
+  m_Editor->markerDeleteAll(kErrorMarker);
   m_Busy = true;
   m_Run->setEnabled(false);
   {
@@ -241,6 +250,7 @@ TScriptRunResult TRunScriptWindow::Run() {
   m_Run->setEnabled(true);
   if (run.Failed) {
     const TScriptErrorInfo& e = run.Error;
+    m_Editor->markerAdd(e.Line, kErrorMarker);
     m_Editor->setCursorPosition(e.Line, e.Column);
     m_Editor->ensureLineVisible(e.Line);
     m_Editor->setFocus();

@@ -28,6 +28,8 @@ class TRunScriptWindow : public QDialog {
 
  public:
   static constexpr const char* kMsgSave = "Save file ?";
+  // The editor's marker of the line where the last run failed.
+  static constexpr int kErrorMarker = 1;
   static constexpr const char* kOpenFilter =
       "JScript files (*.js)|*.js|VBScript fiels (*.vbs)|*.vbs|Perl Script files "
       "(*.pl)|*.pl|All scripting languages|*.js;*.vbs,*.pl|All files (*.*)|*.*";

@@ -122,6 +122,7 @@ void TScriptRunDialog::Build(bool report) {
     m_Choose = new QPushButton(QStringLiteral("..."), this);
     m_Choose->setObjectName(QStringLiteral("chooseoutput"));
     m_Choose->setToolTip(QStringLiteral("Choose the output file"));
+    m_Choose->setFixedWidth(m_Choose->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     m_View = new QPushButton(QStringLiteral("&View"), this);
     m_View->setObjectName(QStringLiteral("view"));
     outputRow->addWidget(m_Output, 1);
@@ -142,6 +143,7 @@ void TScriptRunDialog::Build(bool report) {
   m_Settings->setObjectName(QStringLiteral("settings"));
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(m_Settings);
   m_Pages->addTab(scroll, QStringLiteral("&Settings"));
 
@@ -235,7 +237,8 @@ void TScriptRunDialog::TemplateChosen(int index) {
   if (index < 0 || index >= static_cast<int>(m_Entries.size())) return;
   const TReportEntry& entry = m_Entries[static_cast<std::size_t>(index)];
   if (!m_IsReport) {
-    ShowTemplate(entry.Template);
+    // Choosing the shown template again keeps its settings.
+    if (entry.Template != m_Current) ShowTemplate(entry.Template);
     return;
   }
   m_VariantTemplates = ReportVariants(m_Sources, m_Kind, entry.Name);
@@ -247,14 +250,14 @@ void TScriptRunDialog::TemplateChosen(int index) {
     if (t == chosen) m_VariantBox->setCurrentIndex(m_VariantBox->count() - 1);
   }
   if (m_Output->text().isEmpty() && chosen) m_Output->setText(Q(DefaultOutputFile(*chosen)));
-  ShowTemplate(chosen);
+  if (chosen != m_Current) ShowTemplate(chosen);
 }
 
 void TScriptRunDialog::VariantChosen(int index) {
   if (index < 0 || index >= static_cast<int>(m_VariantTemplates.size())) return;
   TTemplate* t = m_VariantTemplates[static_cast<std::size_t>(index)];
   m_PreviousLanguage = t->LanguageWin;
-  ShowTemplate(t);
+  if (t != m_Current) ShowTemplate(t);
 }
 
 // A fresh variable list from the template's "DefineVariables" (its top-level code runs

@@ -91,6 +91,7 @@ void TVariableEditor::Show(const std::vector<TTemplateVariable>& variables) {
           auto* spin = new QSpinBox(this);
           spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
           spin->setValue(static_cast<int>(Number(v.Value)));
+          spin->setMinimumWidth(120);
           input = spin;
           break;
         }
@@ -112,7 +113,9 @@ void TVariableEditor::Show(const std::vector<TTemplateVariable>& variables) {
           break;
       }
       label->setBuddy(input);
-      m_Grid->addWidget(input, row, 1);
+      // Numbers and dates need little room; texts and lists take the row.
+      const bool narrow = v.Kind == tvInteger || v.Kind == tvDate;
+      m_Grid->addWidget(input, row, 1, narrow ? Qt::AlignLeft : Qt::Alignment());
     }
     input->setObjectName(Q(v.Name));
     m_Rows.push_back(input);
