@@ -130,6 +130,10 @@ TEST_F(ScriptsGui, ReportDialogsWriteTheShopDataDictionary) {
           ReadFile(entry.path()).find("Customer") != std::string::npos)
         customer = true;
     EXPECT_TRUE(customer);
+    // The frame lets scripts draw the diagram: the report has its picture.
+    EXPECT_TRUE(fs::exists(output.parent_path() / "diagram.png"));
+    EXPECT_EQ(dialog.LogPage()->toPlainText().indexOf(QStringLiteral("left out")), -1)
+        << dialog.LogPage()->toPlainText().toStdString();
     EXPECT_EQ(d.Model().DocFileName, output.string());
   }
 }

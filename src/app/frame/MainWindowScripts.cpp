@@ -1,6 +1,7 @@
 // The frame's commands of scripts and reports: the RTF and HTML report dialogs, the
 // run-script window, the "Execute script" dialog (also the one scripts open through
-// SysUtils.ExecuteScript), and the "&Add ins" menu with the commands scripts added.
+// SysUtils.ExecuteScript), the "&Add ins" menu with the commands scripts added, and the
+// diagram drawing of the scripts' "ExportImage".
 #include <QMenu>
 #include <QMenuBar>
 
@@ -11,6 +12,7 @@
 #include "app/scripts/RunScriptWindow.h"
 #include "app/scripts/ScriptRunDialog.h"
 #include "core/model.h"
+#include "diagram/qt/ModelExportImage.h"
 #include "platform/UserInteraction.h"
 #include "script/Console.h"
 #include "script/MenuManager.h"
@@ -86,8 +88,13 @@ void TMainWindow::CreateScriptActions() {
     dialog.exec();
   });
   ApplicationMenuManager().OnChanged = [this] { RebuildAddInsMenu(); };
+  // Scripts draw the model's diagram ("ExportImage").
+  SetExportImageFactory([this](TModel& model) -> std::unique_ptr<IExportImageObject> {
+    return std::make_unique<TModelExportImage>(m_Global, model);
+  });
   // The hooks must not outlive the frame.
   connect(this, &QObject::destroyed, [] {
+    SetExportImageFactory(nullptr);
     SetExecuteScriptHook(nullptr);
     ApplicationMenuManager().OnChanged = nullptr;
   });
