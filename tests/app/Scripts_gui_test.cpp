@@ -611,3 +611,47 @@ TEST_F(ScriptsGui, HtmlDialogOffersStyleSheetVariantsOnlyWithStyleSheets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report dialog's Stop ends a report script at its next log line; nothing is written.
+TEST_F(ScriptsLoopGui, StopInAReportDialogEndsTheReport) {
+  TDesignerWindow& d = OpenShop();
+  AddTemplate(d.Model(), "Endless", scRtfReports, kEndless, 2);
+  TRtfReportDialog dialog(Global(), d.Model(), &Frame());
+  dialog.show();
+  Choose(dialog.TemplateBox(), IndexOf(dialog.TemplateBox(), QStringLiteral("Endless")));
+  const fs::path output = Scratch() / "endless.rtf";
+  dialog.OutputFile()->setText(QString::fromStdString(output.string()));
+  QTimer::singleShot(100, dialog.Stop(), [&dialog] {
+    EXPECT_FALSE(dialog.ExitButton()->isEnabled());
+    QTest::mouseClick(dialog.Stop(), Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog.RunButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog.LastRun().Aborted);
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.ExitButton()->isEnabled());
+  EXPECT_GT(dialog.LogPage()->blockCount(), 1);
+}
+
+// The dialog opens on the template that ran last.
+TEST_F(ScriptsGui, ExecuteScriptDialogReopensOnTheLastTemplate) {
+  TDesignerWindow& d = OpenShop();
+  for (const char* name : {"Alpha", "Beta"})
+    AddTemplate(d.Model(), name, scDefault, "function DefineVariables() {}\nfunction Main() {}");
+  {
+    TScriptRunDialog dialog(Global(), &d.Model(), &Frame());
+    const int beta = IndexOf(dialog.TemplateBox(), QStringLiteral("Beta"));
+    ASSERT_GE(beta, 0);
+    EXPECT_NE(dialog.TemplateBox()->currentIndex(), beta);
+    Choose(dialog.TemplateBox(), beta);
+    EXPECT_TRUE(dialog.Run());
+  }
+  TScriptRunDialog again(Global(), &d.Model(), &Frame());
+  EXPECT_EQ(again.TemplateBox()->currentData().toString(), QStringLiteral("Beta"));
+  ASSERT_NE(again.CurrentTemplate(), nullptr);
+  EXPECT_EQ(again.CurrentTemplate()->Name, "Beta");
+}
+
+}  // namespace
