@@ -67,7 +67,16 @@ class TLazyDispatch final : public IDispatch, public IMemberKinds {
   std::unique_ptr<TExportImageUnavailable> m_Unavailable;
 };
 
+TSysUtils::TExecuteScript& ExecuteScriptHook() {
+  static auto* hook = new TSysUtils::TExecuteScript;
+  return *hook;
+}
+
 }  // namespace
+
+void SetExecuteScriptHook(TSysUtils::TExecuteScript hook) {
+  ExecuteScriptHook() = std::move(hook);
+}
 
 void SetExportImageFactory(TExportImageFactory factory) {
   Factory() = std::move(factory);
@@ -78,6 +87,7 @@ bool ExportImageAvailable() {
 }
 
 TScriptRunObjects::TScriptRunObjects(TScriptRunKind kind, TModel* model) : m_Kind(kind) {
+  SysUtils.OnExecuteScript = ExecuteScriptHook();
   // Dialogs with a model and the run-script window list the exporter; template-engine calls
   // only when it is available; menu commands never.
   const bool listed = (kind == TScriptRunKind::Dialog && model) ||

@@ -48,6 +48,10 @@ using TExportImageFactory = std::function<std::unique_ptr<IExportImageObject>(TM
 void SetExportImageFactory(TExportImageFactory factory);
 bool ExportImageAvailable();
 
+// The host's "Execute script" dialog, which the SysUtils of every run made afterwards opens
+// for SysUtils.ExecuteScript (an empty hook removes it).
+void SetExecuteScriptHook(TSysUtils::TExecuteScript hook);
+
 inline constexpr const char* kMsgExportUnavailable =
     "ExportImage is not available: this program has no diagram drawing for scripts.";
 

@@ -118,6 +118,20 @@ TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVeri
   return run;
 }
 
+TScriptRunResult RunDialogTemplate(TTemplate& script, const std::string& procedure, TModel* model,
+                                   TConsole& log, std::vector<TTemplateVariable>& variables,
+                                   const TListScriptLang* languages) {
+  TScriptRunObjects objects(TScriptRunKind::Dialog, model);
+  objects.Translator.CurrentLng = script.LanguageWin;
+  objects.Variables.Items = variables;
+  TScriptEngine2 engine(LanguageName(languages, script.Language), &script, model);
+  engine.SetLanguages(languages);
+  engine.AddNamedItem("Template", &script, false);
+  TScriptRunResult run = Execute(engine, model, engine.ScriptText(), procedure, log, objects);
+  variables = objects.Variables.Items;
+  return run;
+}
+
 bool PreGenerationCheck(TModel& model, std::vector<std::string>& messages,
                         const std::vector<const TTemplateList*>& sources,
                         const std::string& languageWin, const TListScriptLang* languages,

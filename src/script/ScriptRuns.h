@@ -21,6 +21,7 @@ class TListScriptLang;
 class TVerify;
 class TScriptEngine2;
 class TScriptRunObjects;
+struct TTemplateVariable;
 
 // The script template the generation run verifies the model with.
 inline constexpr const char* kVerificationTemplate = "Verification";
@@ -76,6 +77,15 @@ TScriptRunResult RunTemplateProcedure(TTemplate& script, const std::string& proc
 // "DefineVariables" when it has one and "Main". Errors as RunScriptText.
 TScriptRunResult RunVerificationTemplate(TTemplate& script, TModel& model, TVerify& verify,
                                          TConsole& log, const TListScriptLang* languages = nullptr);
+
+// A run of a script-run dialog: an engine for the template's language with "Template",
+// "Model" (when given), "Log", "Scripting" and the utility objects of the script-run dialogs
+// (the translator's language is the template's; "Variables" holds variables), the template's
+// text executed, then the procedure. Afterwards variables holds what the run left in
+// "Variables" (the definitions a "DefineVariables" run made). Errors as RunScriptText.
+TScriptRunResult RunDialogTemplate(TTemplate& script, const std::string& procedure, TModel* model,
+                                   TConsole& log, std::vector<TTemplateVariable>& variables,
+                                   const TListScriptLang* languages = nullptr);
 
 // The check before generating: the script template "Verification" among the sources run
 // with a collector that takes the model's options, the definition's key words and the

@@ -1,11 +1,12 @@
 // Frame commands driven through their toolbar buttons and menus: the Edit toolbar (the
-// clipboard commands present and disabled), the Reports toolbar (the status bar says that
-// reports are not there yet), and Window > Arrange Icons.
+// clipboard commands present and disabled), the Reports toolbar (its buttons open the report
+// dialogs), and Window > Arrange Icons.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -51,7 +52,7 @@ TEST_F(FrameCommands, ClipboardCommandsArePresentAndStayDisabled) {
   for (const char* a : {"cut", "copy", "paste"}) EXPECT_FALSE(Frame().Action(a)->isEnabled()) << a;
 }
 
-TEST_F(FrameCommands, ReportButtonsSayInTheStatusBarThatReportsComeLater) {
+TEST_F(FrameCommands, ReportButtonsOpenTheReportDialogs) {
   QToolBar* reports = Bar("Reports");
   ASSERT_NE(reports, nullptr);
   EXPECT_EQ(ActionsOf(reports), (std::vector<std::string>{"htmlreport", "rtfreport"}));
@@ -60,13 +61,20 @@ TEST_F(FrameCommands, ReportButtonsSayInTheStatusBarThatReportsComeLater) {
   EXPECT_FALSE(Frame().Action("htmlreport")->isEnabled());
   Frame().NewModel();
   SaveScreenshot(Frame(), "frame-toolbars.png");
-  for (const char* a : {"htmlreport", "rtfreport"}) {
-    Frame().statusBar()->clearMessage();
+  for (const auto& [a, title] :
+       {std::pair{"htmlreport", "HTML Report"}, std::pair{"rtfreport", "RTF Report"}}) {
     QWidget* button = reports->widgetForAction(Frame().Action(a));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        opened = dialog->windowTitle();
+        dialog->close();
+      }
+    });
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(Frame().StatusText(), TMainWindow::kMsgNoReports) << a;
+    EXPECT_EQ(opened, QString::fromUtf8(title)) << a;
   }
 }
 

@@ -97,6 +97,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   m_Stop = new TStopButton(this);
   statusBar()->addPermanentWidget(m_Stop);
   CreateActions();
+  CreateScriptActions();
   struct TStandardIcon {
     const char* Action;
     QStyle::StandardPixmap Pixmap;
@@ -111,6 +112,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
                                  TStandardIcon{"delete", QStyle::SP_TrashIcon}})
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
+  CreateScriptMenus();
   CreateToolBars();
   CreateModelTypeActions();
   UpdateRecentMenu();
@@ -290,12 +292,6 @@ void TMainWindow::CreateActions() {
     a->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
     a->setEnabled(false);
   }
-  // Reports: no report run in this version; the status bar says so.
-  for (const auto& [name, text] :
-       {std::pair{"htmlreport", "&HTML Report..."}, std::pair{"rtfreport", "RT&F Report..."}})
-    connect(AddAction(name, text), &QAction::triggered, this,
-            [this] { statusBar()->showMessage(QString::fromUtf8(kMsgNoReports), 5000); });
-
   connect(AddAction("tile", "&Tile"), &QAction::triggered, m_Area, &QMdiArea::tileSubWindows);
   connect(AddAction("cascade", "&Cascade"), &QAction::triggered, m_Area,
           &QMdiArea::cascadeSubWindows);

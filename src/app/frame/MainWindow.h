@@ -21,6 +21,7 @@ class QMenu;
 class QSpinBox;
 class TDesignerWindow;
 class TGlobal;
+class TRunScriptWindow;
 class TStopButton;
 
 class TMainWindow : public QMainWindow {
@@ -28,9 +29,6 @@ class TMainWindow : public QMainWindow {
 
  public:
   static constexpr const char* kAppTitle = "Veltrand";
-  static constexpr const char* kMsgNoReports =
-      "Reports: the report dialogs are not part of this version yet; \"veltrand-cli report\" "
-      "writes RTF and HTML reports.";
 
   explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
   ~TMainWindow() override;
@@ -61,6 +59,11 @@ class TMainWindow : public QMainWindow {
   QSpinBox* ZoomBox() const { return m_ZoomBox; }
   // The status bar's Stop of long work (TLongWork).
   TStopButton& Stop() const { return *m_Stop; }
+  // The run-script window, when it was opened.
+  TRunScriptWindow* RunScriptWindow() const;
+  // The "&Add ins" menu: the commands scripts added (MenuManager), shown while there are any.
+  QMenu* AddInsMenu() const { return m_AddInsMenu; }
+  void RebuildAddInsMenu();
   // The second panel of the status bar.
   QString StateText() const;
   QString StatusText() const;
@@ -84,6 +87,9 @@ class TMainWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateMenus();
+  // Reports, scripts and the commands scripts add (MainWindowScripts.cpp).
+  void CreateScriptActions();
+  void CreateScriptMenus();
   void CreateToolBars();
   // "Model Type" menu, "Model type" and "DFD Objects" toolbars (MainWindowModelType.cpp).
   void CreateModelTypeActions();
@@ -108,4 +114,6 @@ class TMainWindow : public QMainWindow {
   QActionGroup* m_Tools = nullptr;
   std::map<QString, QAction*> m_Actions;
   bool m_Refreshing = false;
+  QMenu* m_AddInsMenu = nullptr;
+  QPointer<TRunScriptWindow> m_RunScript;
 };

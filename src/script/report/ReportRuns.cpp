@@ -66,8 +66,9 @@ void SaveText(const fs::path& file, const std::string& text) {
 // The utility objects of a report run: those of the script-run dialogs, with the
 // translator in the template's language. Declared before the run's engine.
 void PrepareReportObjects(TScriptRunObjects& objects, const TTemplate& script, TConsole& log,
-                          IDispatch& report) {
+                          IDispatch& report, const std::vector<TTemplateVariable>* variables) {
   objects.Translator.CurrentLng = script.LanguageWin;
+  if (variables) objects.Variables.Items = *variables;
   objects.ForgetAtEnd(&log);
   objects.ForgetAtEnd(&report);
 }
@@ -149,10 +150,11 @@ TTemplate* ChooseReportVariant(const std::vector<const TTemplateList*>& sources,
 TScriptRunResult RunRtfReport(TTemplate& script, TModel& model, TKVAO_Rtf& rtf,
                               const std::string& outputFile, TConsole& log,
                               const TListScriptLang* languages,
-                              const TRegisterObjects& registerObjects) {
+                              const TRegisterObjects& registerObjects,
+                              const std::vector<TTemplateVariable>* variables) {
   const TFileStamp before = StampOf(outputFile);
   TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
-  PrepareReportObjects(objects, script, log, rtf);
+  PrepareReportObjects(objects, script, log, rtf, variables);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);
@@ -205,7 +207,8 @@ void DeclareHtmlReportTemplates(const std::vector<const TTemplateList*>& sources
 TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& html,
                                const std::string& outputFile, TConsole& log,
                                const TListScriptLang* languages,
-                               const TRegisterObjects& registerObjects) {
+                               const TRegisterObjects& registerObjects,
+                               const std::vector<TTemplateVariable>* variables) {
   html.SetFileName(outputFile);
   if (!html.Path.empty()) fs::create_directories(html.Path);
   // What the folder held before, to leave alone the files the script writes itself.
@@ -216,7 +219,7 @@ TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& htm
     before[it->path().filename().string()] = StampOf(it->path());
 
   TScriptRunObjects objects(TScriptRunKind::Dialog, &model);
-  PrepareReportObjects(objects, script, log, html);
+  PrepareReportObjects(objects, script, log, html, variables);
   TScriptEngine2 engine(LanguageName(languages, script.Language), &script, &model);
   engine.SetLanguages(languages);
   engine.AddNamedItem("Template", &script, false);

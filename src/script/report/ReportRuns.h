@@ -21,6 +21,7 @@ class TKVAO_Rtf;
 class TKVAO_HTML;
 class TListScriptLang;
 class TScriptEngine2;
+struct TTemplateVariable;
 
 enum class TReportKind { Rtf, Html };
 
@@ -60,6 +61,9 @@ TTemplate* ChooseReportVariant(const std::vector<const TTemplateList*>& sources,
 // them, before the script is loaded.
 using TRegisterObjects = std::function<void(TScriptEngine2& engine)>;
 
+// Both report runs take the values of the variables the user set (a dialog's "&Settings")
+// as the run's "Variables" when given.
+//
 // An RTF report run: an engine for the template's language with "Template", "Model",
 // "Log", "Scripting", "Rtf" and the utility objects of the script-run dialogs (see
 // ScriptObjects.h; the translator's CurrentLng is the template's language code), the
@@ -70,7 +74,8 @@ using TRegisterObjects = std::function<void(TScriptEngine2& engine)>;
 TScriptRunResult RunRtfReport(TTemplate& script, TModel& model, TKVAO_Rtf& rtf,
                               const std::string& outputFile, TConsole& log,
                               const TListScriptLang* languages = nullptr,
-                              const TRegisterObjects& registerObjects = {});
+                              const TRegisterObjects& registerObjects = {},
+                              const std::vector<TTemplateVariable>* variables = nullptr);
 
 // The report variants that HTML report runs offer: every enabled main-script template of
 // category 5 ("Events") with event type 2 and a script language, one per name, run with
@@ -89,7 +94,8 @@ void DeclareHtmlReportTemplates(const std::vector<const TTemplateList*>& sources
 TScriptRunResult RunHtmlReport(TTemplate& script, TModel& model, TKVAO_HTML& html,
                                const std::string& outputFile, TConsole& log,
                                const TListScriptLang* languages = nullptr,
-                               const TRegisterObjects& registerObjects = {});
+                               const TRegisterObjects& registerObjects = {},
+                               const std::vector<TTemplateVariable>* variables = nullptr);
 
 // The template an HTML report of the template language expands.
 inline constexpr const char* kHtmlReportExpression = "Template(HtmlReport)";
