@@ -77,7 +77,10 @@ void ReadEntity(TSchranka& store, const TXmlElement& element) {
     if (c.Kind() != TXmlKind::Element) continue;
     const std::string_view name = c.Name();
     if (name == "ATTRIBUTE" || name == "ATR") {
-      ReadInto<TAttribute>(store.Attributes, c);
+      // The file does not keep the mark; a foreign key left in a store came with its
+      // relationship.
+      TAttribute* a = ReadInto<TAttribute>(store.Attributes, c);
+      a->Migrated = a->IsForeignKey();
     } else if (name == "RELATION" || name == "REL") {
       ReadInto<TRelace>(store.Relations, c);
     } else if (name == "ALTERKEY") {
