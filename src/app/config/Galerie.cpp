@@ -86,7 +86,8 @@ void ReadEntity(TSchranka& store, const TXmlElement& element) {
     } else if (name == "ALTERKEY") {
       ReadInto<TAlterKey>(store.AlterKeys, c);
       for (const TXmlElement& i : c.Children())
-        if (i.Kind() == TXmlKind::Element && (i.Name() == "ALTERKEYITEM" || i.Name() == "ALTERKEYIT"))
+        if (i.Kind() == TXmlKind::Element &&
+            (i.Name() == "ALTERKEYITEM" || i.Name() == "ALTERKEYIT"))
           ReadInto<TAlterKeyItem>(store.AlterKeyItems, i);
     } else if (name == "INDEX") {
       ReadInto<TIndex>(store.Indexes, c);
@@ -174,9 +175,8 @@ void TGalerie::ReadText(std::string_view text) {
   try {
     parser.Parse(std::string(text));
   } catch (const EXmlParserError& e) {
-    throw EGalleryError("The gallery file cannot be read: " + std::string(e.what()) +
-                        " (line " + std::to_string(e.Line()) + ", column " +
-                        std::to_string(e.Column()) + ").");
+    throw EGalleryError("The gallery file cannot be read: " + std::string(e.what()) + " (line " +
+                        std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ").");
   }
   const TXmlElement* root = parser.Root().FindChild("GALLERY");
   if (!root) throw EGalleryError("This is not a gallery file: its top element is not GALLERY.");

@@ -41,8 +41,7 @@ class TGalerPolozka : public TBase2 {
 
 class TGalerie : public TListOf<TGalerPolozka> {
  public:
-  static constexpr const char* kMsgDeleteItem =
-      "Are you sure you want to delete gallery item ?";
+  static constexpr const char* kMsgDeleteItem = "Are you sure you want to delete gallery item ?";
   // Files larger than this are refused unread.
   static constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 

@@ -63,10 +63,10 @@ void ConvertType(TAttribute& a, const TListOf<TDataType>* sourceTypes, IModelDef
         const std::int32_t scale =
             row->Decimal == TPrevodSadyMapDataType::kKeep ? a.Decimal : row->Decimal;
         a.DataTypeId = to->ID;
-        a.Length = to->IsLength ? ClampInto(length, to->MinLength, to->MaxLength)
-                                : to->DefaultLength;
-        a.Decimal = to->IsDecimal ? ClampInto(scale, to->MinDecimal, to->MaxDecimal)
-                                  : to->DefaultDecimal;
+        a.Length =
+            to->IsLength ? ClampInto(length, to->MinLength, to->MaxLength) : to->DefaultLength;
+        a.Decimal =
+            to->IsDecimal ? ClampInto(scale, to->MinDecimal, to->MaxDecimal) : to->DefaultDecimal;
         return;
       }
     }
@@ -74,10 +74,10 @@ void ConvertType(TAttribute& a, const TListOf<TDataType>* sourceTypes, IModelDef
   if (source && !Trim(source->TransformCode).empty()) {
     if (const TDataType* to = FindTypeByTransformCode(types, Trim(source->TransformCode))) {
       a.DataTypeId = to->ID;
-      a.Length = to->IsLength ? ClampInto(a.Length, to->MinLength, to->MaxLength)
-                              : to->DefaultLength;
-      a.Decimal = to->IsDecimal ? ClampInto(a.Decimal, to->MinDecimal, to->MaxDecimal)
-                                : to->DefaultDecimal;
+      a.Length =
+          to->IsLength ? ClampInto(a.Length, to->MinLength, to->MaxLength) : to->DefaultLength;
+      a.Decimal =
+          to->IsDecimal ? ClampInto(a.Decimal, to->MinDecimal, to->MaxDecimal) : to->DefaultDecimal;
       return;
     }
   }
@@ -265,7 +265,8 @@ void TSchranka::Paste(TModel& model, bool rename, std::optional<TPoint> at,
   const bool convert = SourceDatabaseId != model.DatabaseId && model.Definition;
   const TListOf<TDataType>* sourceTypes = nullptr;
   if (convert && definitions)
-    if (const TModelDef* def = definitions->FindById(SourceDatabaseId)) sourceTypes = &def->DataTypes;
+    if (const TModelDef* def = definitions->FindById(SourceDatabaseId))
+      sourceTypes = &def->DataTypes;
   const TPrevodSadyMap* map =
       convert && maps ? maps->FindMap(SourceDatabaseId, model.DatabaseId) : nullptr;
   for (const TAttribute* a : Attributes) {
@@ -289,7 +290,8 @@ void TSchranka::Paste(TModel& model, bool rename, std::optional<TPoint> at,
   for (TRelace* r : PastedRelations) {
     r->ParentEntityId = Mapped(entityIds, r->ParentEntityId);
     r->ChildEntityId = Mapped(entityIds, r->ChildEntityId);
-    if (r->KeyType == ktUniqueAttribute) r->AttributeKeyId = Mapped(attributeIds, r->AttributeKeyId);
+    if (r->KeyType == ktUniqueAttribute)
+      r->AttributeKeyId = Mapped(attributeIds, r->AttributeKeyId);
     if (r->KeyType == ktAlternateKey) r->AttributeKeyId = Mapped(keyIds, r->AttributeKeyId);
   }
   for (TAlterKeyItem* i : PastedAlterKeyItems) {
@@ -321,7 +323,8 @@ void TSchranka::Paste(TModel& model, bool rename, std::optional<TPoint> at,
   for (const TEntity* e : PastedEntities) {
     TEntity* added = model.Entities.Append(CopyOf(*e, &model));
     if (inSubmodel)
-      if (Tsubmod_item* placement = PlaceObject(model, *added)) placement->Position = added->Position;
+      if (Tsubmod_item* placement = PlaceObject(model, *added))
+        placement->Position = added->Position;
   }
   CopyAll(PastedAttributes, model.Attributes, &model);
   CopyAll(PastedAlterKeys, model.AlterKeys, &model);

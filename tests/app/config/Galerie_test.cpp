@@ -160,7 +160,6 @@ TEST_F(Galerie, DuplicateAlternateKeyItemsAreRemovedAndMarkTheGalleryModified) {
   read.ReadText(Gallery.WriteText("1"));
   EXPECT_EQ(1, read[0]->Store.AlterKeyItems.Count());
   EXPECT_TRUE(read.Modified);
-
 }
 
 TEST(GalerieFiles, HostileFilesAreRefusedWithoutACrash) {
@@ -176,8 +175,10 @@ TEST(GalerieFiles, HostileFilesAreRefusedWithoutACrash) {
       {"unterminated", "<GALLERY><GALERITEM><NAME>x</NAME>"},
       {"wrong root", "<MODEL><GALERITEM></GALERITEM></MODEL>"},
       {"attribute", "<GALLERY a=\"1\"></GALLERY>"},
-      {"number too large", "<GALLERY><GALERITEM><ID>99999999999999999999</ID></GALERITEM></GALLERY>"},
-      {"entity id not a number", "<GALLERY><GALERITEM><ENT><ID>ten</ID></ENT></GALERITEM></GALLERY>"},
+      {"number too large",
+       "<GALLERY><GALERITEM><ID>99999999999999999999</ID></GALERITEM></GALLERY>"},
+      {"entity id not a number",
+       "<GALLERY><GALERITEM><ENT><ID>ten</ID></ENT></GALERITEM></GALLERY>"},
       {"deep nesting", "<GALLERY>" + deep},
   };
   for (const TCase& c : cases) {
@@ -212,8 +213,7 @@ TEST(GalerieFiles, AFailedSaveRaisesAndLeavesTheGalleryModified) {
   TGalerie gallery;
   gallery.Append(std::make_unique<TGalerPolozka>())->Name = "kept";
   gallery.Modified = true;
-  EXPECT_THROW(gallery.Save(folder.Root() / "no such folder" / "g.qgl", "1"),
-               fs::filesystem_error);
+  EXPECT_THROW(gallery.Save(folder.Root() / "no such folder" / "g.qgl", "1"), fs::filesystem_error);
   EXPECT_TRUE(gallery.Modified);
 
   const fs::path file = folder.Root() / "g.qgl";
