@@ -112,6 +112,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
   CreateToolBars();
+  CreateClipboardActions();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -745,7 +746,7 @@ void TMainWindow::RestoreDesktop(bool reopenModels) {
 void TMainWindow::closeEvent(QCloseEvent* event) {
   // The desktop names the models open before the questions close them.
   SaveDesktop();
-  if (!CloseAll()) {
+  if (!CloseAll() || !SaveGallery(true)) {
     event->ignore();
     return;
   }

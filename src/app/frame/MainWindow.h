@@ -20,6 +20,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSpinBox;
 class TDesignerWindow;
+class TGalleryWindow;
 class TGlobal;
 class TStopButton;
 
@@ -74,6 +75,12 @@ class TMainWindow : public QMainWindow {
   void ShowPrint();
   void PrinterSetup();
   void ShowExportImage();
+  // The gallery window (made on first use) and Add To Gallery for the active designer.
+  TGalleryWindow* ShowGallery();
+  void AddToGallery(TDesignerWindow& designer);
+  // Writes the gallery to its file when modified; a failure is shown (with a question
+  // whether to go on when exiting). False when it was not saved.
+  bool SaveGallery(bool exiting = false);
   // Window > Arrange Icons: the minimised designers lined up along the workspace's bottom.
   void ArrangeIcons();
   void RefreshState();
@@ -85,6 +92,11 @@ class TMainWindow : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
+  void CreateClipboardActions();
+  void HookDesigner(TDesignerWindow& designer);
+  // The options named another gallery file: the gallery goes to the old one, then is
+  // loaded from the new one.
+  void ChangeGalleryFile(const std::string& oldFile);
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
@@ -105,4 +117,5 @@ class TMainWindow : public QMainWindow {
   QActionGroup* m_Tools = nullptr;
   std::map<QString, QAction*> m_Actions;
   bool m_Refreshing = false;
+  QPointer<TGalleryWindow> m_GalleryWindow;
 };
