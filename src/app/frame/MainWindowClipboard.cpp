@@ -44,13 +44,21 @@ void LoadGallery(TGlobal& global, QStatusBar* status) {
 }  // namespace
 
 void TMainWindow::CreateClipboardActions() {
-  connect(Action("copy"), &QAction::triggered, this, [this] {
+  // Cut and Copy need a designer, Paste a designer and something in the store.
+  auto update = [this] {
+    TDesignerWindow* d = ActiveDesigner();
+    for (const char* name : {"cut", "copy"}) Action(name)->setEnabled(d != nullptr);
+    Action("paste")->setEnabled(d != nullptr && !m_Global.Clipboard().Empty());
+    if (d) HookDesigner(*d);
+  };
+  connect(Action("copy"), &QAction::triggered, this, [this, update] {
     if (TDesignerWindow* d = ActiveDesigner()) CopySelection(*d, m_Global);
-    RefreshState();
+    update();
   });
-  connect(Action("cut"), &QAction::triggered, this, [this] {
+  connect(Action("cut"), &QAction::triggered, this, [this, update] {
     if (TDesignerWindow* d = ActiveDesigner()) CutSelection(*d, m_Global);
     RefreshState();
+    update();
   });
   connect(Action("paste"), &QAction::triggered, this, [this] {
     if (TDesignerWindow* d = ActiveDesigner())
@@ -65,12 +73,6 @@ void TMainWindow::CreateClipboardActions() {
       a->menu()->addAction(gallery);
     }
 
-  auto update = [this] {
-    TDesignerWindow* d = ActiveDesigner();
-    for (const char* name : {"cut", "copy"}) Action(name)->setEnabled(d != nullptr);
-    Action("paste")->setEnabled(d != nullptr && !m_Global.Clipboard().Empty());
-    if (d) HookDesigner(*d);
-  };
   connect(m_Area, &QMdiArea::subWindowActivated, this, update);
   update();
   LoadGallery(m_Global, statusBar());
@@ -118,6 +120,7 @@ void TMainWindow::AddToGallery(TDesignerWindow& designer) {
   gallery.Append(std::move(item));
   gallery.Modified = true;
   m_Global.Clipboard().Clear();
+  Action("paste")->setEnabled(false);
   if (m_GalleryWindow) m_GalleryWindow->Refresh();
   RefreshState();
 }

@@ -87,9 +87,10 @@ TGalleryItemDialog::TGalleryItemDialog(TGalerPolozka& item, const QString& datab
   QStringList lines;
   for (const std::string& line : item.Description) lines << QString::fromStdString(line);
   m_Description->setPlainText(lines.join(QLatin1Char('\n')));
-  m_Description->setFixedHeight(90);
+  m_Description->setFixedHeight(80);
+  m_Description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_Tree = new QTreeWidget(this);
-  m_Tree->setHeaderLabels({QStringLiteral("Object"), QStringLiteral("Column")});
+  m_Tree->setHeaderLabels({QStringLiteral("Entity / Attribute"), QStringLiteral("Physical Name")});
   m_Tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   FillTree();
 
