@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QTreeWidget>
+#include <fstream>
 
 #include "GuiFixture.h"
 #include "app/gallery/GalleryItemDialog.h"
@@ -161,15 +162,20 @@ TEST_F(ClipboardGui, GalleryItemDroppedOnADesignerLandsAtThePointUnrenamed) {
   gallery.Append(gallery.MakeItem(Global().Clipboard()));
   const int id = gallery[0]->ID;
 
+  // What the gallery window's list drags.
+  TGalleryWindow* window = Frame().ShowGallery();
+  QAbstractItemModel* list = window->IconList()->model();
+  std::unique_ptr<QMimeData> data(list->mimeData({list->index(0, 0)}));
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ(QByteArray::number(id), data->data(QString::fromLatin1(kGalleryItemMime)));
+
   TDesignerWindow* target = DesignerWithPair();
   QWidget* viewport = target->Panel().viewport();
   const QPoint drop = At(*target, 400, 300);
-  QMimeData data;
-  data.setData(QString::fromLatin1(kGalleryItemMime), QByteArray::number(id));
-  QDragEnterEvent enter(drop, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(drop, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &enter);
   EXPECT_TRUE(enter.isAccepted());
-  QDropEvent dropEvent(QPointF(drop), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent dropEvent(QPointF(drop), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &dropEvent);
   EXPECT_TRUE(dropEvent.isAccepted());
 
@@ -186,6 +192,40 @@ TEST_F(ClipboardGui, GalleryItemDroppedOnADesignerLandsAtThePointUnrenamed) {
   EXPECT_EQ((TPoint{400, 490}), m.FreeTexts[1]->Pos);
   // The gallery item stays for further drops.
   EXPECT_EQ(1, gallery.Count());
+}
+
+TEST_F(ClipboardGui, GalleryIsLoadedAtStartAndAFailedSaveIsReported) {
+  TGalerie& gallery = Global().Gallery();
+  auto item = std::make_unique<TGalerPolozka>();
+  item->Name = "Kept";
+  gallery.Append(std::move(item));
+  gallery.Modified = true;
+  const std::string file = Global().Config().FileGaller();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(Frame().SaveGallery());
+  EXPECT_FALSE(gallery.Modified);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+  // A second frame starts with the gallery of the file.
+  gallery.Clear();
+  TMainWindow other(Global());
+  ASSERT_EQ(1, gallery.Count());
+  EXPECT_EQ("Kept", gallery[0]->Name);
+
+  // A gallery that cannot be written is not lost silently.
+  { std::ofstream(Scratch() / "a file") << "x"; }
+  Global().Config().SetFileGaller((Scratch() / "a file" / "g.qgl").string());
+  gallery.Modified = true;
+  EXPECT_FALSE(Frame().SaveGallery());
+  ASSERT_EQ(1u, Ui.Texts().size());
+  EXPECT_NE(std::string::npos, Ui.Texts()[0].find("The gallery cannot be saved"));
+  EXPECT_TRUE(gallery.Modified);
+  // At exit the user chooses whether to go on.
+  Ui.Answer(TModalResult::No);
+  EXPECT_FALSE(Frame().SaveGallery(true));
+  Ui.Answer(TModalResult::Yes);
+  EXPECT_TRUE(Frame().SaveGallery(true));
+  Global().Config().SetFileGaller(file);
 }
 
 TEST_F(ClipboardGui, GalleryWindowAndItemDialogPictures) {

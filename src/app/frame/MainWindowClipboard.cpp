@@ -103,7 +103,10 @@ void TMainWindow::HookDesigner(TDesignerWindow& designer) {
 }
 
 TGalleryWindow* TMainWindow::ShowGallery() {
-  if (!m_GalleryWindow) m_GalleryWindow = new TGalleryWindow(m_Global, this);
+  if (!m_GalleryWindow) {
+    m_GalleryWindow = new TGalleryWindow(m_Global, this);
+    m_GalleryWindow->RestorePlacement(m_Global.Folders().UserSettingsFile());
+  }
   m_GalleryWindow->Refresh();
   m_GalleryWindow->show();
   m_GalleryWindow->raise();
@@ -126,10 +129,15 @@ void TMainWindow::AddToGallery(TDesignerWindow& designer) {
 }
 
 bool TMainWindow::SaveGallery(bool exiting) {
+  if (exiting && m_GalleryWindow)
+    m_GalleryWindow->SavePlacement(m_Global.Folders().UserSettingsFile());
   TGalerie& gallery = m_Global.Gallery();
   if (!gallery.Modified) return true;
   const std::string file = m_Global.Config().FileGaller();
   try {
+    // The galleries folder is made at start-up; it may have gone since.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     gallery.Save(file, m_Global.VersionText());
     return true;
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/config/SettingsStore.h"
 #include "app/config/glob.h"
 #include "app/gallery/GalleryItemDialog.h"
 #include "core/Dates.h"
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+constexpr const char* kForms = "software\\Morvane\\Veltrand Freeware\\Desktop\\Forms";
+constexpr const char* kGeometry = "tf_galerie";
+constexpr const char* kViewStyle = "tf_galerie_view";
 
 QMimeData* ItemMime(int id) {
   auto* data = new QMimeData;
@@ -212,4 +216,23 @@ void TGalleryWindow::DeleteCurrent() {
   gallery.RemoveById(id);
   gallery.Modified = true;
   Refresh();
+}
+
+void TGalleryWindow::SavePlacement(const std::filesystem::path& settingsFile) const {
+  TSettingsStore store;
+  store.LoadFromFile(settingsFile);
+  store.WriteString(kForms, kGeometry, saveGeometry().toBase64().toStdString());
+  store.WriteInteger(kForms, kViewStyle, static_cast<int>(m_Style));
+  store.SaveToFile(settingsFile);
+}
+
+void TGalleryWindow::RestorePlacement(const std::filesystem::path& settingsFile) {
+  TSettingsStore store;
+  if (!store.LoadFromFile(settingsFile)) return;
+  const std::string geometry = store.ReadString(kForms, kGeometry, "");
+  if (!geometry.empty())
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  const int style = store.ReadInteger(kForms, kViewStyle, 0);
+  if (style >= 0 && style <= static_cast<int>(TGalleryView::Details))
+    SetViewStyle(static_cast<TGalleryView>(style));
 }

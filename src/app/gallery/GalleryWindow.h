@@ -6,6 +6,7 @@
 
 #include <QMimeData>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 class QActionGroup;
@@ -38,6 +39,10 @@ class TGalleryWindow : public QWidget {
   void ShowProperties();
   // Asks, then removes the current item on Yes.
   void DeleteCurrent();
+
+  // The window's placement and view style in the user settings file, beside the frame's.
+  void SavePlacement(const std::filesystem::path& settingsFile) const;
+  void RestorePlacement(const std::filesystem::path& settingsFile);
 
   QListWidget* IconList() const { return m_List; }
   QTreeWidget* DetailsList() const { return m_Details; }
