@@ -2,10 +2,13 @@
 // the gallery window's delete question; a gallery item dropped on a designer.
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 
@@ -75,6 +78,8 @@ TEST_F(ClipboardGui, CopyAndPasteWithinAModelRenamesShiftsAndSelectsThePastedSha
   const QMimeData* desktop = QApplication::clipboard()->mimeData();
   ASSERT_NE(nullptr, desktop);
   EXPECT_TRUE(desktop->text().contains(QStringLiteral("Customer"), Qt::CaseInsensitive));
+  EXPECT_TRUE(desktop->text().contains(QStringLiteral("create table"), Qt::CaseInsensitive))
+      << desktop->text().toStdString();
   EXPECT_TRUE(desktop->hasImage());
 }
 
@@ -226,6 +231,55 @@ TEST_F(ClipboardGui, GalleryIsLoadedAtStartAndAFailedSaveIsReported) {
   Ui.Answer(TModalResult::Yes);
   EXPECT_TRUE(Frame().SaveGallery(true));
   Global().Config().SetFileGaller(file);
+}
+
+TEST_F(ClipboardGui, AnotherGalleryFileSavesTheOldOneAndLoadsTheNew) {
+  TGalerie& gallery = Global().Gallery();
+  const std::string oldFile = (Scratch() / "old.qgl").string();
+  const std::string newFile = (Scratch() / "new.qgl").string();
+  {
+    TGalerie other;
+    other.Append(std::make_unique<TGalerPolozka>())->Name = "From new";
+    other.Save(newFile, "1");
+  }
+  gallery.Append(std::make_unique<TGalerPolozka>())->Name = "Mine";
+  gallery.Modified = true;
+  Global().Config().SetFileGaller(newFile);
+  Frame().ChangeGalleryFile(oldFile);
+  ASSERT_EQ(1, gallery.Count());
+  EXPECT_EQ("From new", gallery[0]->Name);
+  EXPECT_FALSE(gallery.Modified);
+  TGalerie saved;
+  saved.Load(oldFile);
+  ASSERT_EQ(1, saved.Count());
+  EXPECT_EQ("Mine", saved[0]->Name);
+}
+
+TEST_F(ClipboardGui, AddToGalleryMakesAnItemFromTheSelectionOnOk) {
+  TDesignerWindow* d = DesignerWithPair();
+  SelectEntities(*d);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TGalleryItemDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    dialog->NameEdit()->setText(QStringLiteral("Orders"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  Frame().AddToGallery(*d);
+  TGalerie& gallery = Global().Gallery();
+  ASSERT_EQ(1, gallery.Count());
+  EXPECT_EQ("Orders", gallery[0]->Name);
+  EXPECT_EQ(2, gallery[0]->Store.Entities.Count());
+  EXPECT_TRUE(gallery.Modified);
+  // The application's store is emptied.
+  EXPECT_TRUE(Global().Clipboard().Empty());
+  EXPECT_FALSE(Frame().Action("paste")->isEnabled());
+
+  SelectEntities(*d);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  Frame().AddToGallery(*d);
+  EXPECT_EQ(1, gallery.Count());
 }
 
 TEST_F(ClipboardGui, GalleryWindowAndItemDialogPictures) {

@@ -81,6 +81,9 @@ class TMainWindow : public QMainWindow {
   // Writes the gallery to its file when modified; a failure is shown (with a question
   // whether to go on when exiting). False when it was not saved.
   bool SaveGallery(bool exiting = false);
+  // The options named another gallery file: the gallery goes to the old one, then is
+  // loaded from the new one.
+  void ChangeGalleryFile(const std::string& oldFile);
   // Window > Arrange Icons: the minimised designers lined up along the workspace's bottom.
   void ArrangeIcons();
   void RefreshState();
@@ -94,9 +97,6 @@ class TMainWindow : public QMainWindow {
   void CreateToolBars();
   void CreateClipboardActions();
   void HookDesigner(TDesignerWindow& designer);
-  // The options named another gallery file: the gallery goes to the old one, then is
-  // loaded from the new one.
-  void ChangeGalleryFile(const std::string& oldFile);
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
