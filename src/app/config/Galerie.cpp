@@ -147,6 +147,9 @@ std::unique_ptr<TGalerPolozka> TGalerie::MakeItem(const TSchranka& store) {
   auto item = std::make_unique<TGalerPolozka>(nullptr);
   item->ID = NextId();
   item->Store.Assign(store);
+  // An item outlives the models it was taken from: it never counts as their store.
+  item->Store.SourceModel = nullptr;
+  item->Store.TargetModel = nullptr;
   return item;
 }
 

@@ -54,7 +54,8 @@ class TGalerie : public TListOf<TGalerPolozka> {
   const char* ListClassName() const override { return "TGalerie"; }
   const char* XmlListTag() const override { return "GALLERY"; }
 
-  // A new item (next identifier) whose store is a copy of `store`; not yet appended.
+  // A new item (next identifier) whose store is a copy of `store` without its models;
+  // not yet appended.
   std::unique_ptr<TGalerPolozka> MakeItem(const TSchranka& store);
 
   // The file's text: the declaration, then GALLERY with PROGRAMVERSION and the items.

@@ -110,6 +110,7 @@ TEST_F(Galerie, WrittenFileReadsBackTheSameItems) {
     // Notes are not kept in the file.
     EXPECT_EQ(0, got.Store.Notes.Count());
   }
+  EXPECT_EQ(nullptr, Gallery[0]->Store.SourceModel);
   EXPECT_FALSE(read[0]->IsSingleObject());
   EXPECT_TRUE(read[1]->IsSingleObject());
   // Written again, the file is the same text.
