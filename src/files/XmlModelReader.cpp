@@ -18,6 +18,7 @@
 #include "core/model.h"
 #include "core/tools.h"
 #include "files/XmlModelFile.h"
+#include "files/XmlObjects.h"
 #include "files/XmlParser.h"
 #include "files/XmlTools.h"
 
@@ -305,4 +306,27 @@ void LoadXmlModelText(TModel& model, std::string_view text,
   RemoveOrphanedMigratedAttributes(model);
   if (bindDefinition) bindDefinition(model);
   RepairAfterRead(model);
+}
+
+void ReadXmlObjectFields(TEntity& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TEntity>());
+}
+void ReadXmlObjectFields(TAttribute& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TAttribute>());
+  object.BeforeWrite();
+}
+void ReadXmlObjectFields(TRelace& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TRelace>());
+}
+void ReadXmlObjectFields(TAlterKey& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TAlterKey>());
+}
+void ReadXmlObjectFields(TAlterKeyItem& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TAlterKeyItem>());
+}
+void ReadXmlObjectFields(TIndex& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TIndex>());
+}
+void ReadXmlObjectFields(TIndex_Item& object, const TXmlElement& element) {
+  ReadFields(object, element, DescribedFields<TIndex_Item>());
 }

@@ -14,6 +14,7 @@
 #include "core/fields/FieldDescription.h"
 #include "core/model.h"
 #include "files/XmlModelFile.h"
+#include "files/XmlObjects.h"
 #include "files/XmlTools.h"
 
 namespace {
@@ -56,6 +57,12 @@ class TXmlModelWriter {
   explicit TXmlModelWriter(std::string& out) : m_Out(out) {}
 
   void Write(const TModel& model, std::string_view header);
+  // The base and described elements of one object.
+  template <class T>
+  void BaseAndFields(const T& o) {
+    Base(o);
+    Fields(o);
+  }
 
  private:
   std::string& m_Out;
@@ -440,4 +447,26 @@ std::string WriteXmlModel(const TModel& model, std::string_view header) {
 void WriteXmlModel(const TModel& model, std::ostream& out, std::string_view header) {
   std::string text = WriteXmlModel(model, header);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void AppendXmlObjectFields(std::string& out, const TEntity& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TAttribute& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TRelace& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TAlterKey& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TAlterKeyItem& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TIndex& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
+}
+void AppendXmlObjectFields(std::string& out, const TIndex_Item& object) {
+  TXmlModelWriter(out).BaseAndFields(object);
 }

@@ -36,20 +36,25 @@ class FrameCommands : public TGuiTest {
   }
 };
 
-TEST_F(FrameCommands, ClipboardCommandsArePresentAndStayDisabled) {
+TEST_F(FrameCommands, ClipboardCommandsArePresentAndFollowTheDesignerAndTheStore) {
   QToolBar* edit = Bar("Edit");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(ActionsOf(edit), (std::vector<std::string>{"cut", "copy", "paste"}));
   for (const char* item : {"Cu&t", "&Copy", "&Paste"})
     EXPECT_NE(MenuItem("&Edit", item), nullptr) << item;
-  // Even with a model and a selected entity.
+  for (const char* a : {"cut", "copy", "paste"}) EXPECT_FALSE(Frame().Action(a)->isEnabled()) << a;
+  // With a designer Cut and Copy are on; Paste once the store holds something.
   TDesignerWindow* d = Frame().NewModel();
   d->View().SetTool(tmEntity, false);
   Click(*d, 100, 100);
   Click(*d, 110, 110);
   ASSERT_EQ(d->View().SelectedShapes().size(), 1u);
   Frame().RefreshState();
-  for (const char* a : {"cut", "copy", "paste"}) EXPECT_FALSE(Frame().Action(a)->isEnabled()) << a;
+  EXPECT_TRUE(Frame().Action("cut")->isEnabled());
+  EXPECT_TRUE(Frame().Action("copy")->isEnabled());
+  EXPECT_FALSE(Frame().Action("paste")->isEnabled());
+  Frame().Action("copy")->trigger();
+  EXPECT_TRUE(Frame().Action("paste")->isEnabled());
 }
 
 TEST_F(FrameCommands, ReportButtonsOpenTheReportDialogs) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/config/AppFolders.h"
+#include "app/config/Galerie.h"
 #include "app/config/ListScriptLang.h"
 #include "app/config/SettingsStore.h"
 #include "app/config/config.h"
@@ -109,6 +110,9 @@ class TGlobal {
   const tlist_sady& Definitions() const { return m_Definitions; }
   TCustomList_Sady& UserDefinitions() { return m_UserDefinitions; }
   const TCustomList_Sady& UserDefinitions() const { return m_UserDefinitions; }
+  // The application-wide clipboard store and the gallery.
+  TSchranka& Clipboard() { return m_Clipboard; }
+  TGalerie& Gallery() { return m_Gallery; }
   // The open models; each model adds itself when created with this list.
   std::vector<TModel*>& OpenModels() { return m_OpenModels; }
 
@@ -143,4 +147,6 @@ class TGlobal {
   tlist_sady m_Definitions;
   TCustomList_Sady m_UserDefinitions;
   std::vector<TModel*> m_OpenModels;
+  TSchranka m_Clipboard;
+  TGalerie m_Gallery;
 };

@@ -276,5 +276,6 @@ void TDesignerWindow::ShowContextMenu(QPoint viewportPoint) {
     m_Panel->viewport()->update();
   });
   menu.addAction(QStringLiteral("Redraw"), this, [this] { RefreshAll(); });
+  emit ContextMenuAboutToShow(&menu);
   menu.exec(m_Panel->viewport()->mapToGlobal(viewportPoint));
 }

@@ -78,6 +78,8 @@ class TDesignerWindow : public QWidget, public IModelListener {
   void StatusMessage(const QString& text);
   // The model was saved under this file name (for the recent files).
   void Saved(const QString& fileName);
+  // The pop-up menu is about to show: others may add their commands.
+  void ContextMenuAboutToShow(QMenu* menu);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

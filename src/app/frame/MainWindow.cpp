@@ -115,6 +115,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   CreateScriptMenus();
   CreateToolBars();
   CreateModelTypeActions();
+  CreateClipboardActions();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -743,7 +744,7 @@ void TMainWindow::RestoreDesktop(bool reopenModels) {
 void TMainWindow::closeEvent(QCloseEvent* event) {
   // The desktop names the models open before the questions close them.
   SaveDesktop();
-  if (!CloseAll()) {
+  if (!CloseAll() || !SaveGallery(true)) {
     event->ignore();
     return;
   }

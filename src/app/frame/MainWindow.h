@@ -20,6 +20,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSpinBox;
 class TDesignerWindow;
+class TGalleryWindow;
 class TGlobal;
 class TRunScriptWindow;
 class TStopButton;
@@ -77,6 +78,15 @@ class TMainWindow : public QMainWindow {
   void ShowPrint();
   void PrinterSetup();
   void ShowExportImage();
+  // The gallery window (made on first use) and Add To Gallery for the active designer.
+  TGalleryWindow* ShowGallery();
+  void AddToGallery(TDesignerWindow& designer);
+  // Writes the gallery to its file when modified; a failure is shown (with a question
+  // whether to go on when exiting). False when it was not saved.
+  bool SaveGallery(bool exiting = false);
+  // The options named another gallery file: the gallery goes to the old one, then is
+  // loaded from the new one.
+  void ChangeGalleryFile(const std::string& oldFile);
   // Window > Arrange Icons: the minimised designers lined up along the workspace's bottom.
   void ArrangeIcons();
   void RefreshState();
@@ -94,6 +104,8 @@ class TMainWindow : public QMainWindow {
   // "Model Type" menu, "Model type" and "DFD Objects" toolbars (MainWindowModelType.cpp).
   void CreateModelTypeActions();
   void RefreshModelType();
+  void CreateClipboardActions();
+  void HookDesigner(TDesignerWindow& designer);
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
@@ -116,4 +128,5 @@ class TMainWindow : public QMainWindow {
   bool m_Refreshing = false;
   QMenu* m_AddInsMenu = nullptr;
   QPointer<TRunScriptWindow> m_RunScript;
+  QPointer<TGalleryWindow> m_GalleryWindow;
 };

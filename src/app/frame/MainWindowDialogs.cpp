@@ -51,6 +51,7 @@ void TMainWindow::ShowOptions() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::string userFileBefore = ResolveUserDefinitionFile(
       m_Global.Config().FileDefsAlter(), m_Global.Folders().DataRoot().string());
+  const std::string galleryBefore = m_Global.Config().FileGaller();
   const bool userFileChanged = dialog.Apply(m_Global.Config());
   m_Global.Save();
   // The enabled databases and the conversion maps live in the user definitions, which
@@ -72,6 +73,7 @@ void TMainWindow::ShowOptions() {
     view.ScrollStep = m_Global.Config().DScroll();
     d->RefreshAll();
   }
+  if (m_Global.Config().FileGaller() != galleryBefore) ChangeGalleryFile(galleryBefore);
   UpdateRecentMenu();
   RefreshState();
 }
