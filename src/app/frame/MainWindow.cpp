@@ -110,7 +110,9 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
                                  TStandardIcon{"helpindex", QStyle::SP_MessageBoxQuestion},
                                  TStandardIcon{"delete", QStyle::SP_TrashIcon}})
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
+  CreateEditDialogActions();
   CreateMenus();
+  AddEditDialogMenus();
   CreateToolBars();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
@@ -313,10 +315,7 @@ void TMainWindow::CreateActions() {
             const fs::path page = m_Global.Folders().ProgramFolder() / "help" / "index.html";
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
           });
-  connect(AddAction("about", "&About"), &QAction::triggered, this, [this] {
-    UserInteraction().ShowMessage(TMessageKind::Information,
-                                  std::string(kAppTitle) + " " + m_Global.VersionText(), mbOK);
-  });
+  AddAction("about", "&About");
 }
 
 void TMainWindow::CreateMenus() {

@@ -85,6 +85,10 @@ class TMainWindow : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
+  // The model-wide edit dialogs, the about box and the tip of the day
+  // (MainWindowEditDialogs.cpp).
+  void CreateEditDialogActions();
+  void AddEditDialogMenus();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
