@@ -88,7 +88,9 @@ TAttributeDialog::TAttributeDialog(TModel& model, const TEntity& entity, TAttrib
   m_Def2 = Line(page, "userDefinition2", attribute.Def2);
   form->addRow(QStringLiteral("&Name"), m_Name);
   form->addRow(QStringLiteral("&Role name"), m_Role);
-  form->addRow(QStringLiteral("Data &type"), typeRow);
+  auto* typeLabel = new QLabel(QStringLiteral("Data &type"), page);
+  typeLabel->setBuddy(m_Type);
+  form->addRow(typeLabel, typeRow);
   form->addRow(QStringLiteral("&Column name"), m_Column);
   form->addRow(QStringLiteral("D&efault"), m_Default);
   form->addRow(QStringLiteral("Default constraint"), m_DefaultConstraint);

@@ -1,6 +1,7 @@
 #include "app/dialogs/EditDialogBase.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -116,6 +117,7 @@ TUserVariablesEditor* TEditDialogBase::AddAdvancedPage(TListVars& variables) {
 
 QPlainTextEdit* TEditDialogBase::AddDdlPage() {
   m_Ddl = AddTextPage(QStringLiteral("&DDL"), QStringLiteral("ddl"), std::string(), true);
+  m_Ddl->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   return m_Ddl;
 }
 

@@ -18,6 +18,7 @@
 #include "app/dialogs/AttributeDialog.h"
 #include "app/dialogs/IndexDialog.h"
 #include "app/dialogs/NameChecks.h"
+#include "app/dialogs/ToDoDialogs.h"
 #include "app/dialogs/UserVariablesEditor.h"
 #include "core/DataTypeRules.h"
 #include "core/Entity.h"
@@ -220,11 +221,16 @@ TEntityDialog::TEntityDialog(TModel& model, TEntity& entity, QWidget* parent)
   m_Variables = AddAdvancedPage(entity.UserVariables);
   AddDdlPage();
 
+  connect(AddButton(QStringLiteral("To-Do list"), QStringLiteral("toDoList")),
+          &QPushButton::clicked, this, [this] {
+            TToDoListDialog list(m_Model, this);
+            list.exec();
+          });
   FillAttributes();
   FillIndexes();
   FillAlterKeys();
   m_Name->setFocus();
-  resize(680, 500);
+  resize(860, 520);
 }
 
 TEntityDialog::~TEntityDialog() = default;

@@ -7,11 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cctype>
 
+#include "app/dialogs/ToDoDialogs.h"
 #include "app/dialogs/UserVariablesEditor.h"
 #include "core/AlterKey.h"
 #include "core/Attribute.h"
@@ -210,8 +212,13 @@ TRelationshipDialog::TRelationshipDialog(TModel& model, TRelace& relation, QWidg
       AddTextPage(QStringLiteral("&Comments"), QStringLiteral("comments"), relation.Description);
   m_Notes = AddTextPage(QStringLiteral("&Notes"), QStringLiteral("notes"), relation.Notes);
   m_Variables = AddAdvancedPage(relation.UserVariables);
+  connect(AddButton(QStringLiteral("To-Do list"), QStringLiteral("toDoList")),
+          &QPushButton::clicked, this, [this] {
+            TToDoListDialog list(m_Model, this);
+            list.exec();
+          });
   AddDdlPage();
-  resize(520, 520);
+  resize(640, 560);
 }
 
 void TRelationshipDialog::FillKeyGrid() {

@@ -96,7 +96,14 @@ TTextObjectsDialog::TTextObjectsDialog(TModel& model, QWidget* parent)
   Buttons()->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Close"));
   Buttons()->button(QDialogButtonBox::Cancel)->hide();
   Fill();
-  resize(640, 440);
+  // The first object with a text is shown at once.
+  for (int g = 0; g < m_Tree->topLevelItemCount(); ++g)
+    if (m_Tree->topLevelItem(g)->childCount() > 0) {
+      m_Tree->setCurrentItem(m_Tree->topLevelItem(g)->child(0));
+      break;
+    }
+  splitter->setSizes({220, 460});
+  resize(700, 460);
 }
 
 void TTextObjectsDialog::Fill() {

@@ -76,8 +76,10 @@ TUsersDialog::TUsersDialog(TModel& model, QWidget* parent)
   m_Generate = new QCheckBox(QStringLiteral("&Generate"), right);
   m_Generate->setObjectName(QStringLiteral("generate"));
   rightLayout->addWidget(m_Generate);
-  rightLayout->addWidget(new QLabel(QStringLiteral("&Permissions"), right));
+  auto* permissionsLabel = new QLabel(QStringLiteral("&Permissions"), right);
+  rightLayout->addWidget(permissionsLabel);
   m_Permissions = new QTableWidget(0, 5, right);
+  permissionsLabel->setBuddy(m_Permissions);
   m_Permissions->setObjectName(QStringLiteral("permissions"));
   m_Permissions->setHorizontalHeaderLabels({QStringLiteral("Select"), QStringLiteral("Insert"),
                                             QStringLiteral("Update"), QStringLiteral("Delete"),
@@ -89,6 +91,7 @@ TUsersDialog::TUsersDialog(TModel& model, QWidget* parent)
   m_Roles->setObjectName(QStringLiteral("memberOf"));
   rightLayout->addWidget(m_Roles, 1);
   splitter->setStretchFactor(1, 1);
+  splitter->setSizes({200, 480});
   layout->addWidget(splitter);
 
   connect(m_Owners, &QTreeWidget::currentItemChanged, this, [this] {
@@ -113,6 +116,7 @@ TUsersDialog::TUsersDialog(TModel& model, QWidget* parent)
   Buttons()->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Close"));
   Buttons()->button(QDialogButtonBox::Cancel)->hide();
   Fill();
+  Select(kOwnerUser, m_Model.Users.Empty() ? 0 : m_Model.Users[0]->ID);
   resize(680, 460);
 }
 
