@@ -239,6 +239,42 @@ TEST_F(EditDialogsGui, RelationshipDefaultImplementationNamesTheDatabaseDefault)
   EXPECT_EQ("Default (Trigger)", Child<QComboBox>(dialog, "kind5")->itemText(0).toStdString());
 }
 
+TEST_F(EditDialogsGui, KeyPairingMovesTheForeignKeyOntoTheChosenColumn) {
+  TModel& model = NewModel();
+  TEntity& parent = EntityWith(model, {"id"}, true);
+  TEntity& child = EntityWith(model, {"code", "customer"}, true);
+  TRelace* r = CreateRelationship(model, parent.ID, child.ID, rtNonIdentifying);
+  TAttribute* own = AttributesOf(model, child)[1];
+  ASSERT_EQ(3u, AttributesOf(model, child).size());
+  TRelationshipDialog dialog(model, *r);
+  QComboBox* column = Child<QComboBox>(dialog, "foreignKey0");
+  EXPECT_EQ("id", column->currentText().toStdString());
+  column->setCurrentIndex(column->findData(own->ID));
+  dialog.accept();
+  ASSERT_EQ(QDialog::Accepted, dialog.result());
+  EXPECT_TRUE(own->IsForeignKey());
+  EXPECT_EQ(2u, AttributesOf(model, child).size());
+  EXPECT_TRUE(Ui.Messages.empty());
+}
+
+TEST_F(EditDialogsGui, KeyPairingRefusesTwoKeysOnOneColumn) {
+  TModel& model = NewModel();
+  TEntity& parent = EntityWith(model, {"a", "b"}, true);
+  AttributesOf(model, parent)[1]->SetPK(true);
+  SynchronizeEntity(model, parent.ID, true, true);
+  TEntity& child = EntityWith(model, {"code"}, true);
+  TRelace* r = CreateRelationship(model, parent.ID, child.ID, rtNonIdentifying);
+  TRelationshipDialog dialog(model, *r);
+  QComboBox* first = Child<QComboBox>(dialog, "foreignKey0");
+  QComboBox* second = Child<QComboBox>(dialog, "foreignKey1");
+  second->setCurrentIndex(first->currentIndex());
+  dialog.accept();
+  EXPECT_NE(QDialog::Accepted, dialog.result());
+  ASSERT_EQ(1u, Ui.Messages.size());
+  EXPECT_EQ("More than one primary key attribute\rpoints to one foreign key attribute.",
+            Ui.Messages[0].Text);
+}
+
 // --- Entity: soft checks ---
 
 TEST_F(EditDialogsGui, EntityListsEachLaterDuplicatePairAndSavesOnlyOnYes) {

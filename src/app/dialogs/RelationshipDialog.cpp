@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 
 #include "app/dialogs/ToDoDialogs.h"
@@ -204,7 +205,6 @@ TRelationshipDialog::TRelationshipDialog(TModel& model, TRelace& relation, QWidg
   m_KeyGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Primary Key"), QStringLiteral("Foreign key")});
   m_KeyGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  m_KeyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(m_KeyGrid);
   FillKeyGrid();
 
@@ -222,20 +222,31 @@ TRelationshipDialog::TRelationshipDialog(TModel& model, TRelace& relation, QWidg
 }
 
 void TRelationshipDialog::FillKeyGrid() {
-  const auto rows = RelationshipMapRows(m_Model, m_Relation);
-  m_KeyGrid->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const TAttribute* parent =
-        m_Model.Attributes.FindById(rows[static_cast<std::size_t>(r)].ParentAttributeId);
-    const TAttribute* child =
-        m_Model.Attributes.FindById(rows[static_cast<std::size_t>(r)].CurrentChildAttributeId);
+  m_MapRows = RelationshipMapRows(m_Model, m_Relation);
+  m_KeyGrid->setRowCount(static_cast<int>(m_MapRows.size()));
+  for (int r = 0; r < static_cast<int>(m_MapRows.size()); ++r) {
+    const TRelationMapRow& row = m_MapRows[static_cast<std::size_t>(r)];
+    const TAttribute* parent = m_Model.Attributes.FindById(row.ParentAttributeId);
     m_KeyGrid->setItem(
         r, 0,
         new QTableWidgetItem(parent ? QString::fromStdString(parent->RoleOrName()) : QString()));
-    m_KeyGrid->setItem(
-        r, 1,
-        new QTableWidgetItem(child ? QString::fromStdString(child->RoleOrName()) : QString()));
+    auto* child = new QComboBox(m_KeyGrid);
+    child->setObjectName(QStringLiteral("foreignKey%1").arg(r));
+    for (const TAttribute* a : m_Model.Attributes)
+      if (a->EntityId == m_Relation.ChildEntityId)
+        child->addItem(QString::fromStdString(a->RoleOrName()), a->ID);
+    child->setCurrentIndex(child->findData(row.CurrentChildAttributeId));
+    m_KeyGrid->setCellWidget(r, 1, child);
   }
+}
+
+std::vector<TRelationMapRow> TRelationshipDialog::ChosenMap() const {
+  std::vector<TRelationMapRow> rows = m_MapRows;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    if (const auto* child = qobject_cast<QComboBox*>(m_KeyGrid->cellWidget(r, 1));
+        child && child->currentIndex() >= 0)
+      rows[static_cast<std::size_t>(r)].ChosenChildAttributeId = child->currentData().toInt();
+  return rows;
 }
 
 bool TRelationshipDialog::Validate() {
@@ -252,7 +263,9 @@ bool TRelationshipDialog::Validate() {
   if (!ParseCardinality(m_Cardinality->text().toStdString(), cardinality, message))
     problems.push_back(message);
   for (const std::string& p : m_Variables->Problems()) problems.push_back(p);
-  return ReportHardProblems(problems);
+  if (!ReportHardProblems(problems)) return false;
+  // The pairing check shows its own message.
+  return CheckRelationshipMap(m_Model, m_Relation, ChosenMap());
 }
 
 void TRelationshipDialog::WriteRelation(TRelace& r) const {
@@ -295,6 +308,12 @@ std::string TRelationshipDialog::PreviewDdl() {
 }
 
 void TRelationshipDialog::Save() {
+  // The pairing belongs to the key as it was: it is applied before the key may change.
+  const std::vector<TRelationMapRow> chosen = ChosenMap();
+  if (std::any_of(chosen.begin(), chosen.end(), [](const TRelationMapRow& r) {
+        return r.ChosenChildAttributeId != r.CurrentChildAttributeId;
+      }))
+    ApplyRelationshipMap(m_Model, m_Relation, chosen);
   WriteRelation(m_Relation);
   m_Variables->Apply();
   // The parent's synchronisation reaches this child and everything below it.

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/EditDialogBase.h"
+#include "core/Relationships.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +50,8 @@ class TRelationshipDialog : public TEditDialogBase {
  private:
   void WriteRelation(TRelace& relation) const;
   void FillKeyGrid();
+  // The pairing as chosen in the grid.
+  std::vector<TRelationMapRow> ChosenMap() const;
 
   TModel& m_Model;
   TRelace& m_Relation;
@@ -64,6 +68,8 @@ class TRelationshipDialog : public TEditDialogBase {
   std::array<QComboBox*, 10> m_Kinds{};
   QLineEdit* m_FKConstraint = nullptr;
   QTableWidget* m_KeyGrid = nullptr;
+  // The key pairing as the model holds it; the grid's combo boxes choose the child columns.
+  std::vector<TRelationMapRow> m_MapRows;
   QCheckBox* m_Generate = nullptr;
   QPlainTextEdit* m_Comments = nullptr;
   QPlainTextEdit* m_Notes = nullptr;
