@@ -785,6 +785,30 @@ TEST_F(EditDialogsGui, UserVariablesRefuseBlankAndRepeatedNames) {
   EXPECT_TRUE(e.UserVariables.GetBoolean("Audited"));
 }
 
+TEST_F(EditDialogsGui, EachDialogKeepsItsPlacement) {
+  TModel& model = NewModel();
+  TFreetext* note = AddFreeText(model);
+  const std::filesystem::path settings = Scratch() / "user.ini";
+  TEditDialogBase::SetPlacementFile(settings);
+  {
+    TNoteDialog dialog(model, *note);
+    dialog.show();
+    dialog.resize(610, 430);
+    dialog.accept();
+  }
+  EXPECT_NE(std::string::npos, ReadFile(settings).find("Forms\\Text block"));
+  TNoteDialog again(model, *note);
+  again.show();
+  EXPECT_EQ(QSize(610, 430), again.size());
+  // Another dialog keeps its own.
+  TSubmodel* s = AddSubmodel(model);
+  TSubmodelDialog other(model, *s);
+  other.show();
+  EXPECT_NE(QSize(610, 430), other.size());
+  again.reject();
+  other.reject();
+}
+
 // --- The designer opens the dialogs ---
 
 TEST_F(EditDialogsGui, RenameThroughTheDesignerReachesTheDiagramAndTheFile) {

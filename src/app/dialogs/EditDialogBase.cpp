@@ -6,12 +6,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "app/config/SettingsStore.h"
 #include "app/dialogs/UserVariablesEditor.h"
 #include "platform/UserInteraction.h"
 
 namespace {
+
+std::filesystem::path& PlacementFile() {
+  static std::filesystem::path file;
+  return file;
+}
 
 std::string JoinProblems(const std::vector<std::string>& problems) {
   std::string text;
@@ -72,6 +79,44 @@ TEditDialogBase::TEditDialogBase(const QString& caption, QWidget* parent) : QDia
   connect(m_Tabs, &QTabWidget::currentChanged, this, [this](int index) {
     if (m_Ddl && m_Tabs->widget(index) == m_Ddl) RefreshDdl();
   });
+}
+
+void TEditDialogBase::SetPlacementFile(const std::filesystem::path& file) {
+  PlacementFile() = file;
+}
+
+std::string TEditDialogBase::PlacementSection(const QString& caption) {
+  return "software\\Morvane\\Veltrand Freeware\\Desktop\\Forms\\" + caption.toStdString();
+}
+
+void TEditDialogBase::showEvent(QShowEvent* event) {
+  if (!m_PlacementRestored && !PlacementFile().empty()) {
+    m_PlacementRestored = true;
+    TSettingsStore store;
+    const std::string section = PlacementSection(windowTitle());
+    if (store.LoadFromFile(PlacementFile()) && store.SectionExists(section)) {
+      const int w = store.ReadInteger(section, "Width", width());
+      const int h = store.ReadInteger(section, "Height", height());
+      resize(std::max(w, minimumSizeHint().width()), std::max(h, minimumSizeHint().height()));
+      if (store.ValueExists(section, "Left"))
+        move(store.ReadInteger(section, "Left", x()), store.ReadInteger(section, "Top", y()));
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+void TEditDialogBase::done(int result) {
+  if (!PlacementFile().empty() && isVisible()) {
+    TSettingsStore store;
+    store.LoadFromFile(PlacementFile());
+    const std::string section = PlacementSection(windowTitle());
+    store.WriteInteger(section, "Left", x());
+    store.WriteInteger(section, "Top", y());
+    store.WriteInteger(section, "Width", width());
+    store.WriteInteger(section, "Height", height());
+    store.SaveToFile(PlacementFile());
+  }
+  QDialog::done(result);
 }
 
 void TEditDialogBase::accept() {

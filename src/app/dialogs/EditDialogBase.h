@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ class TEditDialogBase : public QDialog {
 
   // Runs Validate, then Save; closes only when Validate passes.
   void accept() override;
+  void done(int result) override;
+
+  // The settings file where each dialog keeps its placement (none: not kept).
+  static void SetPlacementFile(const std::filesystem::path& file);
+  // The settings section of a dialog's placement, named after its caption.
+  static std::string PlacementSection(const QString& caption);
 
  protected:
   // True when the input may be saved (the dialog asks what it has to ask).
@@ -69,10 +76,12 @@ class TEditDialogBase : public QDialog {
 
  private:
   void RefreshDdl();
+  void showEvent(QShowEvent* event) override;
 
   QTabWidget* m_Tabs = nullptr;
   QDialogButtonBox* m_Buttons = nullptr;
   QPlainTextEdit* m_Ddl = nullptr;
+  bool m_PlacementRestored = false;
 };
 
 // Joins the lines of a plain text edit into the stored line list form.

@@ -9,6 +9,7 @@
 #include "app/config/glob.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/dialogs/AboutDialog.h"
+#include "app/dialogs/EditDialogBase.h"
 #include "app/dialogs/EditDialogs.h"
 #include "app/dialogs/TipOfDayDialog.h"
 #include "app/frame/MainWindow.h"
@@ -34,6 +35,7 @@ constexpr TModelCommand kModelCommands[] = {
 }  // namespace
 
 void TMainWindow::CreateEditDialogActions() {
+  TEditDialogBase::SetPlacementFile(m_Global.Folders().UserSettingsFile());
   for (const TModelCommand& c : kModelCommands) {
     const TEditKind kind = c.Kind;
     connect(AddAction(QString::fromLatin1(c.Name), QString::fromLatin1(c.Text)),
