@@ -205,6 +205,7 @@ TRelationshipDialog::TRelationshipDialog(TModel& model, TRelace& relation, QWidg
   m_KeyGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Primary Key"), QStringLiteral("Foreign key")});
   m_KeyGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  m_KeyGrid->verticalHeader()->hide();
   layout->addWidget(m_KeyGrid);
   FillKeyGrid();
 
@@ -227,9 +228,10 @@ void TRelationshipDialog::FillKeyGrid() {
   for (int r = 0; r < static_cast<int>(m_MapRows.size()); ++r) {
     const TRelationMapRow& row = m_MapRows[static_cast<std::size_t>(r)];
     const TAttribute* parent = m_Model.Attributes.FindById(row.ParentAttributeId);
-    m_KeyGrid->setItem(
-        r, 0,
-        new QTableWidgetItem(parent ? QString::fromStdString(parent->RoleOrName()) : QString()));
+    auto* key =
+        new QTableWidgetItem(parent ? QString::fromStdString(parent->RoleOrName()) : QString());
+    key->setFlags(Qt::ItemIsEnabled);
+    m_KeyGrid->setItem(r, 0, key);
     auto* child = new QComboBox(m_KeyGrid);
     child->setObjectName(QStringLiteral("foreignKey%1").arg(r));
     for (const TAttribute* a : m_Model.Attributes)
