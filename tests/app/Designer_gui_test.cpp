@@ -461,15 +461,6 @@ TEST_F(DesignerGui, BackgroundColourAndFontAreTheViewsAndPainted) {
   EXPECT_EQ(d->View().Font.Size, 14);
 }
 
-TEST_F(DesignerGui, DoubleClickSaysInTheStatusBarThatNoDialogOpens) {
-  TDesignerWindow& d = TwoEntities();
-  const QPoint p =
-      At(d, Inside(d, *d.Model().Entities[0]).x(), Inside(d, *d.Model().Entities[0]).y());
-  Send(d, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(Frame().StatusText().toStdString(), TDesignerWindow::kMsgNoEditDialogs);
-  EXPECT_TRUE(Ui.Messages.empty());
-}
-
 TEST_F(DesignerGui, SavedClosedAndReopenedModelIsTheSame) {
   TDesignerWindow& d = TwoEntities();
   TModel& model = d.Model();

@@ -11,11 +11,13 @@
 #include "app/config/glob.h"
 #include "app/designer/DiagramPanel.h"
 #include "app/designer/ProcessTree.h"
+#include "app/dialogs/EditDialogs.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
 #include "core/model.h"
 #include "diagram/GrEntity.h"
 #include "diagram/GrRelation.h"
+#include "diagram/GrTitle.h"
 #include "diagram/qt/QtPictureWriter.h"
 #include "platform/Format.h"
 #include "platform/UserInteraction.h"
@@ -220,7 +222,21 @@ void TDesignerWindow::closeEvent(QCloseEvent* event) {
 
 void TDesignerWindow::OnDoubleClick(TGrBase* shape) {
   if (!shape || OpenLevelOnCtrl(shape)) return;
-  emit StatusMessage(QString::fromUtf8(kMsgNoEditDialogs));
+  if (m_View->Busy()) return;
+  if (auto* entity = dynamic_cast<TGREntity*>(shape))
+    EditObject(this, *m_Model, TEditKind::Entity, entity->Entity().ID);
+  else if (auto* relation = dynamic_cast<TGrRelation*>(shape))
+    EditObject(this, *m_Model, TEditKind::Relationship, relation->Relation().ID);
+  else if (auto* note = dynamic_cast<TGrNote*>(shape))
+    EditObject(this, *m_Model, TEditKind::Note, note->Note().ID);
+  else if (dynamic_cast<TGrTitle*>(shape))
+    EditObject(this, *m_Model, TEditKind::ModelProperties, 0);
+}
+
+void TDesignerWindow::RefreshDesktop(TModel&) {
+  m_Panel->UpdateScrollRanges();
+  m_Panel->viewport()->update();
+  emit StateChanged();
 }
 
 void TDesignerWindow::ShowContextMenu(QPoint viewportPoint) {

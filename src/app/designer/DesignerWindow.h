@@ -26,8 +26,6 @@ class TDesignerWindow : public QWidget, public IModelListener {
   static constexpr const char* kMsgSaveChanges = "Save changes to file %s ?";
   static constexpr const char* kMsgBusyExit =
       "Application is busy.\r\nExit without saving changes ?";
-  static constexpr const char* kMsgNoEditDialogs =
-      "Double click: the edit dialogs are not part of this version yet.";
 
   // Takes the model; shows its current submodel.
   TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model, QWidget* parent = nullptr);
@@ -70,6 +68,8 @@ class TDesignerWindow : public QWidget, public IModelListener {
 
   void Modified(TModel&) override;
   void AfterSave(TModel&) override;
+  // An edit dialog or a script changed the model: the reloaded view is repainted.
+  void RefreshDesktop(TModel&) override;
 
  signals:
   // Tool, view settings, zoom, modified state or busy state changed.

@@ -111,8 +111,10 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
                                  TStandardIcon{"helpindex", QStyle::SP_MessageBoxQuestion},
                                  TStandardIcon{"delete", QStyle::SP_TrashIcon}})
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
+  CreateEditDialogActions();
   CreateMenus();
   CreateScriptMenus();
+  AddEditDialogMenus();
   CreateToolBars();
   CreateModelTypeActions();
   CreateClipboardActions();
@@ -311,10 +313,7 @@ void TMainWindow::CreateActions() {
             const fs::path page = m_Global.Folders().ProgramFolder() / "help" / "index.html";
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
           });
-  connect(AddAction("about", "&About"), &QAction::triggered, this, [this] {
-    UserInteraction().ShowMessage(TMessageKind::Information,
-                                  std::string(kAppTitle) + " " + m_Global.VersionText(), mbOK);
-  });
+  AddAction("about", "&About");
 }
 
 void TMainWindow::CreateMenus() {

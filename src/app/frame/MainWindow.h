@@ -106,6 +106,10 @@ class TMainWindow : public QMainWindow {
   void RefreshModelType();
   void CreateClipboardActions();
   void HookDesigner(TDesignerWindow& designer);
+  // The model-wide edit dialogs, the about box and the tip of the day
+  // (MainWindowEditDialogs.cpp).
+  void CreateEditDialogActions();
+  void AddEditDialogMenus();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
