@@ -169,7 +169,8 @@ void TAutolayoutTreeVersion::SplitComponents() {
     m_Graph.Components[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(n->Index)])]
         ->Nodes.push_back(n);
   for (TV* e : m_Graph.Edges)
-    m_Graph.Components[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(e->A->Index)])]
+    m_Graph
+        .Components[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(e->A->Index)])]
         ->Edges.push_back(e);
   for (const TNAV& e : m_Graph.NonTreeEdges)
     m_Graph.Components[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(e.A->Index)])]
@@ -219,8 +220,7 @@ TE* TAutolayoutTreeVersion::ChooseRoot(TGraph& component) {
       n->Balance = INT_MAX;
     } else {
       branches.clear();
-      for (TV* e : n->Edges)
-        branches.push_back(e == n->ParentEdge ? up[n] : 1 + down[e->Other(n)]);
+      for (TV* e : n->Edges) branches.push_back(e == n->ParentEdge ? up[n] : 1 + down[e->Other(n)]);
       std::partial_sort(branches.begin(), branches.begin() + 2, branches.end(), std::greater<>());
       n->Balance = std::abs(branches[0] - branches[1]);
     }
@@ -231,8 +231,7 @@ TE* TAutolayoutTreeVersion::ChooseRoot(TGraph& component) {
 }
 
 void TAutolayoutTreeVersion::OrderEdges(TGraph& component, TE& root) {
-  for (TE* n : BreadthFirst(root))
-    n->Ordering = n->ParentEdge ? ParentOf(n)->Ordering + 1 : 0;
+  for (TE* n : BreadthFirst(root)) n->Ordering = n->ParentEdge ? ParentOf(n)->Ordering + 1 : 0;
   std::stable_sort(component.NonTreeEdges.begin(), component.NonTreeEdges.end(),
                    [](const TNAV& a, const TNAV& b) {
                      return std::abs(a.A->Ordering - a.B->Ordering) >
@@ -355,9 +354,9 @@ void TAutolayoutTreeVersion::Fit() {
     }
     return;
   }
-  const double ratio =
-      std::max(areaWidth != 0 ? static_cast<double>(width) / static_cast<double>(areaWidth) : 0.0,
-               areaHeight != 0 ? static_cast<double>(height) / static_cast<double>(areaHeight) : 0.0);
+  const double ratio = std::max(
+      areaWidth != 0 ? static_cast<double>(width) / static_cast<double>(areaWidth) : 0.0,
+      areaHeight != 0 ? static_cast<double>(height) / static_cast<double>(areaHeight) : 0.0);
   const double scale = ratio > 0 ? 1 / ratio : 1;
   for (const auto& n : m_Nodes) {
     n->X = m_AreaLeft + static_cast<int>(std::lround((n->X - left) * scale));

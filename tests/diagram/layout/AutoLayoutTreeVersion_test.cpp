@@ -142,10 +142,10 @@ TEST_F(TreeLayout, FitMovesOnlyALayoutThatStartedBeforeTheCorner) {
     TPlaced B;
   };
   const TCase cases[] = {
-      {5, 5, 15000, 20000, {5, 5, 200, 100}},          // moved to the corner
-      {-100, -100, 15000, 20000, {0, 0, 200, 100}},    // inside already: stays
-      {0, 0, 0, 0, {0, 0, 200, 100}},                  // zero area: moved, not scaled
-      {5, 5, 555, 20000, {5, 5, 200, 100}},            // as wide as the area: scale 1
+      {5, 5, 15000, 20000, {5, 5, 200, 100}},        // moved to the corner
+      {-100, -100, 15000, 20000, {0, 0, 200, 100}},  // inside already: stays
+      {0, 0, 0, 0, {0, 0, 200, 100}},                // zero area: moved, not scaled
+      {5, 5, 555, 20000, {5, 5, 200, 100}},          // as wide as the area: scale 1
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Left << "," << c.Top << "," << c.Right);
