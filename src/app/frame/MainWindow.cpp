@@ -112,6 +112,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
     Action(i.Action)->setIcon(style()->standardIcon(i.Pixmap));
   CreateMenus();
   CreateToolBars();
+  CreateLayoutActions();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -675,12 +676,12 @@ void TMainWindow::RefreshState() {
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
   for (const char* a :
-       {"save",         "saveas",     "export",     "close",       "print",     "exportimage",
-        "delete",       "selectall",  "redraw",     "newsubmodel", "zoomin",    "background",
-        "font",         "zoomout",    "physical",   "indexes",     "relnames",  "fullrole",
-        "straight",     "shadow",     "columns",    "highlight",   "usertypes", "grid",
-        "snap",         "aligngrid",  "htmlreport", "rtfreport",   "tile",      "cascade",
-        "arrangeicons", "minimizeall"})
+       {"save",         "saveas",      "export",     "close",           "print",      "exportimage",
+        "delete",       "selectall",   "redraw",     "newsubmodel",     "zoomin",     "background",
+        "font",         "zoomout",     "physical",   "indexes",         "relnames",   "fullrole",
+        "straight",     "shadow",      "columns",    "highlight",       "usertypes",  "grid",
+        "snap",         "aligngrid",   "htmlreport", "rtfreport",       "tile",       "cascade",
+        "arrangeicons", "minimizeall", "autolayout", "autolayoutgraph", "entityorder"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})

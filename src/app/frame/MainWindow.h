@@ -85,6 +85,7 @@ class TMainWindow : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
+  void CreateLayoutActions();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
