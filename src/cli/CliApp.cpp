@@ -18,6 +18,7 @@ const std::map<std::string, TCommand>& Commands() {
     AddExportImageCommand(all);
     AddScriptCommands(all);
     AddReportCommand(all);
+    AddLayoutCommand(all);
     return all;
   }();
   return commands;

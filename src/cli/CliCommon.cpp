@@ -7,9 +7,11 @@
 
 #include "app/config/ModelStorage.h"
 #include "app/config/glob.h"
+#include "core/Submodel.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "dbdef/ModelDefs.h"
+#include "files/ModelFiles.h"
 #include "platform/UserInteraction.h"
 
 namespace fs = std::filesystem;
@@ -182,4 +184,21 @@ void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName,
   model.BackupFiles = false;
   if (!SaveModel(model, fileName, global)) throw EFailure("the model was not saved: " + fileName);
   out << "Model written to " << fileName << "\n";
+}
+
+int SubmodelIdByName(const TModel& model, const std::string& name) {
+  std::string known;
+  for (const TSubmodel* s : model.Submodels) {
+    if (SameText(Trim(s->Name), Trim(name))) return s->ID;
+    known += (known.empty() ? "" : ", ") + ("\"" + s->Name + "\"");
+  }
+  throw EFailure("the model has no submodel \"" + name + "\" (it has " + known + ")");
+}
+
+void NoteBinaryForm(const std::string& fileName) {
+  if (IsXmlModelFile(fileName) || SameText(Trim(fs::path(fileName).extension().string()), ".qel"))
+    return;
+  UserInteraction().ShowMessage(TMessageKind::Information,
+                                fileName + " is written in the binary form (only .qex is XML)",
+                                mbOK);
 }

@@ -87,6 +87,7 @@ void AddGenerateCommand(std::map<std::string, TCommand>& commands);
 void AddExportImageCommand(std::map<std::string, TCommand>& commands);
 void AddScriptCommands(std::map<std::string, TCommand>& commands);
 void AddReportCommand(std::map<std::string, TCommand>& commands);
+void AddLayoutCommand(std::map<std::string, TCommand>& commands);
 
 // Parses the arguments after the command name into ctx (common options, the command's
 // options in "--name value", "--name=value" and "-o value" forms, positional
@@ -121,3 +122,9 @@ void CheckOutputFile(const std::filesystem::path& file, bool isModel, bool repla
 // Saves the model in the form the file name's extension names (".qex" XML, else
 // binary) and reports the file on `out`. EFailure when nothing was written.
 void WriteModelFile(TGlobal& global, TModel& model, const std::string& fileName, std::ostream& out);
+// Says which form a file name that is neither ".qex" nor ".qel" gets, since only the
+// ".qex" extension chooses the XML form.
+void NoteBinaryForm(const std::string& fileName);
+// The ID of the submodel of that name (trimmed, any letter case); EFailure naming the
+// submodels there are.
+int SubmodelIdByName(const TModel& model, const std::string& name);

@@ -39,15 +39,6 @@ int NumberOption(const TParsedOptions& options, const std::string& name, int low
   return static_cast<int>(value);
 }
 
-int SubmodelIdByName(const TModel& model, const std::string& name) {
-  std::string known;
-  for (const TSubmodel* s : model.Submodels) {
-    if (SameText(Trim(s->Name), Trim(name))) return s->ID;
-    known += (known.empty() ? "" : ", ") + ("\"" + s->Name + "\"");
-  }
-  throw EFailure("the model has no submodel \"" + name + "\" (it has " + known + ")");
-}
-
 int RunExportImage(TCliContext& ctx) {
   const TParsedOptions& o = ctx.Options;
   const fs::path output = o.Required("--output");

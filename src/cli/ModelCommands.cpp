@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Says which form a file name that is neither ".qex" nor ".qel" gets, since only the
-// ".qex" extension chooses the XML form.
-void NoteBinaryForm(const std::string& fileName) {
-  if (IsXmlModelFile(fileName) || SameText(Trim(fs::path(fileName).extension().string()), ".qel"))
-    return;
-  UserInteraction().ShowMessage(TMessageKind::Information,
-                                fileName + " is written in the binary form (only .qex is XML)",
-                                mbOK);
-}
-
 int RunDatabases(TCliContext& ctx) {
   auto global = OpenGlobal(ctx.Common);
   for (const TModelDef* def : global->Definitions().ShownDefinitions(global->UserDefinitions()))

@@ -83,6 +83,9 @@ class TGrBase {
   // At least 10 x 10; marks the size manual.
   virtual void Resize(int w, int h);
   virtual int GetKind() const = 0;
+  // Writes the geometry to the model object after X, Y or the break points were set
+  // directly (the automatic layout).
+  void StoreToModel() { SaveToModel(); }
   bool IsLine() const { return GetKind() == gkRelation || GetKind() == gkDataFlow; }
   // The name label of a line (diagram units); empty without one.
   virtual TGrRect GetLabelRect() const { return {}; }

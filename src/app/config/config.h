@@ -196,6 +196,7 @@ class TConfig {
   void SetDFDDefaultMinispec(bool v) { m_DFDDefaultMinispec = v; }
   bool ShowHint() const { return m_ShowHint; }
   bool ConfirmAutoLayout() const { return m_ConfirmAutoLayout; }
+  void SetConfirmAutoLayout(bool v) { m_ConfirmAutoLayout = v; }
   // Scroll speed.
   int DScroll() const { return m_DScroll; }
   void SetDScroll(int v) { m_DScroll = v; }

@@ -26,6 +26,9 @@ class TDesignerWindow : public QWidget, public IModelListener {
   static constexpr const char* kMsgSaveChanges = "Save changes to file %s ?";
   static constexpr const char* kMsgBusyExit =
       "Application is busy.\r\nExit without saving changes ?";
+  static constexpr const char* kMsgAutoLayout =
+      "Are you sure you want to re-arrange objects automatically? \r\nYour workspace layout will "
+      "be modified!";
 
   // Takes the model; shows its current submodel.
   TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model, QWidget* parent = nullptr);
@@ -40,6 +43,11 @@ class TDesignerWindow : public QWidget, public IModelListener {
   void ShowView(int submodelId);
   // Rebuilds the contents of every shape and repaints (Redraw).
   void RefreshAll();
+  // Lays out the current view automatically, after the question when the ConfirmAutoLayout
+  // switch is on; false when nothing changed. TLayoutEngine: 0 tree, 1 graph.
+  bool AutoLayout(int engine);
+  // The "Entity order" dialog (modal).
+  void ShowEntityOrder();
   void SetZoom(int zoom);
   // The background colour and the font of the current view (stored in the model).
   void SetBackgroundColor(std::uint32_t color);

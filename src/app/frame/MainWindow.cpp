@@ -118,6 +118,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   CreateToolBars();
   CreateModelTypeActions();
   CreateClipboardActions();
+  CreateLayoutActions();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -672,12 +673,12 @@ void TMainWindow::RefreshState() {
   TDesignerWindow* d = ActiveDesigner();
   const bool has = d != nullptr;
   for (const char* a :
-       {"save",         "saveas",     "export",     "close",       "print",     "exportimage",
-        "delete",       "selectall",  "redraw",     "newsubmodel", "zoomin",    "background",
-        "font",         "zoomout",    "physical",   "indexes",     "relnames",  "fullrole",
-        "straight",     "shadow",     "columns",    "highlight",   "usertypes", "grid",
-        "snap",         "aligngrid",  "htmlreport", "rtfreport",   "tile",      "cascade",
-        "arrangeicons", "minimizeall"})
+       {"save",         "saveas",      "export",     "close",           "print",      "exportimage",
+        "delete",       "selectall",   "redraw",     "newsubmodel",     "zoomin",     "background",
+        "font",         "zoomout",     "physical",   "indexes",         "relnames",   "fullrole",
+        "straight",     "shadow",      "columns",    "highlight",       "usertypes",  "grid",
+        "snap",         "aligngrid",   "htmlreport", "rtfreport",       "tile",       "cascade",
+        "arrangeicons", "minimizeall", "autolayout", "autolayoutgraph", "entityorder"})
     Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})

@@ -110,6 +110,7 @@ class TMainWindow : public QMainWindow {
   // (MainWindowEditDialogs.cpp).
   void CreateEditDialogActions();
   void AddEditDialogMenus();
+  void CreateLayoutActions();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
