@@ -97,6 +97,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   m_Stop = new TStopButton(this);
   statusBar()->addPermanentWidget(m_Stop);
   CreateActions();
+  CreateRunActions();
   struct TStandardIcon {
     const char* Action;
     QStyle::StandardPixmap Pixmap;
@@ -354,6 +355,8 @@ void TMainWindow::CreateMenus() {
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom", "aligngrid"})
     model->addAction(Action(a));
   model->addAction(Action("redraw"));
+  model->addSeparator();
+  for (const char* a : {"explorer", "verify", "generate", "convert"}) model->addAction(Action(a));
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   for (const char* a : {"physical", "indexes", "relnames", "fullrole", "straight", "shadow",
@@ -388,7 +391,8 @@ void TMainWindow::CreateToolBars() {
     m_ToolbarsMenu->addAction(bar->toggleViewAction());
     return bar;
   };
-  addBar(QStringLiteral("Files"), {"new", "open", "save", "print", "options"});
+  addBar(QStringLiteral("Files"),
+         {"new", "open", "save", "print", "explorer", "verify", "generate", "options"});
   addBar(QStringLiteral("Edit"), {"cut", "copy", "paste"});
   addBar(QStringLiteral("Align"), {"aligntop", "alignbottom", "alignleft", "alignright"});
   QToolBar* submodels = addBar(QStringLiteral("Submodels"), {"newsubmodel"});
@@ -682,6 +686,7 @@ void TMainWindow::RefreshState() {
         "snap",         "aligngrid",  "htmlreport", "rtfreport",   "tile",      "cascade",
         "arrangeicons", "minimizeall"})
     Action(a)->setEnabled(has);
+  for (const char* a : {"explorer", "verify", "generate", "convert"}) Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})
     Action(a)->setEnabled(several);
