@@ -295,6 +295,8 @@ TEST_F(GenerationDialogGui, EntityListChoosesTheTablesGenerated) {
 
   // "Only selected entities": the diagram's selection.
   g.OnlySelectedBox()->setChecked(true);
+  g.Pages()->setCurrentIndex(1);
+  SaveScreenshot(g, "generation-entity-list.png");
   EXPECT_EQ(std::unordered_set<std::int32_t>{customer->ID}, g.Options().CheckedEntities);
   CheckEverything(g);
   const fs::path script = Scratch() / "one.sql";

@@ -319,7 +319,7 @@ QWidget* TGenerationDialog::CreateOptionsPage() {
   const int groups = static_cast<int>(OptionGroups().size());
   grid->addWidget(integrity, (groups + 2) / 3, 0, 1, 2);
 
-  auto* other = new QGroupBox(QStringLiteral("Script"), page);
+  auto* other = new QGroupBox(QStringLiteral("Output"), page);
   auto* otherLayout = new QVBoxLayout(other);
   m_Case = new QComboBox(other);
   m_Case->setObjectName(QStringLiteral("case"));
