@@ -27,6 +27,8 @@ class IModelListener {
   virtual void RefreshDesktop(TModel&) {}
   // The model became modified.
   virtual void Modified(TModel&) {}
+  // The model was changed (told at every change marked, also while it stays modified).
+  virtual void Changed(TModel&) {}
   // The binary form is about to be written.
   virtual void BeforeSave(TModel&) {}
   // A save succeeded; the modified flag is cleared afterwards.

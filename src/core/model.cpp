@@ -106,9 +106,11 @@ void TModel::RecomputeLastIds() {
 }
 
 void TModel::SetModified(bool value) {
-  if (Modified == value) return;
+  const bool was = Modified;
   Modified = value;
-  if (value) Notify(&IModelListener::Modified);
+  if (!value) return;
+  if (!was) Notify(&IModelListener::Modified);
+  Notify(&IModelListener::Changed);
 }
 
 bool TModel::Lock() {

@@ -263,7 +263,8 @@ class TModel : public TVarsAutomation {
   // Storage := text.
   void ResetStorage(const TStrings& text);
 
-  // Stores the flag; tells the listeners Modified when it becomes true.
+  // Stores the flag; tells the listeners Modified when it becomes true, and Changed each
+  // time it is set.
   void SetModified(bool value);
 
   // --- Lock on the model file (an advisory exclusive lock, only with LockFiles on) ---

@@ -134,6 +134,15 @@ bool SetGenerationOption(TGenerationOptions& options, const std::string& variabl
   return false;
 }
 
+std::optional<bool> GenerationOption(const TGenerationOptions& options,
+                                     const std::string& variable) {
+  for (const TOptionRow& row : OptionRows()) {
+    if (!SameText(row.Variable, variable)) continue;
+    return row.Switch ? options.Switches.*row.Switch : options.Integrity.*row.Choice;
+  }
+  return std::nullopt;
+}
+
 bool AnyGenerationSwitchOn(const TGenerationOptions& options) {
   return !(options.Switches == TGenerationSwitches{});
 }

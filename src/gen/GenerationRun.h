@@ -98,6 +98,9 @@ void SwitchOnAllSupportedOptions(TGenerationOptions& options, TModel& model);
 // Sets one switch or integrity choice by its variable (LDROPTABLEGENER, LPARDELCASCDEKL,
 // ...; any letter case). False when no option has that variable.
 bool SetGenerationOption(TGenerationOptions& options, const std::string& variable, bool on);
+// The value of one switch or integrity choice by its variable; none when no option has it.
+std::optional<bool> GenerationOption(const TGenerationOptions& options,
+                                     const std::string& variable);
 // True when any switch is on (the integrity choices alone generate nothing).
 bool AnyGenerationSwitchOn(const TGenerationOptions& options);
 // The variables of all options, in the dialog's order.

@@ -98,6 +98,28 @@ TEST(ModelListener, AMovedSubscriptionKeepsNotifyingOnce) {
   EXPECT_EQ((TLog{"b:Modified"}), log);
 }
 
+// Windows that show the model's contents follow every marked change: Changed is told each
+// time the model is marked modified, Modified only when the flag becomes true.
+TEST(ModelListener, ChangedIsToldAtEveryMarkedChange) {
+  struct TCounter : IModelListener {
+    int ModifiedCount = 0, ChangedCount = 0;
+    void Modified(TModel&) override { ++ModifiedCount; }
+    void Changed(TModel&) override { ++ChangedCount; }
+  } counter;
+  TModel model;
+  TModelSubscription subscription = model.Subscribe(counter);
+  model.SetModified(true);
+  model.SetModified(true);
+  EXPECT_EQ(1, counter.ModifiedCount);
+  EXPECT_EQ(2, counter.ChangedCount);
+  // Clearing the flag (a save) is no change.
+  model.SetModified(false);
+  EXPECT_EQ(2, counter.ChangedCount);
+  model.SetModified(true);
+  EXPECT_EQ(2, counter.ModifiedCount);
+  EXPECT_EQ(3, counter.ChangedCount);
+}
+
 TEST(ModelListener, TheModelMayGoBeforeTheSubscription) {
   TLog log;
   TRecordingModelListener listener("l", log);

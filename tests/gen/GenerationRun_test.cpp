@@ -454,6 +454,11 @@ TEST_F(GenerationRunTest, AllOptionsAreTheSupportedOnesAndOptionsSetByName) {
   EXPECT_TRUE(SetGenerationOption(none, "LPARDELCASCDEKL", false));
   EXPECT_FALSE(none.Integrity.ParDelCasc);
   EXPECT_FALSE(SetGenerationOption(none, "LNOSUCHOPTION", true));
+  // Read back by variable, in any letter case; an unknown variable has no value.
+  EXPECT_EQ(std::optional<bool>(true), GenerationOption(none, "LDropTableGener"));
+  EXPECT_EQ(std::optional<bool>(false), GenerationOption(none, "LPARDELCASCDEKL"));
+  EXPECT_EQ(std::optional<bool>(true), GenerationOption(none, "LPARUPDCASCDEKL"));
+  EXPECT_EQ(std::nullopt, GenerationOption(none, "LNOSUCHOPTION"));
   const std::vector<std::string> names = GenerationOptionNames();
   EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "LCHILDUPDRESTDEKL"));
 }

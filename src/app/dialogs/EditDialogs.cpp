@@ -12,12 +12,14 @@
 #include "app/dialogs/UsersDialog.h"
 #include "core/AlterKey.h"
 #include "core/Attribute.h"
+#include "core/DictType.h"
 #include "core/Entity.h"
 #include "core/Freetext.h"
 #include "core/Index.h"
 #include "core/ModelEntities.h"
 #include "core/Relace.h"
 #include "core/Submodel.h"
+#include "core/TextObject.h"
 #include "core/Synchronize.h"
 #include "core/ToDoItem.h"
 #include "core/model.h"
@@ -116,5 +118,28 @@ bool EditObject(QWidget* parent, TModel& model, TEditKind kind, std::int32_t id)
       return Run(dialog);
     }
   }
+  return false;
+}
+
+bool EditObject(QWidget* parent, TModel& model, TBase& object) {
+  struct TByClass {
+    bool (*Is)(TBase&);
+    TEditKind Kind;
+  };
+  static constexpr TByClass kClasses[] = {
+      {[](TBase& o) { return dynamic_cast<TEntity*>(&o) != nullptr; }, TEditKind::Entity},
+      {[](TBase& o) { return dynamic_cast<TAttribute*>(&o) != nullptr; }, TEditKind::Attribute},
+      {[](TBase& o) { return dynamic_cast<TRelace*>(&o) != nullptr; }, TEditKind::Relationship},
+      {[](TBase& o) { return dynamic_cast<TIndex*>(&o) != nullptr; }, TEditKind::Index},
+      {[](TBase& o) { return dynamic_cast<TAlterKey*>(&o) != nullptr; }, TEditKind::AlterKey},
+      {[](TBase& o) { return dynamic_cast<TFreetext*>(&o) != nullptr; }, TEditKind::Note},
+      {[](TBase& o) { return dynamic_cast<TSubmodel*>(&o) != nullptr; }, TEditKind::Submodel},
+      {[](TBase& o) { return dynamic_cast<TDictType*>(&o) != nullptr; }, TEditKind::DictType},
+      {[](TBase& o) { return dynamic_cast<TToDoItem*>(&o) != nullptr; }, TEditKind::ToDoItem},
+      {[](TBase& o) { return dynamic_cast<TTextObject*>(&o) != nullptr; },
+       TEditKind::TextObjects},
+  };
+  for (const TByClass& c : kClasses)
+    if (c.Is(object)) return EditObject(parent, model, c.Kind, object.ID);
   return false;
 }

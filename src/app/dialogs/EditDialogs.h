@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QWidget;
+class TBase;
 class TModel;
 
 enum class TEditKind {
@@ -31,3 +32,7 @@ enum class TEditKind {
 // index or alternate key opens its entity's dialog). True when something was saved; false
 // when cancelled or when no such object exists.
 bool EditObject(QWidget* parent, TModel& model, TEditKind kind, std::int32_t id);
+
+// The dialog of an object of the model by its class (the explorer's rows); false for a
+// kind that has no dialog.
+bool EditObject(QWidget* parent, TModel& model, TBase& object);

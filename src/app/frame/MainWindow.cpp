@@ -98,6 +98,7 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   statusBar()->addPermanentWidget(m_Stop);
   CreateActions();
   CreateScriptActions();
+  CreateRunActions();
   struct TStandardIcon {
     const char* Action;
     QStyle::StandardPixmap Pixmap;
@@ -352,6 +353,8 @@ void TMainWindow::CreateMenus() {
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom", "aligngrid"})
     model->addAction(Action(a));
   model->addAction(Action("redraw"));
+  model->addSeparator();
+  for (const char* a : {"explorer", "verify", "generate", "convert"}) model->addAction(Action(a));
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   for (const char* a : {"physical", "indexes", "relnames", "fullrole", "straight", "shadow",
@@ -386,7 +389,8 @@ void TMainWindow::CreateToolBars() {
     m_ToolbarsMenu->addAction(bar->toggleViewAction());
     return bar;
   };
-  addBar(QStringLiteral("Files"), {"new", "open", "save", "print", "options"});
+  addBar(QStringLiteral("Files"),
+         {"new", "open", "save", "print", "explorer", "verify", "generate", "options"});
   addBar(QStringLiteral("Edit"), {"cut", "copy", "paste"});
   addBar(QStringLiteral("Align"), {"aligntop", "alignbottom", "alignleft", "alignright"});
   QToolBar* submodels = addBar(QStringLiteral("Submodels"), {"newsubmodel"});
@@ -680,6 +684,7 @@ void TMainWindow::RefreshState() {
         "snap",         "aligngrid",   "htmlreport", "rtfreport",       "tile",       "cascade",
         "arrangeicons", "minimizeall", "autolayout", "autolayoutgraph", "entityorder"})
     Action(a)->setEnabled(has);
+  for (const char* a : {"explorer", "verify", "generate", "convert"}) Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})
     Action(a)->setEnabled(several);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSpinBox;
+class TBase;
 class TDesignerWindow;
 class TGalleryWindow;
 class TGlobal;
 class TRunScriptWindow;
+class TModelExplorer;
 class TStopButton;
 
 class TMainWindow : public QMainWindow {
@@ -69,6 +72,16 @@ class TMainWindow : public QMainWindow {
   QString StateText() const;
   QString StatusText() const;
 
+  // The run dialogs and the explorer of the active model (MainWindowRuns.cpp).
+  void ShowGeneration();
+  void ShowVerification();
+  void ShowConversion();
+  // Opens the active model's explorer, or brings it to the front; none without a model.
+  TModelExplorer* ShowExplorer();
+  // Opens an object of a designer's model from the explorer; true when it may have
+  // changed. The edit dialogs connect here; the default selects the object in the diagram.
+  std::function<bool(TDesignerWindow& designer, TBase& object)> OpenObjectDialog;
+
  public slots:
   void OpenDialog();
   void Save();
@@ -96,6 +109,7 @@ class TMainWindow : public QMainWindow {
 
  private:
   void CreateActions();
+  void CreateRunActions();
   void CreateMenus();
   // Reports, scripts and the commands scripts add (MainWindowScripts.cpp).
   void CreateScriptActions();
