@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
@@ -231,6 +232,39 @@ TEST_F(ClipboardGui, GalleryIsLoadedAtStartAndAFailedSaveIsReported) {
   Ui.Answer(TModalResult::Yes);
   EXPECT_TRUE(Frame().SaveGallery(true));
   Global().Config().SetFileGaller(file);
+}
+
+TEST_F(ClipboardGui, AnUnreadableGalleryIsKeptBesideItselfBeforeItCanBeOverwritten) {
+  TGalerie& gallery = Global().Gallery();
+  const std::string file = Global().Config().FileGaller();
+  {
+    TGalerie good;
+    good.Append(std::make_unique<TGalerPolozka>())->Name = "First";
+    good.Save(file, "1");
+  }
+  // A value out of range after the first item: the load stops there.
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string damaged = text.substr(0, text.rfind("</GALLERY>")) +
+                              "<GALERITEM><NAME>Second</NAME><ID>99999999999999</ID>"
+                              "</GALERITEM></GALLERY>";
+  { std::ofstream(file, std::ios::binary) << damaged; }
+  gallery.Clear();
+  TMainWindow other(Global());
+  EXPECT_EQ(1, gallery.Count());
+  const std::string kept = file + TMainWindow::kDamagedGallerySuffix;
+  ASSERT_TRUE(std::filesystem::is_regular_file(kept));
+  std::ifstream keptIn(kept, std::ios::binary);
+  EXPECT_EQ(damaged, std::string((std::istreambuf_iterator<char>(keptIn)),
+                                 std::istreambuf_iterator<char>()));
+  EXPECT_NE(std::string::npos, other.statusBar()->currentMessage().toStdString().find(kept));
+  // Saving the partly read gallery replaces the file; the copy keeps what was not read.
+  gallery.Modified = true;
+  EXPECT_TRUE(other.SaveGallery());
+  std::ifstream keptAgain(kept, std::ios::binary);
+  EXPECT_NE(std::string::npos, std::string((std::istreambuf_iterator<char>(keptAgain)),
+                                           std::istreambuf_iterator<char>())
+                                   .find("Second"));
 }
 
 TEST_F(ClipboardGui, AnotherGalleryFileSavesTheOldOneAndLoadsTheNew) {

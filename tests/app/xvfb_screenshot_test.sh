@@ -23,6 +23,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 export VELTRAND_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+# The tip of the day and the gallery window would open over the diagram: the check is of
+# the model's window, so both start-up windows are switched off.
+mkdir -p "$work/config"
+printf '[software\\Morvane\\Veltrand Freeware\\config\\desktop]\nTipOfTheDay=0\nGalleryVisible=0\n' >"$work/config/user.ini"
 QT_QPA_PLATFORM=xcb "$program" "$model" >"$work/app.log" 2>&1 &
 apid=$!
 

@@ -19,8 +19,8 @@
 #include "core/ModelEntities.h"
 #include "core/Relace.h"
 #include "core/Submodel.h"
-#include "core/TextObject.h"
 #include "core/Synchronize.h"
+#include "core/TextObject.h"
 #include "core/ToDoItem.h"
 #include "core/model.h"
 
@@ -136,8 +136,7 @@ bool EditObject(QWidget* parent, TModel& model, TBase& object) {
       {[](TBase& o) { return dynamic_cast<TSubmodel*>(&o) != nullptr; }, TEditKind::Submodel},
       {[](TBase& o) { return dynamic_cast<TDictType*>(&o) != nullptr; }, TEditKind::DictType},
       {[](TBase& o) { return dynamic_cast<TToDoItem*>(&o) != nullptr; }, TEditKind::ToDoItem},
-      {[](TBase& o) { return dynamic_cast<TTextObject*>(&o) != nullptr; },
-       TEditKind::TextObjects},
+      {[](TBase& o) { return dynamic_cast<TTextObject*>(&o) != nullptr; }, TEditKind::TextObjects},
   };
   for (const TByClass& c : kClasses)
     if (c.Is(object)) return EditObject(parent, model, c.Kind, object.ID);

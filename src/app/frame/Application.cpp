@@ -169,6 +169,8 @@ int RunDesktop(int argc, char** argv) {
   frame.showMaximized();
   QTimer::singleShot(0, &frame, [&] {
     frame.RestoreDesktop(true);
+    if (global.Config().TipOfTheDay()) frame.Action(QStringLiteral("tipofday"))->trigger();
+    if (global.Config().GalleryVisible()) frame.ShowGallery();
     if (!command.Error.empty()) {
       UserInteraction().ShowMessage(TMessageKind::Error, command.Error, mbCancel);
     } else if (!command.File.empty()) {

@@ -32,6 +32,7 @@
 #include "app/frame/DesktopStore.h"
 #include "app/frame/StopButton.h"
 #include "app/frame/ToolIcons.h"
+#include "app/gallery/GalleryWindow.h"
 #include "core/Submodel.h"
 #include "core/Submodels.h"
 #include "core/model.h"
@@ -752,6 +753,12 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
   if (!CloseAll() || !SaveGallery(true)) {
     event->ignore();
     return;
+  }
+  // The gallery window comes back at the next start when it was open at this exit.
+  const bool galleryShown = m_GalleryWindow && m_GalleryWindow->isVisible();
+  if (galleryShown != m_Global.Config().GalleryVisible()) {
+    m_Global.Config().SetGalleryVisible(galleryShown);
+    m_Global.Save();
   }
   event->accept();
 }

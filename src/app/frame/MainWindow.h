@@ -33,6 +33,8 @@ class TMainWindow : public QMainWindow {
 
  public:
   static constexpr const char* kAppTitle = "Veltrand";
+  // Appended to the gallery file's name for the copy kept of a file that could not be read.
+  static constexpr const char* kDamagedGallerySuffix = ".damaged";
 
   explicit TMainWindow(TGlobal& global, QWidget* parent = nullptr);
   ~TMainWindow() override;

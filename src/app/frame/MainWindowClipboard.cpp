@@ -26,10 +26,13 @@ namespace {
 constexpr const char* kMsgGalleryNotSaved = "The gallery cannot be saved to %s:\r\n%s";
 constexpr const char* kMsgExitWithoutGallery =
     "The gallery cannot be saved to %s:\r\n%s\r\nExit without saving the gallery ?";
+constexpr const char* kMsgGalleryKept = " (the file is kept as %s)";
 constexpr const char* kHookedProperty = "veltrandGalleryHooked";
 
 // Loads the gallery file when it exists. A file that cannot be read leaves the gallery as
-// far as it was read; the status bar says so.
+// far as it was read; the status bar says so. The unreadable file is first copied beside
+// itself, so that saving the partly read gallery later does not lose the items after the
+// fault.
 void LoadGallery(TGlobal& global, QStatusBar* status) {
   const std::string file = global.Config().FileGaller();
   std::error_code error;
@@ -37,7 +40,12 @@ void LoadGallery(TGlobal& global, QStatusBar* status) {
   try {
     global.Gallery().Load(file);
   } catch (const std::exception& e) {
-    status->showMessage(QString::fromStdString(e.what()), 10000);
+    std::string message = e.what();
+    const std::string kept = file + TMainWindow::kDamagedGallerySuffix;
+    if (std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing,
+                                   error))
+      message += Format(kMsgGalleryKept, kept);
+    status->showMessage(QString::fromStdString(message), 10000);
   }
 }
 

@@ -50,16 +50,21 @@ void TMainWindow::CreateEditDialogActions() {
     TAboutDialog dialog(m_Global, this);
     dialog.exec();
   });
-  connect(AddAction(QStringLiteral("tipofday"), QStringLiteral("&Tip of the Day...")),
-          &QAction::triggered, this, [this] {
-            TTipOfDayDialog dialog(m_Global.Folders().ProgramFolder() / "help" / "tips.txt",
-                                   static_cast<int>(std::time(nullptr) / 86400),
-                                   m_Global.Config().TipOfTheDay(), this);
-            dialog.exec();
-            if (dialog.ShowAtStart() != m_Global.Config().TipOfTheDay()) {
-              m_Global.Config().SetTipOfTheDay(dialog.ShowAtStart());
+  // The tip window stays open beside the frame (also at start-up, while the command line's
+  // model opens); its start-up switch is saved when it closes.
+  connect(AddAction(QStringLiteral("tipofday"), QStringLiteral("&Tips")), &QAction::triggered, this,
+          [this] {
+            auto* dialog =
+                new TTipOfDayDialog(m_Global.Folders().ProgramFolder() / "help" / "tips.txt",
+                                    static_cast<int>(std::time(nullptr) / 86400),
+                                    m_Global.Config().TipOfTheDay(), this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QDialog::finished, this, [this, dialog] {
+              if (dialog->ShowAtStart() == m_Global.Config().TipOfTheDay()) return;
+              m_Global.Config().SetTipOfTheDay(dialog->ShowAtStart());
               m_Global.Save();
-            }
+            });
+            dialog->show();
           });
 }
 
