@@ -215,6 +215,51 @@ TEST_F(DataFlowGui, FreeEndDraggedOntoABoxAttachesThere) {
   SaveScreenshot(Frame(), "dfd-attached.png");
 }
 
+TEST_F(DataFlowGui, AutolayoutArrangesTheLevelAfterTheQuestion) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 405, 305);
+  TProcess& process = *model.Processes[0];
+  TTerminator& terminator = *model.Terminators[0];
+  TDataStore& store = *model.DataStores[0];
+  TDataFlow& toTerminator = *model.DataFlows[0];
+  toTerminator.Points = {{250, 50}};
+  TDataFlow* toStore =
+      ConnectDfdObjects(model, 0, {dfoProcess, process.ID}, {dfoDataStore, store.ID});
+  ASSERT_NE(toStore, nullptr);
+  DisconnectFlowTarget(*toStore, {700, 700});
+  d.View().Reload();
+  model.SetModified(false);
+
+  QAction* autolayout = Frame().Action("autolayout");
+  ASSERT_TRUE(autolayout->isEnabled());
+  Ui.Answer(TModalResult::No);
+  autolayout->trigger();
+  EXPECT_EQ(process.Position, (TPoint{100, 100}));
+  EXPECT_FALSE(model.Modified);
+
+  Ui.Answer(TModalResult::Yes);
+  autolayout->trigger();
+  ASSERT_FALSE(Ui.Messages.empty());
+  EXPECT_EQ(TMessageKind::Warning, Ui.Messages.back().Kind);
+  EXPECT_TRUE(model.Modified);
+  // The tree layout: the process, between its two flows, is the root; the terminator and
+  // the free end sit one level (twice the grid cell, 50) below it; the store is apart.
+  EXPECT_NE(process.Position, (TPoint{100, 100}));
+  const int below =
+      process.Position.Y + FindDfdBox(d.View(), {dfoProcess, process.ID})->Height + 100;
+  EXPECT_EQ(below, terminator.Position.Y);
+  EXPECT_EQ(below, toStore->ToPosition.Y);
+  EXPECT_NE(toStore->ToPosition.X, terminator.Position.X);
+  EXPECT_TRUE(toTerminator.Points.empty());
+  for (TGrDataFlow* line : DataFlowLines(d.View())) EXPECT_TRUE(line->BreakPoints.empty());
+  const TGrShapeDFD* shown = FindDfdBox(d.View(), {dfoTerminator, terminator.ID});
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(terminator.Position, (TPoint{shown->X, shown->Y}));
+  SaveScreenshot(Frame(), "dfd-autolayout.png");
+}
+
 TEST_F(DataFlowGui, ALevelWithSeveralObjectsRoutesEachFlowToItsBoxes) {
   TDesignerWindow& d = DfdModel();
   TModel& model = d.Model();

@@ -180,3 +180,35 @@ void TGrDataFlow::SaveToModel() {
   m_Flow->Points = BreakPoints;
   m_Flow->Correction = LabelOffset;
 }
+
+namespace {
+
+std::string FreeEndName(const char* prefix, const TDataFlow& flow) {
+  return prefix + std::to_string(flow.ID);
+}
+
+}  // namespace
+
+void TGrDataFlow::AddToLayout(TLayoutGraph& graph) {
+  auto endNode = [&](const TGrShapeDFD* box, const char* freePrefix) {
+    if (box) return LayoutNodeName(*box);
+    std::string name = FreeEndName(freePrefix, *m_Flow);
+    graph.AddNode(name, nullptr, layoutnames::kFreeEndWidth, layoutnames::kFreeEndHeight);
+    return name;
+  };
+  std::string from = endNode(m_From, layoutnames::kNoneFrom);
+  std::string to = endNode(m_To, layoutnames::kNoneTo);
+  graph.Edges.emplace_back(std::move(from), std::move(to));
+}
+
+void TGrDataFlow::ApplyLayout(const TLayoutResults& results) {
+  auto place = [&](const TGrShapeDFD* box, const char* freePrefix, TPoint& position) {
+    if (box) return;
+    auto it = results.find(FreeEndName(freePrefix, *m_Flow));
+    if (it != results.end()) position = {it->second.GetX(), it->second.GetY()};
+  };
+  place(m_From, layoutnames::kNoneFrom, m_Flow->FromPosition);
+  place(m_To, layoutnames::kNoneTo, m_Flow->ToPosition);
+  BreakPoints.clear();
+  StoreToModel();
+}

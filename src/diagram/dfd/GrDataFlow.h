@@ -7,11 +7,12 @@
 
 #include "diagram/Canvas.h"
 #include "diagram/GrRelationAbs.h"
+#include "diagram/layout/DiagramLayout.h"
 
 class TDataFlow;
 class TGrShapeDFD;
 
-class TGrDataFlow : public TGrRelationAbs {
+class TGrDataFlow : public TGrRelationAbs, public ILayoutShape {
  public:
   // Half the width of the arrowhead and its length.
   static constexpr int kArrowHalfWidth = 3;
@@ -59,6 +60,10 @@ class TGrDataFlow : public TGrRelationAbs {
   TGrRect GetPaintBounds() const override;
   std::string GetCaption(int x, int y) const override;
   TGrColor Color() const;
+  // An edge between the end boxes' nodes; a free end adds its own node (80 x 100) whose
+  // result becomes the end's stored position. Applying also removes the break points.
+  void AddToLayout(TLayoutGraph& graph) override;
+  void ApplyLayout(const TLayoutResults& results) override;
 
  protected:
   void SaveToModel() override;

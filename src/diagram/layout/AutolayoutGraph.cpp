@@ -3,7 +3,6 @@
 #include <graphviz/gvc.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -31,6 +30,71 @@ std::string Inches(int units) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", units / 100.0);
   return text;
+}
+
+// A placed box: top-left corner and size.
+struct TBox {
+  double X, Y;
+  int Width, Height;
+};
+
+// Whether any two boxes overlap (sweep along x).
+bool AnyOverlap(const std::vector<TBox>& boxes) {
+  std::vector<const TBox*> order;
+  order.reserve(boxes.size());
+  for (const TBox& b : boxes) order.push_back(&b);
+  std::sort(order.begin(), order.end(), [](const TBox* a, const TBox* b) { return a->X < b->X; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const TBox& a = *order[i];
+    for (std::size_t j = i + 1; j < order.size() && order[j]->X < a.X + a.Width; ++j) {
+      const TBox& b = *order[j];
+      if (b.Y < a.Y + a.Height && a.Y < b.Y + b.Height) return true;
+    }
+  }
+  return false;
+}
+
+// The width and height the boxes cover with their centres scaled by s towards the origin.
+std::pair<double, double> Extent(const std::vector<TBox>& boxes, double s) {
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  for (const TBox& b : boxes) {
+    const double x = s * (b.X + b.Width / 2.0) - b.Width / 2.0;
+    const double y = s * (b.Y + b.Height / 2.0) - b.Height / 2.0;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + b.Width);
+    bottom = std::max(bottom, y + b.Height);
+  }
+  return {right - left, bottom - top};
+}
+
+// Scales the box centres towards the origin until the boxes fit width x height, then puts
+// the top-left corner at the origin. Leaves the boxes as they are and answers false when
+// they cannot fit so or would overlap.
+bool FitByScaling(std::vector<TBox>& boxes, int width, int height) {
+  double s = 1;
+  for (int step = 0; step < 30; ++step) {
+    const auto [w, h] = Extent(boxes, s);
+    if (w <= width && h <= height) break;
+    s *= std::min(width / w, height / h) * 0.999;
+  }
+  const auto [w, h] = Extent(boxes, s);
+  if (s <= 0 || w > width || h > height) return false;
+  std::vector<TBox> scaled = boxes;
+  double left = 1e300, top = 1e300;
+  for (TBox& b : scaled) {
+    b.X = std::floor(s * (b.X + b.Width / 2.0) - b.Width / 2.0);
+    b.Y = std::floor(s * (b.Y + b.Height / 2.0) - b.Height / 2.0);
+    left = std::min(left, b.X);
+    top = std::min(top, b.Y);
+  }
+  for (TBox& b : scaled) {
+    b.X -= left;
+    b.Y -= top;
+  }
+  if (AnyOverlap(scaled)) return false;
+  boxes = std::move(scaled);
+  return true;
 }
 
 }  // namespace
@@ -108,21 +172,30 @@ void TAutolayoutGraph::Execute() {
   }
   // Centres in points with y up; top-left corners in diagram units with y down.
   const double top = GD_bb(g).UR.y;
-  std::vector<std::pair<int, int>> corners;
-  int minX = INT_MAX, minY = INT_MAX;
+  std::vector<TBox> boxes;
+  double minX = 1e300, minY = 1e300;
   for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
     const pointf c = ND_coord(nodes[i]);
     const int x = static_cast<int>(std::lround(c.x * kUnitsPerPoint)) - m_Nodes[i].Width / 2;
     const int y =
         static_cast<int>(std::lround((top - c.y) * kUnitsPerPoint)) - m_Nodes[i].Height / 2;
-    corners.emplace_back(x, y);
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
+    boxes.push_back(
+        {static_cast<double>(x), static_cast<double>(y), m_Nodes[i].Width, m_Nodes[i].Height});
+    minX = std::min(minX, boxes.back().X);
+    minY = std::min(minY, boxes.back().Y);
   }
   gvFreeLayout(gvc.get(), g);
   agclose(g);
+  for (TBox& b : boxes) {
+    b.X -= minX;
+    b.Y -= minY;
+  }
+  const auto [width, height] = Extent(boxes, 1);
+  if (width > m_Right - m_Left || height > m_Bottom - m_Top)
+    FitByScaling(boxes, m_Right - m_Left, m_Bottom - m_Top);
   m_Results.reserve(m_Nodes.size());
   for (std::size_t i = 0; i < m_Nodes.size(); ++i)
-    m_Results.emplace_back(m_Nodes[i].Name, m_Left + corners[i].first - minX,
-                           m_Top + corners[i].second - minY, m_Nodes[i].Width, m_Nodes[i].Height);
+    m_Results.emplace_back(m_Nodes[i].Name, m_Left + static_cast<int>(boxes[i].X),
+                           m_Top + static_cast<int>(boxes[i].Y), m_Nodes[i].Width,
+                           m_Nodes[i].Height);
 }

@@ -7,7 +7,9 @@
 // minute for 1,000 boxes with random connections), so they get the multilevel force
 // layout ("sfdp"): connected boxes near each other, short edges, and overlaps removed
 // afterwards keeping the proportions. Positions come back as top-left corners in diagram
-// units, the layout's top-left corner at the area's corner.
+// units, the layout's top-left corner at the area's corner. A layout larger than the area
+// is drawn together towards that corner (the centres scaled, the sizes kept) when the
+// boxes stay apart that way; otherwise it stays as laid out.
 //
 //   TAutolayoutGraph engine;                 // used like TAutolayoutTreeVersion
 //   engine.AddNode("Ent1", 120, 80);
@@ -31,8 +33,8 @@ class TAutolayoutGraph : public IAutolayout {
   void SetArea(int left, int top, int right, int bottom) override {
     m_Left = left;
     m_Top = top;
-    (void)right;
-    (void)bottom;
+    m_Right = right;
+    m_Bottom = bottom;
   }
   std::vector<TALobject> GetResults() const override { return m_Results; }
   // The distance between ranks is twice the gap, as between the tree layout's levels.
@@ -53,5 +55,7 @@ class TAutolayoutGraph : public IAutolayout {
   std::vector<TALobject> m_Results;
   int m_Left = 0;
   int m_Top = 0;
+  int m_Right = 0;
+  int m_Bottom = 0;
   int m_LevelGap = 50;
 };

@@ -10,6 +10,7 @@
 #include "diagram/GrEntity.h"
 #include "diagram/GrRelation.h"
 #include "diagram/GrTitle.h"
+#include "diagram/dfd/GrShapeDFD.h"
 #include "diagram/graph_lib.h"
 #include "diagram/layout/AutolayoutGraph.h"
 
@@ -34,6 +35,15 @@ std::string LayoutNodeName(const TGrBase& shape) {
       return layoutnames::kNote + std::to_string(static_cast<const TGrNote&>(shape).Note().ID);
     case gkTitle:
       return layoutnames::kStamp + std::to_string(static_cast<const TGrTitle&>(shape).Item().ID);
+    case gkProcess:
+    case gkTerminator:
+    case gkDataStore: {
+      const auto& box = static_cast<const TGrShapeDFD&>(shape);
+      const char* prefix = box.BoxCode() == bcProcess      ? layoutnames::kProcess
+                           : box.BoxCode() == bcTerminator ? layoutnames::kTerminator
+                                                           : layoutnames::kDataStore;
+      return prefix + std::to_string(box.ObjectId());
+    }
     default:
       return {};
   }

@@ -13,7 +13,8 @@
 // Node names are a kind prefix and the object's ID: "Ent" entity, "Raz" stamp, "Ft" note,
 // "Pr" process, "Ds" data store, "Ter" terminator; a data flow with no source end adds a
 // node "NoneFrom" + the flow's ID, with no target end "NoneTo" + ID, each 80 x 100.
-// Shapes of other diagrams take part through ILayoutShape.
+// Data-flow boxes are named by their kind and ID and placed like entities; data flows
+// take part through ILayoutShape.
 
 #include <string>
 #include <unordered_map>
@@ -84,7 +85,7 @@ class ILayoutShape {
   virtual void ApplyLayout(const TLayoutResults& results) = 0;
 };
 
-// The node name of an entity, note or stamp shape; "" for other shapes.
+// The node name of an entity, note, stamp or data-flow box; "" for other shapes.
 std::string LayoutNodeName(const TGrBase& shape);
 
 // Every box and line of the view, in the view's order: boxes, then stamps, then lines.
@@ -98,6 +99,6 @@ TLayoutResults RunLayout(const TLayoutGraph& graph, TLayoutEngine engine, int le
 // points of the lines and writes all of it to the model objects or placement records.
 void ApplyLayoutResults(const TLayoutGraph& graph, const TLayoutResults& results);
 
-// The whole command on an entity-relationship view: collect, run in (5, 5, workspace
+// The whole command on the view (either view kind): collect, run in (5, 5, workspace
 // width, workspace height), apply, reload and mark the model modified.
 void AutoLayout(TErdContext& view, TLayoutEngine engine, int levelGap);

@@ -1,7 +1,8 @@
 // The automatic layout of an entity-relationship view: what is fed to the engines (names,
 // sizes, edges), what is written back (positions on the main diagram or in the submodel's
 // placement records, break points removed, the model modified), and no overlapping boxes
-// with either engine on the shop example and synthetic models of 100 and 1,000 entities.
+// inside the area with either engine on the shop example and synthetic models of 100 and
+// 1,000 entities, and with the graph engine on 2,000.
 
 #include "diagram/layout/DiagramLayout.h"
 
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Models, NoOverlaps,
                                          TOverlapCase{"100", TLayoutEngine::Tree},
                                          TOverlapCase{"100", TLayoutEngine::Graph},
                                          TOverlapCase{"1000", TLayoutEngine::Tree, true},
-                                         TOverlapCase{"1000", TLayoutEngine::Graph}),
+                                         TOverlapCase{"1000", TLayoutEngine::Graph},
+                                         TOverlapCase{"2000", TLayoutEngine::Graph}),
                          [](const testing::TestParamInfo<TOverlapCase>& p) {
                            return std::string(p.param.Engine == TLayoutEngine::Tree ? "Tree"
                                                                                     : "Graph") +
