@@ -237,6 +237,7 @@ TEST_F(ClipboardGui, GalleryIsLoadedAtStartAndAFailedSaveIsReported) {
 TEST_F(ClipboardGui, AnUnreadableGalleryIsKeptBesideItselfBeforeItCanBeOverwritten) {
   TGalerie& gallery = Global().Gallery();
   const std::string file = Global().Config().FileGaller();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   {
     TGalerie good;
     good.Append(std::make_unique<TGalerPolozka>())->Name = "First";
