@@ -169,8 +169,9 @@ int RunDesktop(int argc, char** argv) {
   frame.showMaximized();
   QTimer::singleShot(0, &frame, [&] {
     frame.RestoreDesktop(true);
-    if (global.Config().TipOfTheDay()) frame.Action(QStringLiteral("tipofday"))->trigger();
+    // The gallery first, so that the tip, the window to read and close, lies on top.
     if (global.Config().GalleryVisible()) frame.ShowGallery();
+    if (global.Config().TipOfTheDay()) frame.Action(QStringLiteral("tipofday"))->trigger();
     if (!command.Error.empty()) {
       UserInteraction().ShowMessage(TMessageKind::Error, command.Error, mbCancel);
     } else if (!command.File.empty()) {

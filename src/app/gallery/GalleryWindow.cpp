@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/config/SettingsStore.h"
 #include "app/config/glob.h"
@@ -228,10 +229,17 @@ void TGalleryWindow::SavePlacement(const std::filesystem::path& settingsFile) co
 
 void TGalleryWindow::RestorePlacement(const std::filesystem::path& settingsFile) {
   TSettingsStore store;
-  if (!store.LoadFromFile(settingsFile)) return;
+  store.LoadFromFile(settingsFile);
   const std::string geometry = store.ReadString(kForms, kGeometry, "");
-  if (!geometry.empty())
-    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  if (geometry.empty() ||
+      !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+    // First use: in the frame's bottom-right corner, above its status bar, where it covers
+    // neither the menus nor the left of the diagram.
+    if (const QWidget* frame = parentWidget()) {
+      const QRect area = frame->geometry();
+      move(area.right() - width() - 24, std::max(area.top() + 140, area.bottom() - height() - 48));
+    }
+  }
   const int style = store.ReadInteger(kForms, kViewStyle, 0);
   if (style >= 0 && style <= static_cast<int>(TGalleryView::Details))
     SetViewStyle(static_cast<TGalleryView>(style));
