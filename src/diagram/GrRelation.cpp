@@ -110,18 +110,7 @@ TGrRect TGrRelation::GetLabelRect() const {
 }
 
 bool TGrRelation::HitLabel(int x, int y) const {
-  if (!Erd().View().DisplayRelationNames) return false;
-  const TGrRect r = GetLabelRect();
-  return x > r.Left && x < r.Right && y > r.Top && y < r.Bottom;
-}
-
-void TGrRelation::MoveLabel(int x, int y) {
-  const TGrRect r = GetLabelRect();
-  InvalidateArea();
-  LabelOffset = {x - (r.Left - LabelOffset.X), y - (r.Top - LabelOffset.Y)};
-  SaveToModel();
-  InvalidateArea();
-  Container().Changed(true);
+  return Erd().View().DisplayRelationNames && TGrRelationAbs::HitLabel(x, y);
 }
 
 TGrRect TGrRelation::CardinalityRect() const {

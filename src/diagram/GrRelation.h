@@ -32,7 +32,6 @@ class TGrRelation : public TGrRelationAbs {
   // Keys ordering the connections along the parent's and the child's side.
   double ParentSortKey = 1;
   double ChildSortKey = 1;
-  TPoint LabelOffset;
 
   int GetKind() const override { return gkRelation; }
   bool BreakPointsLocked() const override { return IsRecursive(); }
@@ -45,8 +44,6 @@ class TGrRelation : public TGrRelationAbs {
   // The name label's rectangle when names are shown.
   TGrRect GetLabelRect() const override;
   bool HitLabel(int x, int y) const override;
-  void MoveLabel(int x, int y) override;
-  TPoint GetLabelOffset() const override { return LabelOffset; }
   std::string GetCaption(int x, int y) const override;
   // Puts the route P0 .. P4 for the connection points; queues the old and the new area
   // when it changed. Returns whether it changed.

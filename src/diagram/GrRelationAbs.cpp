@@ -160,3 +160,17 @@ void TGrRelationAbs::InvalidateArea() {
   }
   Dirty = false;
 }
+
+bool TGrRelationAbs::HitLabel(int x, int y) const {
+  const TGrRect r = GetLabelRect();
+  return x > r.Left && x < r.Right && y > r.Top && y < r.Bottom;
+}
+
+void TGrRelationAbs::MoveLabel(int x, int y) {
+  const TGrRect r = GetLabelRect();
+  InvalidateArea();
+  LabelOffset = {x - (r.Left - LabelOffset.X), y - (r.Top - LabelOffset.Y)};
+  SaveToModel();
+  InvalidateArea();
+  Container().Changed(true);
+}

@@ -19,6 +19,8 @@ class TGrRelationAbs : public TGrBase {
 
   std::array<TPoint, 5> P{};
   std::vector<TPoint> BreakPoints;
+  // The name label's offset from its computed place.
+  TPoint LabelOffset;
 
   bool RegistersInLineList() const override { return true; }
   // The insertion index of a new break point at the point, or -1 when locked or no
@@ -40,6 +42,11 @@ class TGrRelationAbs : public TGrBase {
   bool HitBody(int x, int y) const override;
   // Queues each segment's band and a square around each break point.
   void InvalidateArea() override;
+  // Inside the label's rectangle.
+  bool HitLabel(int x, int y) const override;
+  // Moves the label so that its rectangle's top-left lands on the point, and stores it.
+  void MoveLabel(int x, int y) override;
+  TPoint GetLabelOffset() const override { return LabelOffset; }
 
   // The route as drawn: P0, P1, the break points (or P2 without them), P3, P4.
   std::vector<TPoint> Route() const;

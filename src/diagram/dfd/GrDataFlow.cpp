@@ -80,20 +80,6 @@ TGrRect TGrDataFlow::GetLabelRect() const {
   return {x, y, x + m_LabelWidth, y + m_LabelHeight};
 }
 
-bool TGrDataFlow::HitLabel(int x, int y) const {
-  const TGrRect r = GetLabelRect();
-  return x > r.Left && x < r.Right && y > r.Top && y < r.Bottom;
-}
-
-void TGrDataFlow::MoveLabel(int x, int y) {
-  const TGrRect r = GetLabelRect();
-  InvalidateArea();
-  LabelOffset = {x - (r.Left - LabelOffset.X), y - (r.Top - LabelOffset.Y)};
-  SaveToModel();
-  InvalidateArea();
-  Container().Changed(true);
-}
-
 int TGrDataFlow::BreakPointAt(int x, int y) const {
   const int found = TGrRelationAbs::BreakPointAt(x, y);
   if (found >= 0) return found;

@@ -34,7 +34,6 @@ class TGrDataFlow : public TGrRelationAbs, public ILayoutShape {
   int ToSide = 0;
   double FromSortKey = 1;
   double ToSortKey = 1;
-  TPoint LabelOffset;
 
   int GetKind() const override { return gkDataFlow; }
   // The name shown: the master's.
@@ -53,9 +52,6 @@ class TGrDataFlow : public TGrRelationAbs, public ILayoutShape {
   // Which free end the index names: 0 none, 1 source, 2 target.
   int FreeEndOf(int index) const;
   TGrRect GetLabelRect() const override;
-  bool HitLabel(int x, int y) const override;
-  void MoveLabel(int x, int y) override;
-  TPoint GetLabelOffset() const override { return LabelOffset; }
   void InvalidateArea() override;
   TGrRect GetPaintBounds() const override;
   std::string GetCaption(int x, int y) const override;
