@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the desktop program's GUI tests: a QApplication on Qt's offscreen
-// platform (once per program), the shipped definitions in a global context whose settings
-// live in a temporary folder, the scripted user interaction, and a frame window. Mouse
-// gestures are sent to a designer's drawing panel at diagram coordinates.
+// platform unless asked otherwise (once per program), the shipped definitions in a global context
+// whose settings live in a temporary folder, the scripted user interaction, and a frame window.
+// Mouse gestures are sent to a designer's drawing panel at diagram coordinates.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@
 class TGuiEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless VELTRAND_GUI_PLATFORM names another platform (xcb, to take the
+    // pictures in a real X server).
+    const char* platform = std::getenv("VELTRAND_GUI_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen");
     static int argc = 1;
     static char name[] = "veltrand_app_tests";
     static char* argv[] = {name, nullptr};
