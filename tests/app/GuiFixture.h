@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
@@ -105,12 +107,24 @@ class TGuiTest : public testing::Test {
     QApplication::sendEvent(viewport, &e);
   }
   // Saves a picture of a widget into the folder VELTRAND_SCREENSHOTS names (when set), for
-  // a person to look at.
+  // a person to look at: a shown window's screen contents on the xcb platform, the
+  // widget's own rendering otherwise.
   static void SaveScreenshot(QWidget& widget, const char* name) {
     const char* dir = std::getenv("VELTRAND_SCREENSHOTS");
     if (!dir) return;
     std::filesystem::create_directories(dir);
-    widget.grab().save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QStringLiteral("xcb") && widget.isWindow() &&
+        widget.isVisible()) {
+      // In a real X server the picture is what the server shows of the window.
+      widget.raise();
+      if (QTest::qWaitForWindowExposed(&widget, 2000)) {
+        QTest::qWait(30);
+        picture = widget.screen()->grabWindow(widget.winId());
+      }
+    }
+    if (picture.isNull()) picture = widget.grab();
+    picture.save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
   }
   // Chooses a tool through its action (as the toolbar button and the menu do).
   void ChooseTool(int mode) { Frame().Action(QStringLiteral("tool%1").arg(mode))->trigger(); }

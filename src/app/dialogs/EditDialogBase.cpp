@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -176,4 +177,11 @@ QPushButton* TEditDialogBase::AddButton(const QString& text, const QString& obje
   QPushButton* button = m_Buttons->addButton(text, QDialogButtonBox::ActionRole);
   button->setObjectName(objectName);
   return button;
+}
+
+void TEditDialogBase::OkBecomesClose() {
+  QPushButton* ok = m_Buttons->button(QDialogButtonBox::Ok);
+  ok->setText(QStringLiteral("&Close"));
+  if (!ok->icon().isNull()) ok->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  m_Buttons->button(QDialogButtonBox::Cancel)->hide();
 }

@@ -71,6 +71,9 @@ class TEditDialogBase : public QDialog {
   virtual std::string PreviewDdl() { return {}; }
   // An extra button beside OK and Cancel.
   QPushButton* AddButton(const QString& text, const QString& objectName);
+  // The OK button captioned "&Close" (for dialogs that save as they go), with the close
+  // icon where the style puts icons on dialog buttons; Cancel is hidden.
+  void OkBecomesClose();
   // A widget's page with a vertical layout.
   QWidget* AddPage(const QString& caption, QVBoxLayout*& layout);
 

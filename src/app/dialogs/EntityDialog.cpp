@@ -269,6 +269,7 @@ void TEntityDialog::FillIndexes() {
                               : QString::fromStdString(w.Index->Expression),
             w.Index->Unique ? QStringLiteral("Unique") : QString()});
   }
+  m_IndexTable->resizeColumnsToContents();
 }
 
 void TEntityDialog::FillAlterKeys() {
@@ -283,6 +284,7 @@ void TEntityDialog::FillAlterKeys() {
            {QString::fromStdString(w.Key->Name), QString::fromStdString(w.Key->AlterKeyName),
             columns.join(QStringLiteral(","))});
   }
+  m_AlterKeyTable->resizeColumnsToContents();
 }
 
 void TEntityDialog::AddAttribute() {

@@ -1,7 +1,6 @@
 #include "app/dialogs/TextObjectsDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QPlainTextEdit>
@@ -93,8 +92,7 @@ TTextObjectsDialog::TTextObjectsDialog(TModel& model, QWidget* parent)
             }
             ShowCurrent();
           });
-  Buttons()->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Close"));
-  Buttons()->button(QDialogButtonBox::Cancel)->hide();
+  OkBecomesClose();
   Fill();
   // The first object with a text is shown at once.
   for (int g = 0; g < m_Tree->topLevelItemCount(); ++g)

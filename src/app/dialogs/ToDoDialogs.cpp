@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,8 +92,7 @@ TToDoListDialog::TToDoListDialog(TModel& model, QWidget* parent)
   row->addStretch();
   layout->addLayout(row);
   connect(m_Table, &QTableWidget::cellDoubleClicked, this, [this](int r) { EditItem(r); });
-  Buttons()->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Close"));
-  Buttons()->button(QDialogButtonBox::Cancel)->hide();
+  OkBecomesClose();
   Fill();
   resize(640, 360);
 }

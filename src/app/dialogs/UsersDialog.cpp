@@ -1,7 +1,6 @@
 #include "app/dialogs/UsersDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -113,8 +112,7 @@ TUsersDialog::TUsersDialog(TModel& model, QWidget* parent)
     }
     m_Model.SetModified(true);
   });
-  Buttons()->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Close"));
-  Buttons()->button(QDialogButtonBox::Cancel)->hide();
+  OkBecomesClose();
   Fill();
   Select(kOwnerUser, m_Model.Users.Empty() ? 0 : m_Model.Users[0]->ID);
   resize(680, 460);

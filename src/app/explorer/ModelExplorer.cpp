@@ -451,6 +451,13 @@ void TModelExplorer::FillTable(TPage page, const std::vector<std::vector<QString
   else
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table->setSortingEnabled(true);
+  // Columns widen to their longest text (the last one stretches); a width the user chose
+  // wider is kept.
+  for (int c = 1; c + 1 < table->columnCount(); ++c) {
+    const int chosen = table->columnWidth(c);
+    table->resizeColumnToContents(c);
+    if (table->columnWidth(c) < chosen) table->setColumnWidth(c, chosen);
+  }
 }
 
 void TModelExplorer::FillTables() {

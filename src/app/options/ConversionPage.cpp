@@ -50,8 +50,12 @@ TConversionPage::TConversionPage(const tlist_sady& definitions, const TCustomLis
   m_Rows->setHeaderLabels({"Change", "From", "To", "Length", "Dec."});
   m_Rows->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
-  m_Rows->header()->setSectionResizeMode(colFrom, QHeaderView::Stretch);
+  // The source types and the numbers take what they need; the target lists get the rest,
+  // so that their longest names are not cut.
+  m_Rows->header()->setSectionResizeMode(colFrom, QHeaderView::ResizeToContents);
   m_Rows->header()->setSectionResizeMode(colTo, QHeaderView::Stretch);
+  m_Rows->header()->setSectionResizeMode(colLength, QHeaderView::ResizeToContents);
+  m_Rows->header()->setSectionResizeMode(colDecimal, QHeaderView::ResizeToContents);
   m_Rows->header()->setStretchLastSection(false);
   m_Rows->setItemDelegate(new TNumberCellsDelegate(m_Rows));
 
