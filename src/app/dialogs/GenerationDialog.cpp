@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -153,7 +156,20 @@ TGenerationDialog::TGenerationDialog(TGlobal& global, TModel& model,
   };
 
   m_Pages = new QTabWidget(this);
-  m_Pages->addTab(CreateOptionsPage(), QStringLiteral("&Options"));
+  // The options page scrolls on screens too low for all of it (it needs about 700 pixels
+  // of the dialog's 940).
+  auto* optionsScroll = new QScrollArea(this);
+  optionsScroll->setFrameShape(QFrame::NoFrame);
+  optionsScroll->setWidgetResizable(true);
+  optionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QWidget* optionsPage = CreateOptionsPage();
+  optionsScroll->setWidget(optionsPage);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenHeight = screen ? screen->availableGeometry().height() : 1080;
+  optionsScroll->setMinimumWidth(optionsPage->sizeHint().width());
+  optionsScroll->setMinimumHeight(
+      std::max(200, std::min(optionsPage->sizeHint().height(), screenHeight - 400)));
+  m_Pages->addTab(optionsScroll, QStringLiteral("&Options"));
   m_Pages->addTab(CreateEntityPage(), QStringLiteral("&Entity list"));
   m_Pages->addTab(CreateAdvancedPage(), QStringLiteral("&Advanced"));
 
