@@ -655,3 +655,30 @@ TEST_F(ScriptsGui, ExecuteScriptDialogReopensOnTheLastTemplate) {
 }
 
 }  // namespace
+
+// The application-start event scripts run without a model: one adds a menu command, one
+// without "Main" shows its error.
+TEST_F(ScriptsGui, StartUpEventScriptsRunAndAFailingOneIsShown) {
+  auto event = [this](const std::string& name, const std::string& text) {
+    TTemplate* t = Global().UserDefinitions().SystemTemplates.AddNew();
+    t->Name = name;
+    t->Language = 1;
+    t->MainScript = true;
+    t->EventScriptType = 1;
+    t->LanguageWin = kAnyLanguageWin;
+    t->Value = SplitLines(text);
+  };
+  event("AddsCommand",
+        "function Main() { MenuManager.AddMenuItem('Started ' + typeof Model, 'X', 'Y'); }");
+  event("NoMain", "var x = 1;");
+  QMenu* addIns = Frame().AddInsMenu();
+  ASSERT_NE(addIns, nullptr);
+  Ui.Messages.clear();
+  Frame().RunStartupScripts();
+  ASSERT_EQ(addIns->actions().size(), 1);
+  EXPECT_EQ(addIns->actions().front()->text(), QStringLiteral("Started undefined"));
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_NE(Ui.Messages[0].Text.find("\"Main\" was not found"), std::string::npos)
+      << Ui.Messages[0].Text;
+  ApplicationMenuManager().Clear();
+}

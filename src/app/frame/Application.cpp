@@ -177,6 +177,7 @@ int RunDesktop(int argc, char** argv) {
     } else if (!command.File.empty()) {
       frame.OpenFile(command.File);
     }
+    if (global.Config().StartEventEnabled()) frame.RunStartupScripts();
   });
   return QApplication::exec();
 }

@@ -93,6 +93,9 @@ class TMainWindow : public QMainWindow {
   void ShowPrint();
   void PrinterSetup();
   void ShowExportImage();
+  // Runs the application-start event scripts of the definitions and the user templates
+  // ("Main", no model); a failing script's error is shown.
+  void RunStartupScripts();
   // The gallery window (made on first use) and Add To Gallery for the active designer.
   TGalleryWindow* ShowGallery();
   void AddToGallery(TDesignerWindow& designer);

@@ -134,3 +134,12 @@ void TMainWindow::RebuildAddInsMenu() {
   }
   m_AddInsMenu->menuAction()->setVisible(manager.MenuVisible());
 }
+
+void TMainWindow::RunStartupScripts() {
+  const auto sources = ScriptTemplateSources(nullptr, &m_Global.UserDefinitions().SystemTemplates,
+                                             &m_Global.Definitions().SystemTemplates);
+  TConsole log;
+  for (const auto& [name, run] : RunStartupEvents(sources, m_Global.Config().DefaultLanguage(), log,
+                                                  &m_Global.ScriptLanguages()))
+    if (run.Failed) ShowScriptError(run.Error);
+}
