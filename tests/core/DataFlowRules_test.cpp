@@ -179,8 +179,9 @@ TEST_F(DataFlowRules, DeletingAProcessTakesItsLowerLevelAndFlows) {
 TEST_F(DataFlowRules, DeletingProcessesThatContainEachOtherEnds) {
   p2->ProcessId = inner->ID;
   inner->ProcessId = p2->ID;
+  const int innerId = inner->ID;
   DeleteProcess(model, p2->ID);
-  EXPECT_EQ(nullptr, model.Processes.FindById(inner->ID));
+  EXPECT_EQ(nullptr, model.Processes.FindById(innerId));
   EXPECT_EQ(1, model.Processes.Count());
 }
 

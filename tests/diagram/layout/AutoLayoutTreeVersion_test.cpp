@@ -156,9 +156,10 @@ TEST_F(TreeLayout, FitMovesOnlyALayoutThatStartedBeforeTheCorner) {
     e.AddNode("D", 150, 100);
     e.SetArea(c.Left, c.Top, c.Right, c.Bottom);
     e.Execute();
-    const TALobject& b = e.GetResults()[1];
+    const std::vector<TALobject> results = e.GetResults();
+    const TALobject& b = results[1];
     EXPECT_EQ(c.B, (TPlaced{b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight()}));
-    const TALobject& d = e.GetResults()[3];
+    const TALobject& d = results[3];
     EXPECT_EQ(b.GetX() + 400, d.GetX());
   }
 }
