@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -69,6 +71,13 @@ double DaysFromDateTime(const QDateTime& time) {
 
 TEditDialogBase::TEditDialogBase(const QString& caption, QWidget* parent) : QDialog(parent) {
   setWindowTitle(caption);
+  AskName = [this](const QString& prompt, const QString& proposal) -> std::optional<std::string> {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, proposal, &ok);
+    if (!ok) return std::nullopt;
+    return name.toStdString();
+  };
   auto* layout = new QVBoxLayout(this);
   m_Tabs = new QTabWidget(this);
   m_Tabs->setObjectName(QStringLiteral("tabs"));

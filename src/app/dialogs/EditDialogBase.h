@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDialog>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,10 @@ class TEditDialogBase : public QDialog {
 
   QTabWidget* Tabs() const { return m_Tabs; }
   QDialogButtonBox* Buttons() const { return m_Buttons; }
+
+  // Asks a name (prompt, proposal) in an input box titled like the dialog; none when
+  // cancelled. Tests replace it.
+  std::function<std::optional<std::string>(const QString& prompt, const QString& proposal)> AskName;
 
   // Runs Validate, then Save; closes only when Validate passes.
   void accept() override;

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -34,13 +33,6 @@ std::uint8_t TriggerType(int group) {
 
 TTextObjectsDialog::TTextObjectsDialog(TModel& model, QWidget* parent)
     : TEditDialogBase(QStringLiteral("Text objects"), parent), m_Model(model) {
-  AskName = [this](const QString& prompt, const QString& proposal) -> std::optional<std::string> {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, proposal, &ok);
-    if (!ok) return std::nullopt;
-    return name.toStdString();
-  };
   QVBoxLayout* layout = nullptr;
   QWidget* page = AddPage(QStringLiteral("Text objects"), layout);
   auto* splitter = new QSplitter(page);

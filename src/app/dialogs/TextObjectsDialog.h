@@ -29,9 +29,6 @@ class TTextObjectsDialog : public TEditDialogBase {
 
   TTextObjectsDialog(TModel& model, QWidget* parent = nullptr);
 
-  // Asks a name (prompt, proposed name); none when cancelled. Tests replace it.
-  std::function<std::optional<std::string>(const QString& prompt, const QString& proposal)> AskName;
-
   QTreeWidget* Tree() const { return m_Tree; }
   QPlainTextEdit* Editor() const { return m_Editor; }
   // Selects the object of a group by its ID (user triggers: the entity's ID).

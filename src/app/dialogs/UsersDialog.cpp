@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,13 +36,6 @@ constexpr bool TUserPermiss::*kRights[] = {&TUserPermiss::Select, &TUserPermiss:
 
 TUsersDialog::TUsersDialog(TModel& model, QWidget* parent)
     : TEditDialogBase(QStringLiteral("Users and Roles"), parent), m_Model(model) {
-  AskName = [this](const QString& prompt, const QString& proposal) -> std::optional<std::string> {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, proposal, &ok);
-    if (!ok) return std::nullopt;
-    return name.toStdString();
-  };
   QVBoxLayout* layout = nullptr;
   QWidget* page = AddPage(QStringLiteral("Users and roles"), layout);
   auto* splitter = new QSplitter(page);

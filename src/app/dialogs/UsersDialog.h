@@ -27,9 +27,6 @@ class TUsersDialog : public TEditDialogBase {
 
   TUsersDialog(TModel& model, QWidget* parent = nullptr);
 
-  // Asks a name (prompt, proposal); none when cancelled. Tests replace it.
-  std::function<std::optional<std::string>(const QString& prompt, const QString& proposal)> AskName;
-
   QTreeWidget* Owners() const { return m_Owners; }
   QTableWidget* Permissions() const { return m_Permissions; }
   QListWidget* Roles() const { return m_Roles; }
