@@ -47,6 +47,7 @@ TDesignerWindow::TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model,
   split->addWidget(m_Tree);
   split->addWidget(m_Panel);
   split->setStretchFactor(1, 1);
+  CreateOverviewTree(*split);
   layout->addWidget(split);
   connect(m_Tree, &TProcessTree::LevelChosen, this, &TDesignerWindow::ShowDfdLevel);
   connect(m_Tree, &TProcessTree::DeleteRequested, this,
@@ -252,6 +253,8 @@ void TDesignerWindow::ShowContextMenu(QPoint viewportPoint) {
       m_View->Prepare();
       m_Panel->viewport()->update();
     });
+    if (HasColoredSelection())
+      menu.addAction(QStringLiteral("Color..."), this, [this] { ChooseSelectionColor(); });
   }
   if (entity) {
     menu.addAction(QStringLiteral("Add Self-Relationship"), this, [this, entity] {

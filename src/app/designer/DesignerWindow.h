@@ -18,6 +18,8 @@ class TGlobal;
 class TModel;
 class TGrBase;
 class TProcessTree;
+class TOverviewTree;
+class QSplitter;
 
 class TDesignerWindow : public QWidget, public IModelListener {
   Q_OBJECT
@@ -74,6 +76,21 @@ class TDesignerWindow : public QWidget, public IModelListener {
   void ShowDfdLevel(int level);
   TProcessTree& ProcessTree() const { return *m_Tree; }
 
+  // The colour of the selected entities, relationships, notes and data-flow shapes
+  // (DesignerColors.cpp): the colour dialog starts at the first one's colour; false when
+  // cancelled or none of them is selected.
+  bool ChooseSelectionColor();
+  // Gives them the colour; the number of objects coloured.
+  int SetSelectionColor(std::uint32_t color);
+  bool HasColoredSelection() const;
+
+  // The overview tree of the entity-relationship views (DesignerOverview.cpp). The trees
+  // beside the diagram (this one, the process tree of the data-flow views) show or hide
+  // together.
+  TOverviewTree& OverviewTree() const { return *m_Overview; }
+  void SetTreesShown(bool shown);
+  bool TreesShown() const { return m_TreesShown; }
+
   void Modified(TModel&) override;
   void AfterSave(TModel&) override;
   // An edit dialog or a script changed the model: the reloaded view is repainted.
@@ -103,6 +120,9 @@ class TDesignerWindow : public QWidget, public IModelListener {
   bool OpenLevelOnCtrl(TGrBase* shape);
   // The popup commands of the data-flow shapes.
   void AddDfdMenuItems(QMenu& menu, TGrBase* current);
+  // Puts the overview tree first in the splitter; the tree of the view kind shows.
+  void CreateOverviewTree(QSplitter& split);
+  void ShowTrees();
 
   TGlobal& m_Global;
   std::unique_ptr<TModel> m_Model;
@@ -110,6 +130,8 @@ class TDesignerWindow : public QWidget, public IModelListener {
   std::unique_ptr<TDesignerContext> m_View;
   TDiagramPanel* m_Panel = nullptr;
   TProcessTree* m_Tree = nullptr;
+  TOverviewTree* m_Overview = nullptr;
+  bool m_TreesShown = true;
   TModelSubscription m_Subscription;
   // Scroll positions of the views shown before, by submodel.
   std::map<int, QPoint> m_ScrollPositions;

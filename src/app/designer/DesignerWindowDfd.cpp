@@ -2,10 +2,7 @@
 // between levels, Ctrl + double click on a process and the popup commands of the
 // data-flow shapes.
 
-#include <QColorDialog>
 #include <QMenu>
-#include <QSplitter>
-#include <algorithm>
 
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/DiagramPanel.h"
@@ -18,19 +15,6 @@
 #include "core/model.h"
 #include "diagram/dfd/GrDataFlow.h"
 #include "diagram/dfd/GrShapeDFD.h"
-#include "diagram/qt/QtCanvas.h"
-
-namespace {
-
-// The width the process tree starts with.
-constexpr int kTreeWidth = 180;
-
-TGrColor ToModelColor(const QColor& c) {
-  return static_cast<TGrColor>(c.red()) | static_cast<TGrColor>(c.green()) << 8 |
-         static_cast<TGrColor>(c.blue()) << 16;
-}
-
-}  // namespace
 
 void TDesignerWindow::SetViewKind(TErdContext::TViewKind kind) {
   if (kind == m_View->Kind()) return;
@@ -43,15 +27,7 @@ void TDesignerWindow::SetViewKind(TErdContext::TViewKind kind) {
   if (dfd && m_Model->IdProcess != 0 && !m_Model->Processes.FindById(m_Model->IdProcess))
     m_Model->IdProcess = 0;
   m_View->SetKind(kind);
-  m_Tree->setVisible(dfd);
-  if (auto* split = qobject_cast<QSplitter*>(m_Tree->parentWidget()); split && dfd) {
-    // The tree was hidden when the splitter first shared out its width.
-    const QList<int> sizes = split->sizes();
-    if (sizes.value(0) == 0) {
-      const int total = std::max(sizes.value(0) + sizes.value(1), 400);
-      split->setSizes({kTreeWidth, total - kTreeWidth});
-    }
-  }
+  ShowTrees();
   if (dfd) RefreshProcessTree();
   m_Panel->viewport()->update();
   emit StateChanged();
@@ -104,24 +80,4 @@ void TDesignerWindow::AddDfdMenuItems(QMenu& menu, TGrBase* current) {
                              : QStringLiteral("Remove Data Store From This Process");
     menu.addAction(text, this, [this, box] { m_View->RemoveReference(*box); });
   }
-  if (!box && !dynamic_cast<TGrDataFlow*>(current)) return;
-  const TDfdEnd end = box ? box->End() : TDfdEnd{};
-  const std::int32_t flowId = box ? 0 : static_cast<TGrDataFlow*>(current)->Flow().ID;
-  menu.addAction(QStringLiteral("Color..."), this, [this, end, flowId] {
-    std::uint32_t* color = nullptr;
-    if (flowId)
-      color = &m_Model->DataFlows.FindById(flowId)->Color;
-    else if (end.Kind == dfoProcess)
-      color = &m_Model->Processes.FindById(end.Id)->Color;
-    else if (end.Kind == dfoTerminator)
-      color = &m_Model->Terminators.FindById(end.Id)->Color;
-    else
-      color = &m_Model->DataStores.FindById(end.Id)->Color;
-    const QColor chosen = QColorDialog::getColor(TQtCanvas::ToQColor(*color), this);
-    if (!chosen.isValid()) return;
-    *color = ToModelColor(chosen);
-    m_Model->SetModified(true);
-    m_View->Reload();
-    m_Panel->viewport()->update();
-  });
 }

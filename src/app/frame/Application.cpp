@@ -166,11 +166,12 @@ int RunDesktop(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frame.setGeometry(screen->availableGeometry());
   frame.RestoreDesktop(false);
-  frame.showMaximized();
+  // Started for automation the frame stays hidden behind its tray icon, where there is one.
+  if (!command.Embedding || !frame.ActivateTrayIcon()) frame.showMaximized();
   QTimer::singleShot(0, &frame, [&] {
     frame.RestoreDesktop(true);
     // The gallery first, so that the tip, the window to read and close, lies on top.
-    if (global.Config().GalleryVisible()) frame.ShowGallery();
+    if (global.Config().GalleryVisible() && !command.Embedding) frame.ShowGallery();
     if (global.Config().TipOfTheDay()) frame.Action(QStringLiteral("tipofday"))->trigger();
     if (!command.Error.empty()) {
       UserInteraction().ShowMessage(TMessageKind::Error, command.Error, mbCancel);

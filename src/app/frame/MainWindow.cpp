@@ -121,6 +121,8 @@ TMainWindow::TMainWindow(TGlobal& global, QWidget* parent) : QMainWindow(parent)
   CreateModelTypeActions();
   CreateClipboardActions();
   CreateLayoutActions();
+  CreateViewCommandActions();
+  CreateTrayIcon();
   UpdateRecentMenu();
   connect(m_Area, &QMdiArea::subWindowActivated, this, [this] { RefreshState(); });
   RefreshState();
@@ -689,6 +691,7 @@ void TMainWindow::RefreshState() {
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})
     Action(a)->setEnabled(several);
+  if (Action("overviewtree")) RefreshViewCommands();
   for (QAction* a : m_Tools->actions()) {
     a->setEnabled(has);
     a->setChecked(has && a->data().toInt() == d->View().Tool());

@@ -20,6 +20,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSpinBox;
+class QSystemTrayIcon;
 class TBase;
 class TDesignerWindow;
 class TGalleryWindow;
@@ -70,6 +71,11 @@ class TMainWindow : public QMainWindow {
   // The "&Add ins" menu: the commands scripts added (MenuManager), shown while there are any.
   QMenu* AddInsMenu() const { return m_AddInsMenu; }
   void RebuildAddInsMenu();
+  // Shows the tray icon with its menu "Show", "Hide" (when started for automation); false
+  // where the desktop has no tray (MainWindowTray.cpp).
+  bool ActivateTrayIcon();
+  // The tray icon, hidden until activated.
+  QSystemTrayIcon& TrayIcon() const { return *m_Tray; }
   // The second panel of the status bar.
   QString StateText() const;
   QString StatusText() const;
@@ -130,6 +136,10 @@ class TMainWindow : public QMainWindow {
   void CreateEditDialogActions();
   void AddEditDialogMenus();
   void CreateLayoutActions();
+  // The shape colour and the overview tree switch (MainWindowViewCommands.cpp).
+  void CreateViewCommandActions();
+  void CreateTrayIcon();
+  void RefreshViewCommands();
   void UpdateRecentMenu();
   void UpdateSubmodelBox();
   TDesignerWindow* AddDesigner(TDesignerWindow* designer);
@@ -153,4 +163,5 @@ class TMainWindow : public QMainWindow {
   QMenu* m_AddInsMenu = nullptr;
   QPointer<TRunScriptWindow> m_RunScript;
   QPointer<TGalleryWindow> m_GalleryWindow;
+  QSystemTrayIcon* m_Tray = nullptr;
 };
