@@ -89,7 +89,8 @@ void TOverviewTree::Refresh() {
         current = entity;
     }
     if (currentPath == QStringList{root->text(0), node->text(0)}) current = node;
-    // Submodels start collapsed; the main diagram open.
+    // The first fill opens only the main diagram; later the nodes keep their state and
+    // new ones open.
     node->setExpanded(firstFill ? d == 0 : !collapsed.contains(static_cast<int>(d)));
   }
   root->setExpanded(true);
