@@ -120,7 +120,9 @@ std::int32_t ReferenceBox(TModel& model, std::int32_t level, TDfdEnd far, TPoint
   }
 }
 
-TPoint Offset(TPoint p, TPoint by) { return {p.X + by.X, p.Y + by.Y}; }
+TPoint Offset(TPoint p, TPoint by) {
+  return {p.X + by.X, p.Y + by.Y};
+}
 
 // One reference flow on the process's lower level for the crossing flow (ID).
 void AddReferenceFlow(TModel& model, std::int32_t flowId, std::int32_t processId) {

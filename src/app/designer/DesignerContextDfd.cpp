@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/designer/DesignerContext.h"
+#include "core/DataFlowReferences.h"
 #include "core/DataFlowRules.h"
 #include "core/DataStore.h"
 #include "core/Process.h"
@@ -47,7 +48,8 @@ bool TDesignerContext::ClickEmptyDfd(int x, int y) {
   const TPoint corner{std::max(x - 5, 1), std::max(y - 5, 1)};
   switch (ToolMode) {
     case tmProcess:
-      AddProcess(model, DfdLevel(), corner);
+      AddProcess(model, DfdLevel(), corner)->LowestLevel =
+          NewProcessesLowest && NewProcessesLowest();
       break;
     case tmDataStore:
       AddDataStore(model, DfdLevel(), corner);
@@ -131,8 +133,16 @@ void TDesignerContext::DeleteDfdShapes(const std::vector<TGrBase*>& shapes) {
   model.SetModified(true);
 }
 
+bool TDesignerContext::PrepareLevel(std::int32_t processId) {
+  TModel* model = Model();
+  const TProcess* process = model ? model->Processes.FindById(processId) : nullptr;
+  if (!process || process->LowestLevel || process->ParentId != 0) return false;
+  if (CreateLevelReferences(*model, processId) > 0) model->SetModified(true);
+  return true;
+}
+
 bool TDesignerContext::OpenProcess(const TProcess& process) {
-  if (process.LowestLevel || process.ParentId != 0 || !Model()) return false;
+  if (!PrepareLevel(process.ID)) return false;
   ClearSelection();
   CurrentShape = nullptr;
   HoverShape = nullptr;
