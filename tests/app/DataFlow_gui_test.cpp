@@ -229,6 +229,53 @@ TEST_F(DataFlowGui, AReferenceFlowsFreeEndIsAttachedToAProcessOfTheLevel) {
   SaveScreenshot(Frame(), "dfd-reference.png");
 }
 
+TEST_F(DataFlowGui, DataFlowToolWithOneBoxSelectedDrawsFromThatBox) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 105, 305);
+  const QPoint process = Centre(d, {dfoProcess, model.Processes[0]->ID});
+  const QPoint store = Centre(d, {dfoDataStore, model.DataStores[0]->ID});
+  Click(d, process.x(), process.y());
+  ChooseTool(tmDataFlow);
+  EXPECT_EQ(d.View().Tool(), tmDataFlowFromShape);
+  EXPECT_TRUE(Frame().Action("tool15")->isChecked());
+  ASSERT_TRUE(d.View().FlowFromBoxPending());
+  // The rubber line follows the mouse without a button; a click on empty space or on the
+  // box it starts from does nothing and keeps the tool.
+  Send(d, QEvent::MouseMove, At(d, 300, 400), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(d.View().RubberLine().To, (TPoint{300, 400}));
+  Click(d, 300, 400);
+  Click(d, process.x(), process.y());
+  EXPECT_EQ(d.View().Tool(), tmDataFlowFromShape);
+  EXPECT_TRUE(d.View().FlowFromBoxPending());
+  EXPECT_EQ(model.DataFlows.Count(), 1);
+  EXPECT_EQ(model.Processes.Count(), 1);
+  // A click on another box draws the flow from the selected box to it.
+  Click(d, store.x(), store.y());
+  ASSERT_EQ(model.DataFlows.Count(), 2);
+  EXPECT_EQ(model.DataFlows[1]->FromId, model.Processes[0]->ID);
+  EXPECT_EQ(model.DataFlows[1]->ToObjType, dfoDataStore);
+  EXPECT_EQ(d.View().Tool(), tmPointer);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+
+  // Without a selected box the tool is the plain data-flow tool.
+  ChooseTool(tmDataFlow);
+  EXPECT_EQ(d.View().Tool(), tmDataFlow);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+  // A right click gives the flow from a box up.
+  ChooseTool(tmPointer);
+  Click(d, process.x(), process.y());
+  ChooseTool(tmDataFlow);
+  ASSERT_TRUE(d.View().FlowFromBoxPending());
+  const QPoint empty = At(d, 300, 400);
+  Send(d, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+  Send(d, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(d.View().Tool(), tmPointer);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+  EXPECT_EQ(model.DataFlows.Count(), 2);
+}
+
 TEST_F(DataFlowGui, DeletingAProcessAsksAndTakesItsFlows) {
   TDesignerWindow& d = ProcessToTerminator();
   TModel& model = d.Model();

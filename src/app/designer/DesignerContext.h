@@ -116,12 +116,21 @@ class TDesignerContext : public TErdContext {
   bool RemoveReference(TGrShapeDFD& box);
   // Drops every break point of a flow.
   void RemoveBreakPoints(TGrDataFlow& flow);
+  // The data-flow tool chosen while one box is selected becomes the tool of a flow from
+  // that box (16): the rubber line runs from the box at once and follows the mouse.
+  // A press on another box draws the flow; a press on empty space or on the box itself
+  // does nothing, and its release keeps the tool. True when the press was taken.
+  bool PressWithFlowFromBox(int x, int y);
+  // Whether a flow from a box waits for its target.
+  bool FlowFromBoxPending() const;
   // A flow's free end is dragged like a break point; dropped on a box it attaches there.
   void StartBreakPointDrag(TGrRelationAbs* line, int index) override;
   void CommitBreakPointDrag() override;
 
  private:
   bool ClickEmptyDfd(int x, int y);
+  // With the data-flow tool and one box selected: the tool of a flow from that box.
+  void StartFlowFromSelectedBox();
   void ConnectDfd(TGrBase* from, TGrBase* to);
   bool DeleteDfdShape(TGrBase* shape, bool ask);
   void DeleteDfdShapes(const std::vector<TGrBase*>& shapes);

@@ -78,6 +78,33 @@ void TDesignerContext::ConnectDfd(TGrBase* from, TGrBase* to) {
   AfterPlacing();
 }
 
+void TDesignerContext::StartFlowFromSelectedBox() {
+  if (Kind() != TViewKind::Dfd) return;
+  const std::vector<TGrBase*> selected = SelectedShapes();
+  auto* box = selected.size() == 1 ? dynamic_cast<TGrShapeDFD*>(selected[0]) : nullptr;
+  if (!box) return;
+  ToolMode = tmDataFlowFromShape;
+  const TPoint centre = box->GetCenter();
+  StartLineFrom(box, centre.X, centre.Y);
+}
+
+bool TDesignerContext::FlowFromBoxPending() const {
+  return ToolMode == tmDataFlowFromShape && DragState == TDragState::RubberLine;
+}
+
+bool TDesignerContext::PressWithFlowFromBox(int x, int y) {
+  if (!FlowFromBoxPending()) return false;
+  auto* target = dynamic_cast<TGrShapeDFD*>(ShapeAt(x, y));
+  TGrBase* start = LineStartShape;
+  if (!target || target == start) return true;
+  CancelDrag();
+  // Drawn, the flow leaves the data-flow tool behind when the tool stays.
+  ToolMode = tmDataFlow;
+  ConnectDfd(start, target);
+  if (ToolMode == tmDataFlow && OnToolChanged) OnToolChanged();
+  return true;
+}
+
 bool TDesignerContext::DeleteDfdShape(TGrBase* shape, bool ask) {
   TModel& model = *Model();
   if (!CheckNotBusy()) return false;
