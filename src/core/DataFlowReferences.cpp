@@ -120,6 +120,17 @@ std::int32_t ReferenceBox(TModel& model, std::int32_t level, TDfdEnd far, TPoint
   }
 }
 
+// Where a box stands; the fallback for an end that names nothing.
+TPoint BoxPosition(const TModel& model, TDfdEnd end, TPoint fallback) {
+  if (end.Kind == dfoProcess)
+    if (const TProcess* p = model.Processes.FindById(end.Id)) return p->Position;
+  if (end.Kind == dfoTerminator)
+    if (const TTerminator* t = model.Terminators.FindById(end.Id)) return t->Position;
+  if (end.Kind == dfoDataStore)
+    if (const TDataStore* s = model.DataStores.FindById(end.Id)) return s->Position;
+  return fallback;
+}
+
 TPoint Offset(TPoint p, TPoint by) {
   return {p.X + by.X, p.Y + by.Y};
 }
@@ -150,8 +161,10 @@ void AddReferenceFlow(TModel& model, std::int32_t flowId, std::int32_t processId
   const TPoint corner{x, NextRow(model, level, x)};
   const TDfdEnd far = in ? from : to;
   const std::int32_t box = ReferenceBox(model, level, far, corner);
-  const TPoint freeProcessEnd = Offset(corner, in ? kFreeEndFromLeft : kFreeEndFromRight);
   const TDfdEnd farEnd = box ? TDfdEnd{far.Kind, box} : TDfdEnd{};
+  // Next to the box, which may have been shown already elsewhere.
+  const TPoint freeProcessEnd =
+      Offset(BoxPosition(model, farEnd, corner), in ? kFreeEndFromLeft : kFreeEndFromRight);
   const TPoint farFree = Offset(corner, {0, kFreeEndFromLeft.Y});
   if (in) {
     reference->FromObjType = farEnd.Kind;

@@ -118,6 +118,8 @@ TEST_F(DataFlowReferences, OpeningAgainCreatesNothing) {
   const TDataFlow* again = ReferenceOf(complaint, process->ID);
   ASSERT_NE(nullptr, again);
   EXPECT_EQ(From(ReferenceOf(order, process->ID)), From(again));
+  // Its free end lies next to that terminator, as the first one's does.
+  EXPECT_EQ(ReferenceOf(order, process->ID)->ToPosition, again->ToPosition);
   EXPECT_EQ(2, model.Terminators.Count());
 }
 
