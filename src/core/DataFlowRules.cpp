@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/DataFlowReferences.h"
 #include "core/DataStore.h"
 #include "core/Process.h"
 #include "core/Terminator.h"
@@ -31,6 +32,33 @@ std::vector<std::int32_t> FlowsTouching(const TModel& model, std::int32_t kind,
 void DeleteFlows(TModel& model, const std::vector<std::int32_t>& ids) {
   for (std::int32_t id : ids)
     if (model.DataFlows.FindById(id)) DeleteDataFlow(model, id);
+}
+
+// Whether the end is a box that refers to an object of another level.
+bool IsReferenceBox(const TModel& model, TDfdEnd end) {
+  switch (end.Kind) {
+    case dfoProcess:
+      return IsReferenceProcess(model, end);
+    case dfoTerminator: {
+      const TTerminator* t = model.Terminators.FindById(end.Id);
+      return t && t->ParentId != 0;
+    }
+    case dfoDataStore: {
+      const TDataStore* s = model.DataStores.FindById(end.Id);
+      return s && s->ParentId != 0;
+    }
+    default:
+      return false;
+  }
+}
+
+void RemoveBox(TModel& model, TDfdEnd end) {
+  if (end.Kind == dfoProcess)
+    model.Processes.RemoveById(end.Id);
+  else if (end.Kind == dfoTerminator)
+    model.Terminators.RemoveById(end.Id);
+  else if (end.Kind == dfoDataStore)
+    model.DataStores.RemoveById(end.Id);
 }
 
 template <class T>
@@ -126,6 +154,7 @@ TDataFlow* ConnectDfdObjects(TModel& model, std::int32_t level, TDfdEnd from, TD
   flow->FromId = from.Id;
   flow->ToObjType = to.Kind;
   flow->ToId = to.Id;
+  CreateFlowReferences(model, *flow);
   return flow;
 }
 
@@ -141,7 +170,7 @@ void DisconnectFlowTarget(TDataFlow& flow, TPoint freePosition) {
   flow.ToPosition = freePosition;
 }
 
-bool AttachFlowEnd(const TModel& model, TDataFlow& flow, bool source, TDfdEnd end) {
+bool AttachFlowEnd(TModel& model, TDataFlow& flow, bool source, TDfdEnd end) {
   if (!DfdEndExists(model, end) || IsReferenceProcess(model, end)) return false;
   const TDfdEnd other =
       source ? TDfdEnd{flow.ToObjType, flow.ToId} : TDfdEnd{flow.FromObjType, flow.FromId};
@@ -149,6 +178,7 @@ bool AttachFlowEnd(const TModel& model, TDataFlow& flow, bool source, TDfdEnd en
   if (other.Kind != dfoNone && other.Kind != dfoProcess && end.Kind != dfoProcess) return false;
   (source ? flow.FromObjType : flow.ToObjType) = end.Kind;
   (source ? flow.FromId : flow.ToId) = end.Id;
+  CreateFlowReferences(model, flow);
   return true;
 }
 
@@ -202,9 +232,22 @@ bool DeleteDataStore(TModel& model, std::int32_t dataStoreId, bool forGood) {
 
 void DeleteDataFlow(TModel& model, std::int32_t flowId) {
   std::vector<std::int32_t> ids{flowId};
+  // The reference boxes at the references' ends, with their levels.
+  std::vector<std::pair<TDfdEnd, std::int32_t>> ends;
   for (const TDataFlow* f : model.DataFlows)
-    if (f->ParentId == flowId && f->ID != flowId) ids.push_back(f->ID);
+    if (f->ParentId == flowId && f->ID != flowId) {
+      ids.push_back(f->ID);
+      ends.push_back({{f->FromObjType, f->FromId}, f->ProcessId});
+      ends.push_back({{f->ToObjType, f->ToId}, f->ProcessId});
+    }
   RemoveIds(model.DataFlows, ids);
+  // A reference box that showed only these flows goes with them.
+  for (const auto& [end, level] : ends) {
+    bool used = false;
+    for (const TDataFlow* f : model.DataFlows)
+      if (f->ProcessId == level && FlowTouches(*f, end)) used = true;
+    if (!used && IsReferenceBox(model, end)) RemoveBox(model, end);
+  }
 }
 
 bool RemoveReferenceFromLevel(TModel& model, TDfdEnd reference) {

@@ -53,15 +53,17 @@ bool IsReferenceProcess(const TModel& model, TDfdEnd end);
 // Whether a flow may join the two ends: both exist, neither is a reference process and at
 // least one is a process.
 bool CanConnect(const TModel& model, TDfdEnd from, TDfdEnd to);
-// A new flow on the level between the ends, or none when CanConnect refuses.
+// A new flow on the level between the ends, or none when CanConnect refuses. A process end
+// whose lower level exists gets the flow's reference there.
 TDataFlow* ConnectDfdObjects(TModel& model, std::int32_t level, TDfdEnd from, TDfdEnd to);
 
 // Detaches an end: its kind and ID become 0 and the free-end position is stored.
 void DisconnectFlowSource(TDataFlow& flow, TPoint freePosition);
 void DisconnectFlowTarget(TDataFlow& flow, TPoint freePosition);
 // Attaches the source (or target) end to an object; false (and nothing changes) when the
-// object does not exist, is a reference process, or the flow would join no process.
-bool AttachFlowEnd(const TModel& model, TDataFlow& flow, bool source, TDfdEnd end);
+// object does not exist, is a reference process, or the flow would join no process. A
+// process whose lower level exists gets the flow's reference there.
+bool AttachFlowEnd(TModel& model, TDataFlow& flow, bool source, TDfdEnd end);
 
 // Whether a flow starts or ends at the object.
 bool FlowTouches(const TDataFlow& flow, TDfdEnd end);

@@ -21,8 +21,10 @@ namespace {
 
 class DataFlowGui : public TGuiTest {
  protected:
-  // A new model in its data-flow view.
+  // A new model in its data-flow view. New processes are not of the lowest level, so that
+  // their levels open.
   TDesignerWindow& DfdModel() {
+    Global().Config().SetDFDDefaultMinispec(false);
     TDesignerWindow* d = Frame().NewModel();
     EXPECT_NE(d, nullptr);
     Frame().Action("dfdbutton")->trigger();
@@ -120,7 +122,16 @@ TEST_F(DataFlowGui, CtrlDoubleClickOpensTheLevelAndTheTreeMovesBetweenLevels) {
   EXPECT_EQ(d.View().DfdLevel(), 0);
   DoubleClick(d, Centre(d, {dfoProcess, top->ID}), Qt::ControlModifier);
   EXPECT_EQ(d.View().DfdLevel(), top->ID);
-  EXPECT_TRUE(DfdBoxes(d.View()).empty());
+  // The flow to the terminator crosses into the level: its reference, and the
+  // terminator's, are all the level shows.
+  const std::vector<TGrShapeDFD*> boxes = DfdBoxes(d.View());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0]->IsReference());
+  EXPECT_EQ(boxes[0]->DisplayName(), "Terminator1");
+  ASSERT_EQ(DataFlowLines(d.View()).size(), 1u);
+  EXPECT_EQ(DataFlowLines(d.View())[0]->To(), boxes[0]);
+  EXPECT_EQ(DataFlowLines(d.View())[0]->From(), nullptr);
+  EXPECT_TRUE(model.Modified);
   ChooseTool(tmProcess);
   Click(d, 205, 205);
   ASSERT_EQ(model.Processes.Count(), 2);
@@ -137,11 +148,132 @@ TEST_F(DataFlowGui, CtrlDoubleClickOpensTheLevelAndTheTreeMovesBetweenLevels) {
   tree.setCurrentItem(tree.ItemOf(0));
   EXPECT_EQ(d.View().DfdLevel(), 0);
   EXPECT_EQ(DfdBoxes(d.View()).size(), 2u);
+  // Opened again from the tree, the level gets no second reference.
+  tree.setCurrentItem(tree.ItemOf(top->ID));
+  EXPECT_EQ(d.View().DfdLevel(), top->ID);
+  EXPECT_EQ(DataFlowLines(d.View()).size(), 1u);
+  EXPECT_EQ(model.Terminators.Count(), 2);
+  tree.setCurrentItem(tree.ItemOf(0));
 
   // A lowest-level process does not open.
   top->LowestLevel = true;
   DoubleClick(d, Centre(d, {dfoProcess, top->ID}), Qt::ControlModifier);
   EXPECT_EQ(d.View().DfdLevel(), 0);
+}
+
+TEST_F(DataFlowGui, NewProcessesAreOfTheLowestLevelWhileTheSettingIsOn) {
+  TDesignerWindow& d = DfdModel();
+  TModel& model = d.Model();
+  Global().Config().SetDFDDefaultMinispec(true);
+  ChooseTool(tmProcess);
+  Click(d, 105, 105);
+  ASSERT_EQ(model.Processes.Count(), 1);
+  TProcess& lowest = *model.Processes[0];
+  EXPECT_TRUE(lowest.LowestLevel);
+  // Neither Ctrl + double click nor the tree opens it; the tree marks the top again.
+  DoubleClick(d, Centre(d, {dfoProcess, lowest.ID}), Qt::ControlModifier);
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+  TProcessTree& tree = d.ProcessTree();
+  tree.setCurrentItem(tree.ItemOf(lowest.ID));
+  EXPECT_EQ(d.View().DfdLevel(), 0);
+  EXPECT_EQ(tree.currentItem(), tree.ItemOf(0));
+
+  Global().Config().SetDFDDefaultMinispec(false);
+  ChooseTool(tmProcess);
+  Click(d, 305, 105);
+  ASSERT_EQ(model.Processes.Count(), 2);
+  EXPECT_FALSE(model.Processes[1]->LowestLevel);
+  tree.setCurrentItem(tree.ItemOf(model.Processes[1]->ID));
+  EXPECT_EQ(d.View().DfdLevel(), model.Processes[1]->ID);
+}
+
+TEST_F(DataFlowGui, StateTextNamesTheLevelShown) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  TProcess& top = *model.Processes[0];
+  top.Name = "Take orders";
+  EXPECT_TRUE(Frame().StateText().startsWith("Main process  100%"))
+      << Frame().StateText().toStdString();
+  d.ShowDfdLevel(top.ID);
+  EXPECT_TRUE(Frame().StateText().startsWith("1 - Take orders  100%"))
+      << Frame().StateText().toStdString();
+  ChooseTool(tmProcess);
+  Click(d, 105, 305);
+  d.ShowDfdLevel(model.Processes[1]->ID);
+  EXPECT_TRUE(Frame().StateText().startsWith("1.1 - Process2  100%"))
+      << Frame().StateText().toStdString();
+  // The entity-relationship view names its submodel again.
+  Frame().Action("erdbutton")->trigger();
+  EXPECT_TRUE(Frame().StateText().startsWith("Main model  100%"))
+      << Frame().StateText().toStdString();
+}
+
+TEST_F(DataFlowGui, AReferenceFlowsFreeEndIsAttachedToAProcessOfTheLevel) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  const std::int32_t top = model.Processes[0]->ID;
+  d.ShowDfdLevel(top);
+  ChooseTool(tmProcess);
+  Click(d, 105, 105);
+  ASSERT_EQ(model.Processes.Count(), 2);
+  const TProcess& child = *model.Processes[1];
+  ASSERT_EQ(model.DataFlows.Count(), 2);
+  TDataFlow& reference = *model.DataFlows[1];
+  ASSERT_EQ(reference.FromObjType, dfoNone);
+  const TPoint free = reference.FromPosition;
+  Drag(d, {free.X, free.Y}, Centre(d, {dfoProcess, child.ID}));
+  EXPECT_EQ(reference.FromObjType, dfoProcess);
+  EXPECT_EQ(reference.FromId, child.ID);
+  ASSERT_EQ(DataFlowLines(d.View()).size(), 1u);
+  EXPECT_NE(DataFlowLines(d.View())[0]->From(), nullptr);
+  SaveScreenshot(Frame(), "dfd-reference.png");
+}
+
+TEST_F(DataFlowGui, DataFlowToolWithOneBoxSelectedDrawsFromThatBox) {
+  TDesignerWindow& d = ProcessToTerminator();
+  TModel& model = d.Model();
+  ChooseTool(tmDataStore);
+  Click(d, 105, 305);
+  const QPoint process = Centre(d, {dfoProcess, model.Processes[0]->ID});
+  const QPoint store = Centre(d, {dfoDataStore, model.DataStores[0]->ID});
+  Click(d, process.x(), process.y());
+  ChooseTool(tmDataFlow);
+  EXPECT_EQ(d.View().Tool(), tmDataFlowFromShape);
+  EXPECT_TRUE(Frame().Action("tool15")->isChecked());
+  ASSERT_TRUE(d.View().FlowFromBoxPending());
+  // The rubber line follows the mouse without a button; a click on empty space or on the
+  // box it starts from does nothing and keeps the tool.
+  Send(d, QEvent::MouseMove, At(d, 300, 400), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(d.View().RubberLine().To, (TPoint{300, 400}));
+  Click(d, 300, 400);
+  Click(d, process.x(), process.y());
+  EXPECT_EQ(d.View().Tool(), tmDataFlowFromShape);
+  EXPECT_TRUE(d.View().FlowFromBoxPending());
+  EXPECT_EQ(model.DataFlows.Count(), 1);
+  EXPECT_EQ(model.Processes.Count(), 1);
+  // A click on another box draws the flow from the selected box to it.
+  Click(d, store.x(), store.y());
+  ASSERT_EQ(model.DataFlows.Count(), 2);
+  EXPECT_EQ(model.DataFlows[1]->FromId, model.Processes[0]->ID);
+  EXPECT_EQ(model.DataFlows[1]->ToObjType, dfoDataStore);
+  EXPECT_EQ(d.View().Tool(), tmPointer);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+
+  // Without a selected box the tool is the plain data-flow tool.
+  ChooseTool(tmDataFlow);
+  EXPECT_EQ(d.View().Tool(), tmDataFlow);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+  // A right click gives the flow from a box up.
+  ChooseTool(tmPointer);
+  Click(d, process.x(), process.y());
+  ChooseTool(tmDataFlow);
+  ASSERT_TRUE(d.View().FlowFromBoxPending());
+  const QPoint empty = At(d, 300, 400);
+  Send(d, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+  Send(d, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(d.View().Tool(), tmPointer);
+  EXPECT_FALSE(d.View().FlowFromBoxPending());
+  EXPECT_EQ(model.DataFlows.Count(), 2);
 }
 
 TEST_F(DataFlowGui, DeletingAProcessAsksAndTakesItsFlows) {
@@ -363,6 +495,8 @@ TEST_P(DataFlowSaved, DrawnLevelsComeBackFromTheFile) {
   d.ShowDfdLevel(top);
   ChooseTool(tmProcess);
   Click(d, 105, 105);
+  ASSERT_EQ(model.DataFlows.Count(), 2);
+  const TPoint savedFree = model.DataFlows[1]->FromPosition;
   const std::filesystem::path file = Scratch() / (std::string("dfd.") + GetParam());
   ASSERT_TRUE(d.SaveTo(file.string()));
   d.CloseWithoutAsking();
@@ -371,9 +505,22 @@ TEST_P(DataFlowSaved, DrawnLevelsComeBackFromTheFile) {
   ASSERT_NE(again, nullptr);
   TModel& loaded = again->Model();
   ASSERT_EQ(loaded.Processes.Count(), 2);
-  ASSERT_EQ(loaded.DataFlows.Count(), 1);
-  EXPECT_EQ(loaded.DataFlows[0]->FromObjType, dfoProcess);
-  EXPECT_EQ(loaded.DataFlows[0]->ToObjType, dfoTerminator);
+  // The flow and its reference on the lower level, with the terminator's reference.
+  ASSERT_EQ(loaded.DataFlows.Count(), 2);
+  const bool referenceFirst = loaded.DataFlows[0]->ParentId != 0;
+  const TDataFlow& master = *loaded.DataFlows[referenceFirst ? 1 : 0];
+  const TDataFlow& reference = *loaded.DataFlows[referenceFirst ? 0 : 1];
+  EXPECT_EQ(master.FromObjType, dfoProcess);
+  EXPECT_EQ(master.ToObjType, dfoTerminator);
+  EXPECT_EQ(reference.ParentId, master.ID);
+  EXPECT_EQ(reference.ProcessId, top);
+  EXPECT_EQ(reference.FromObjType, dfoNone);
+  EXPECT_EQ(reference.FromPosition, savedFree);
+  ASSERT_EQ(reference.ToObjType, dfoTerminator);
+  const TTerminator* terminatorRef = loaded.Terminators.FindById(reference.ToId);
+  ASSERT_NE(terminatorRef, nullptr);
+  EXPECT_EQ(terminatorRef->ParentId, master.ToId);
+  EXPECT_EQ(terminatorRef->ProcessId, top);
   const TProcess* inner = loaded.Processes.FindByName("Process2");
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->ProcessId, top);
@@ -383,6 +530,13 @@ TEST_P(DataFlowSaved, DrawnLevelsComeBackFromTheFile) {
   again->ShowDfdLevel(0);
   EXPECT_EQ(DfdBoxes(again->View()).size(), 2u);
   EXPECT_EQ(DataFlowLines(again->View()).size(), 1u);
+  // The references read back are the level's: opening it creates none.
+  again->ShowDfdLevel(top);
+  EXPECT_EQ(loaded.DataFlows.Count(), 2);
+  EXPECT_EQ(loaded.Terminators.Count(), 2);
+  EXPECT_EQ(DfdBoxes(again->View()).size(), 2u);
+  ASSERT_EQ(DataFlowLines(again->View()).size(), 1u);
+  EXPECT_NE(DataFlowLines(again->View())[0]->To(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DataFlowSaved, testing::Values("qex", "qel"));

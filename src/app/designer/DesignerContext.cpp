@@ -44,6 +44,7 @@ void TDesignerContext::SetTool(int mode, bool sticky) {
   if (DragState != TDragState::Idle) CancelDrag();
   ToolMode = mode;
   m_Sticky = mode != tmPointer && sticky;
+  if (mode == tmDataFlow) StartFlowFromSelectedBox();
   if (OnToolChanged) OnToolChanged();
 }
 
@@ -111,6 +112,7 @@ void TDesignerContext::AfterPlacing() {
 }
 
 void TDesignerContext::ButtonReleased(bool right) {
+  if (!right && FlowFromBoxPending()) return;
   if (right && ToolMode != tmPointer) m_Sticky = false;
   AfterPlacing();
 }

@@ -70,6 +70,9 @@ class TDesignerContext : public TErdContext {
   bool AutoReturn = true;
   // Pixels a drag near an edge scrolls the view by (the global dScroll).
   int ScrollStep = 3;
+  // Whether new processes are of the lowest level (the global DFDDefaultMinispec); none
+  // means they are not.
+  std::function<bool()> NewProcessesLowest;
 
   // A left click on empty diagram space (diagram units): creates the object of the
   // creating tools. True when something was created.
@@ -99,9 +102,12 @@ class TDesignerContext : public TErdContext {
   std::function<void()> OnModelChanged;
 
   // --- Data-flow view (DesignerContextDfd.cpp) ---
-  // Shows the process's lower level; nothing for a lowest-level process or a reference.
-  // True when the level changed.
+  // Shows the process's lower level, with the references of the flows that cross into it;
+  // nothing for a lowest-level process or a reference. True when the level changed.
   bool OpenProcess(const TProcess& process);
+  // Creates the references missing on a process's lower level; marks the model modified
+  // when it created some. False (and nothing happens) for a process that cannot be opened.
+  bool PrepareLevel(std::int32_t processId);
   // Deletes a process chosen in the process tree after the question; true when deleted.
   bool DeleteProcessFromTree(std::int32_t processId);
   // Detaches a flow's source or target; the end stays where it was drawn.
@@ -110,12 +116,21 @@ class TDesignerContext : public TErdContext {
   bool RemoveReference(TGrShapeDFD& box);
   // Drops every break point of a flow.
   void RemoveBreakPoints(TGrDataFlow& flow);
+  // The data-flow tool chosen while one box is selected becomes the tool of a flow from
+  // that box (16): the rubber line runs from the box at once and follows the mouse.
+  // A press on another box draws the flow; a press on empty space or on the box itself
+  // does nothing, and its release keeps the tool. True when the press was taken.
+  bool PressWithFlowFromBox(int x, int y);
+  // Whether a flow from a box waits for its target.
+  bool FlowFromBoxPending() const;
   // A flow's free end is dragged like a break point; dropped on a box it attaches there.
   void StartBreakPointDrag(TGrRelationAbs* line, int index) override;
   void CommitBreakPointDrag() override;
 
  private:
   bool ClickEmptyDfd(int x, int y);
+  // With the data-flow tool and one box selected: the tool of a flow from that box.
+  void StartFlowFromSelectedBox();
   void ConnectDfd(TGrBase* from, TGrBase* to);
   bool DeleteDfdShape(TGrBase* shape, bool ask);
   void DeleteDfdShapes(const std::vector<TGrBase*>& shapes);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/designer/DesignerContext.h"
+#include "core/DataFlowReferences.h"
 #include "core/DataFlowRules.h"
 #include "core/DataStore.h"
 #include "core/Process.h"
@@ -47,7 +48,8 @@ bool TDesignerContext::ClickEmptyDfd(int x, int y) {
   const TPoint corner{std::max(x - 5, 1), std::max(y - 5, 1)};
   switch (ToolMode) {
     case tmProcess:
-      AddProcess(model, DfdLevel(), corner);
+      AddProcess(model, DfdLevel(), corner)->LowestLevel =
+          NewProcessesLowest && NewProcessesLowest();
       break;
     case tmDataStore:
       AddDataStore(model, DfdLevel(), corner);
@@ -74,6 +76,33 @@ void TDesignerContext::ConnectDfd(TGrBase* from, TGrBase* to) {
     Rebuild();
   }
   AfterPlacing();
+}
+
+void TDesignerContext::StartFlowFromSelectedBox() {
+  if (Kind() != TViewKind::Dfd) return;
+  const std::vector<TGrBase*> selected = SelectedShapes();
+  auto* box = selected.size() == 1 ? dynamic_cast<TGrShapeDFD*>(selected[0]) : nullptr;
+  if (!box) return;
+  ToolMode = tmDataFlowFromShape;
+  const TPoint centre = box->GetCenter();
+  StartLineFrom(box, centre.X, centre.Y);
+}
+
+bool TDesignerContext::FlowFromBoxPending() const {
+  return ToolMode == tmDataFlowFromShape && DragState == TDragState::RubberLine;
+}
+
+bool TDesignerContext::PressWithFlowFromBox(int x, int y) {
+  if (!FlowFromBoxPending()) return false;
+  auto* target = dynamic_cast<TGrShapeDFD*>(ShapeAt(x, y));
+  TGrBase* start = LineStartShape;
+  if (!target || target == start) return true;
+  CancelDrag();
+  // Drawn, the flow leaves the data-flow tool behind when the tool stays.
+  ToolMode = tmDataFlow;
+  ConnectDfd(start, target);
+  if (ToolMode == tmDataFlow && OnToolChanged) OnToolChanged();
+  return true;
 }
 
 bool TDesignerContext::DeleteDfdShape(TGrBase* shape, bool ask) {
@@ -131,8 +160,16 @@ void TDesignerContext::DeleteDfdShapes(const std::vector<TGrBase*>& shapes) {
   model.SetModified(true);
 }
 
+bool TDesignerContext::PrepareLevel(std::int32_t processId) {
+  TModel* model = Model();
+  const TProcess* process = model ? model->Processes.FindById(processId) : nullptr;
+  if (!process || process->LowestLevel || process->ParentId != 0) return false;
+  if (CreateLevelReferences(*model, processId) > 0) model->SetModified(true);
+  return true;
+}
+
 bool TDesignerContext::OpenProcess(const TProcess& process) {
-  if (process.LowestLevel || process.ParentId != 0 || !Model()) return false;
+  if (!PrepareLevel(process.ID)) return false;
   ClearSelection();
   CurrentShape = nullptr;
   HoverShape = nullptr;

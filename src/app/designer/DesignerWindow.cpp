@@ -34,6 +34,7 @@ TDesignerWindow::TDesignerWindow(TGlobal& global, std::unique_ptr<TModel> model,
   m_View->ApplyConfig(config, global.PageWidth(), global.PageHeight());
   m_View->AutoReturn = config.AutoReturnStyle();
   m_View->ScrollStep = config.DScroll();
+  m_View->NewProcessesLowest = [this] { return m_Global.Config().DFDDefaultMinispec(); };
   const int submodel = m_Model->Submodels.FindById(m_Model->IdSubmod) ? m_Model->IdSubmod : 0;
   m_Model->IdSubmod = submodel;
   m_View->Load(*m_Model, submodel);
@@ -97,6 +98,7 @@ QString TDesignerWindow::Title() const {
 QString TDesignerWindow::StateText() const {
   const TSubmodel* submodel = m_View->Submodel();
   QString text = submodel ? QString::fromStdString(submodel->Name) : QStringLiteral("Main model");
+  if (m_View->Kind() == TErdContext::TViewKind::Dfd) text = DfdLevelText();
   text += QStringLiteral("  %1%").arg(m_View->Zoom());
   if (m_Model->Modified) text += QStringLiteral("  Modified");
   return text;

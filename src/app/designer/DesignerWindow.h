@@ -118,6 +118,8 @@ class TDesignerWindow : public QWidget, public IModelListener {
   void RefreshProcessTree();
   // A double click with Ctrl held on a process opens its level; true when taken.
   bool OpenLevelOnCtrl(TGrBase* shape);
+  // The level shown: its process's number text and name, or the main process's name.
+  QString DfdLevelText() const;
   // The popup commands of the data-flow shapes.
   void AddDfdMenuItems(QMenu& menu, TGrBase* current);
   // Puts the overview tree first in the splitter; the tree of the view kind shows.

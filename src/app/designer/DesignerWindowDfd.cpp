@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "diagram/dfd/GrDataFlow.h"
 #include "diagram/dfd/GrShapeDFD.h"
+#include "platform/Format.h"
 
 void TDesignerWindow::SetViewKind(TErdContext::TViewKind kind) {
   if (kind == m_View->Kind()) return;
@@ -35,6 +36,11 @@ void TDesignerWindow::SetViewKind(TErdContext::TViewKind kind) {
 
 void TDesignerWindow::ShowDfdLevel(int level) {
   if (level != 0 && !m_Model->Processes.FindById(level)) return;
+  if (level != 0 && !m_View->PrepareLevel(level)) {
+    // A lowest-level process has no level to show: the tree marks the level shown again.
+    RefreshProcessTree();
+    return;
+  }
   m_View->ClearSelection();
   m_View->CurrentShape = nullptr;
   m_View->HoverShape = nullptr;
@@ -49,6 +55,14 @@ void TDesignerWindow::RefreshProcessTree() {
   if (CheckDataFlowConsistency(*m_Model) > 0) m_View->Reload();
   ComputeProcessNumbers(*m_Model);
   m_Tree->Fill(*m_Model, m_View->DfdLevel());
+}
+
+QString TDesignerWindow::DfdLevelText() const {
+  const TProcess* process = m_Model->Processes.FindById(m_View->DfdLevel());
+  if (!process) return QString::fromStdString(m_Model->RootProcess.Name);
+  const std::string number =
+      process->NumberText.empty() ? std::to_string(process->ProcessNo) : process->NumberText;
+  return QString::fromStdString(Format("%s - %s", number, process->Name));
 }
 
 bool TDesignerWindow::OpenLevelOnCtrl(TGrBase* shape) {

@@ -124,6 +124,7 @@ void TDiagramPanel::mousePressEvent(QMouseEvent* event) {
   setFocus();
   const QPoint p = ToDiagram(event->position().toPoint());
   if (event->button() == Qt::LeftButton) {
+    if (m_View.PressWithFlowFromBox(p.x(), p.y())) return;
     TGrBase* under = m_View.ShapeAt(p.x(), p.y());
     if (!under && m_View.ClickEmpty(p.x(), p.y())) return;
     if (auto* entity = dynamic_cast<TGREntity*>(under)) {
@@ -173,6 +174,8 @@ void TDiagramPanel::mouseMoveEvent(QMouseEvent* event) {
 void TDiagramPanel::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint device = event->position().toPoint() + ScrollPosition();
   if (event->button() == Qt::LeftButton) {
+    // A flow from a box goes on waiting for the press on its target.
+    if (m_View.FlowFromBoxPending()) return;
     m_View.MouseUp(device.x(), device.y());
     m_View.ButtonReleased(false);
   } else if (event->button() == Qt::RightButton) {

@@ -133,5 +133,7 @@ void TMainWindow::RefreshModelType() {
     const int mode = a->data().toInt();
     const bool dfdTool = mode >= tmDataStore && mode <= tmDataFlowFromShape;
     if (mode != tmPointer) a->setEnabled(d && dfdTool == dfd);
+    // A flow from a box is drawn with the data-flow tool.
+    if (mode == tmDataFlow && d && d->View().Tool() == tmDataFlowFromShape) a->setChecked(true);
   }
 }
