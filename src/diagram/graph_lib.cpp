@@ -565,6 +565,8 @@ void tgraphcontext::CancelDrag() {
     m_Line->Shown = false;
     OverlayChanged(m_Line->GetBounds(), m_Line->GetBounds());
     LineStartShape = nullptr;
+  } else if (DragState == TDragState::Attribute) {
+    AttributeDragShape = nullptr;
   } else {
     return;
   }

@@ -130,7 +130,7 @@ class tgraphcontext {
   void MouseDown(int x, int y, unsigned shift);
   void MouseMove(unsigned shift, int x, int y);
   void MouseUp(int deviceX, int deviceY);
-  // Cancels an outline drag or a rubber line.
+  // Cancels an outline drag, a rubber line or an attribute drag.
   void CancelDrag();
   // Called on mouse moves: the container, the shape under the mouse (none while a
   // button is held), the device and the diagram position.

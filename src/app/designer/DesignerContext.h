@@ -127,7 +127,17 @@ class TDesignerContext : public TErdContext {
   void StartBreakPointDrag(TGrRelationAbs* line, int index) override;
   void CommitBreakPointDrag() override;
 
+  // --- Attribute drag (DesignerContextAttributeDrag.cpp) ---
+  // Ctrl + drag on an attribute line (display level above 0) picks the attribute up.
+  void StartAttributeDrag(TGrBase* entity, int x, int y) override;
+  // Dropped on another entity: the model moves or copies the attribute there and the
+  // target is selected; anywhere else nothing happens.
+  void DropAttribute(int x, int y, bool copy) override;
+  std::int32_t DraggedAttributeId() const { return m_DraggedAttributeId; }
+
  private:
+  std::int32_t m_DraggedAttributeId = 0;
+
   bool ClickEmptyDfd(int x, int y);
   // With the data-flow tool and one box selected: the tool of a flow from that box.
   void StartFlowFromSelectedBox();

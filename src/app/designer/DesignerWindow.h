@@ -50,6 +50,11 @@ class TDesignerWindow : public QWidget, public IModelListener {
   bool AutoLayout(int engine);
   // The "Entity order" dialog (modal).
   void ShowEntityOrder();
+  // Saves the geometry of the current view's shapes to a layout file (.la2), or puts a
+  // saved one back onto the view; the file dialog asks when no file is given. False when
+  // cancelled or failed (the error is shown; a damaged file changes nothing).
+  bool SaveLayout(const std::string& file = {});
+  bool LoadLayout(const std::string& file = {});
   void SetZoom(int zoom);
   // The background colour and the font of the current view (stored in the model).
   void SetBackgroundColor(std::uint32_t color);

@@ -164,6 +164,7 @@ void TDiagramPanel::mouseMoveEvent(QMouseEvent* event) {
   if (shift & ssLeft) AutoScroll(event->position().toPoint());
   const QPoint p = ToDiagram(event->position().toPoint());
   m_View.MouseMove(shift, p.x(), p.y());
+  FollowDragCursor(shift & ssShift);
   if (!(shift & ssLeft)) {
     TGrBase* hover = m_View.HoverShape;
     emit HoverText(hover ? QString::fromStdString(hover->GetCaption(p.x(), p.y())).trimmed()
@@ -176,7 +177,10 @@ void TDiagramPanel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     // A flow from a box goes on waiting for the press on its target.
     if (m_View.FlowFromBoxPending()) return;
+    // The Shift key at release decides whether a dragged attribute is copied.
+    m_View.LastShift = ShiftState(Qt::NoButton, event->modifiers());
     m_View.MouseUp(device.x(), device.y());
+    FollowDragCursor(false);
     m_View.ButtonReleased(false);
   } else if (event->button() == Qt::RightButton) {
     if (m_View.Tool() == tmPointer)
@@ -210,9 +214,25 @@ void TDiagramPanel::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void TDiagramPanel::FollowDragCursor(bool shift) {
+  const bool dragging = m_View.DragState == TDragState::Attribute;
+  if (dragging)
+    viewport()->setCursor(shift ? Qt::DragCopyCursor : Qt::DragMoveCursor);
+  else if (m_DragCursor)
+    viewport()->setCursor(Qt::ArrowCursor);
+  m_DragCursor = dragging;
+}
+
+void TDiagramPanel::keyReleaseEvent(QKeyEvent* event) {
+  FollowDragCursor(event->modifiers() & Qt::ShiftModifier);
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void TDiagramPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift) FollowDragCursor(true);
   if (event->key() == Qt::Key_Escape) {
     m_View.CancelDrag();
+    FollowDragCursor(false);
     return;
   }
   if (event->modifiers() & Qt::ControlModifier) {

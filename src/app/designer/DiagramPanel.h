@@ -56,15 +56,19 @@ class TDiagramPanel : public QAbstractScrollArea, public IRepaintTarget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
   unsigned ShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
   void AutoScroll(QPoint viewportPoint);
+  // The copy or move cursor while an attribute is dragged; the pointer's after.
+  void FollowDragCursor(bool shift);
 
   TDesignerContext& m_View;
   double m_LastPaintMs = 0;
   int m_PaintCount = 0;
   Qt::KeyboardModifiers m_DoubleClickModifiers;
+  bool m_DragCursor = false;
 };
