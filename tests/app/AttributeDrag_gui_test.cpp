@@ -79,7 +79,7 @@ TEST_F(AttributeDragGui, ShiftHeldAtTheReleaseMovesTheAttributeAndSelectsTheTarg
   const Qt::CursorShape during =
       DragAttribute(d, Line(d, 0, 1), Middle(d, 1), Qt::ControlModifier | Qt::ShiftModifier,
                     Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Qt::DragCopyCursor, during);
+  EXPECT_EQ(Qt::DragMoveCursor, during);
   EXPECT_EQ(Qt::ArrowCursor, Cursor(d));
   EXPECT_EQ((std::vector<std::string>{"id"}), Names(d, 0));
   EXPECT_EQ((std::vector<std::string>{"code", "name"}), Names(d, 1));
@@ -97,7 +97,7 @@ TEST_F(AttributeDragGui, ReleaseWithoutShiftCopiesTheAttribute) {
   TDesignerWindow& d = TwoEntities();
   const Qt::CursorShape during =
       DragAttribute(d, Line(d, 0, 0), Middle(d, 1), Qt::ControlModifier, Qt::ControlModifier);
-  EXPECT_EQ(Qt::DragMoveCursor, during);
+  EXPECT_EQ(Qt::DragCopyCursor, during);
   EXPECT_EQ((std::vector<std::string>{"id", "name"}), Names(d, 0));
   EXPECT_EQ((std::vector<std::string>{"code", "id"}), Names(d, 1));
   // The copied key is a key of the target too.
@@ -110,11 +110,11 @@ TEST_F(AttributeDragGui, TheCursorFollowsTheShiftKeyWhileDragging) {
   const QPoint a = At(d, Line(d, 0, 1).x(), Line(d, 0, 1).y());
   Send(d, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
   Send(d, QEvent::MouseMove, a + QPoint(30, 0), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(Qt::DragMoveCursor, Cursor(d));
-  QTest::keyPress(d.Panel().viewport(), Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(Qt::DragCopyCursor, Cursor(d));
-  QTest::keyRelease(d.Panel().viewport(), Qt::Key_Shift, Qt::ControlModifier);
+  QTest::keyPress(d.Panel().viewport(), Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(Qt::DragMoveCursor, Cursor(d));
+  QTest::keyRelease(d.Panel().viewport(), Qt::Key_Shift, Qt::ControlModifier);
+  EXPECT_EQ(Qt::DragCopyCursor, Cursor(d));
   QTest::keyPress(d.Panel().viewport(), Qt::Key_Escape);
   EXPECT_EQ(Qt::ArrowCursor, Cursor(d));
   EXPECT_EQ(TDragState::Idle, d.View().DragState);

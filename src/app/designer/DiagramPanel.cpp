@@ -216,8 +216,9 @@ void TDiagramPanel::wheelEvent(QWheelEvent* event) {
 
 void TDiagramPanel::FollowDragCursor(bool shift) {
   const bool dragging = m_View.DragState == TDragState::Attribute;
+  // The cursor shows what a release now does: Shift held moves, otherwise the attribute is copied.
   if (dragging)
-    viewport()->setCursor(shift ? Qt::DragCopyCursor : Qt::DragMoveCursor);
+    viewport()->setCursor(shift ? Qt::DragMoveCursor : Qt::DragCopyCursor);
   else if (m_DragCursor)
     viewport()->setCursor(Qt::ArrowCursor);
   m_DragCursor = dragging;
