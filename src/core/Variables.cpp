@@ -2,13 +2,21 @@
 
 #include <unordered_map>
 
+#include "core/TextKey.h"
 #include "platform/Format.h"
 #include "script/kvao/KVAO.h"
+
+namespace {
+
+constexpr std::size_t kScanLimit = 8;
+
+}  // namespace
 
 TListVars& TListVars::operator=(const TListVars& other) {
   if (this != &other) {
     Lines = other.StoredLines();
     m_Items.clear();
+    m_Index.clear();
     m_Parsed = false;
     m_LastNumber = 0;
   }
@@ -19,16 +27,16 @@ void TListVars::ParseLines() {
   if (m_Parsed) return;
   m_Parsed = true;
   m_Items.clear();
-  // Names are matched as SameText does, through a map, so that a long list (a model file
-  // may hold any number of lines) is parsed in linear time.
-  std::unordered_map<std::string, std::size_t> byName;
+  m_Index.clear();
+  // Names are matched as SameText does, through the index, so that a long list (a model
+  // file may hold any number of lines) is parsed in linear time.
   for (const auto& raw : Lines) {
     std::string line = Trim(raw);
     std::size_t space = line.find(' ');
     std::string name = space == std::string::npos ? line : line.substr(0, space);
     std::string value = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
-    auto [it, added] = byName.try_emplace(UpperCase(Trim(name)), m_Items.size());
-    if (added)
+    const auto it = m_Index.find(TextKey(name));
+    if (it == m_Index.end())
       Append(name, vtString, std::move(value));
     else
       m_Items[it->second].Value = std::move(value);
@@ -61,9 +69,15 @@ TVariable& TListVars::Item(int index) {
 
 int TListVars::IndexOf(const std::string& name) {
   ParseLines();
-  for (std::size_t i = 0; i < m_Items.size(); ++i)
-    if (SameText(m_Items[i].Name, name)) return static_cast<int>(i);
-  return -1;
+  // A short list is scanned (no key to build); a long one is looked up. Both give the
+  // first variable of the name.
+  if (m_Items.size() <= kScanLimit) {
+    for (std::size_t i = 0; i < m_Items.size(); ++i)
+      if (SameText(m_Items[i].Name, name)) return static_cast<int>(i);
+    return -1;
+  }
+  const auto it = m_Index.find(TextKey(name));
+  return it == m_Index.end() ? -1 : static_cast<int>(it->second);
 }
 
 TVariable* TListVars::Find(const std::string& name) {
@@ -77,6 +91,7 @@ TVariable& TListVars::Append(const std::string& name, std::uint8_t type, std::st
   v.VarType = type;
   v.Name = name;
   v.Value = std::move(value);
+  m_Index.try_emplace(TextKey(name), m_Items.size());
   m_Items.push_back(std::move(v));
   return m_Items.back();
 }

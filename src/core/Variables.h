@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/tools.h"
@@ -83,6 +84,9 @@ class TListVars {
   static std::string LineOf(const TVariable& v) { return v.Name + " " + v.Value; }
 
   std::vector<TVariable> m_Items;
+  // Position of the first variable of each key, kept beside m_Items while parsed (names
+  // are not renamed once added, so the first match of a name never changes).
+  std::unordered_map<std::string, std::size_t> m_Index;
   bool m_Parsed = false;
   std::int32_t m_LastNumber = 0;
 };

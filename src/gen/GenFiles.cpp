@@ -182,11 +182,11 @@ const TTemplate* TGenerator::LookupScriptTemplate(const std::string& name) {
     for (const int level : kOrder) {
       if (level == tlEntity && !table) continue;
       const auto accept = [&](const TTemplate& t) {
-        if (!t.Enabled || t.Language == 0 || !SameText(t.Name, name)) return false;
+        if (!t.Enabled || t.Language == 0) return false;
         if (!SameText(t.LanguageWin, languageWin)) return false;
         return level != tlEntity || t.IdParent == table->ID;
       };
-      if (const TTemplate* t = m_Templates->Find(level, accept)) return t;
+      if (const TTemplate* t = m_Templates->FindNamed(level, name, accept)) return t;
     }
   }
   throw ECalcError(Format("Unable to find template %s", Trim(name)));

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/lists.h"
 
@@ -24,6 +27,12 @@ class ITemplateSource {
   // when none does or the level has no templates.
   virtual const TTemplate* Find(int level,
                                 const std::function<bool(const TTemplate&)>& accept) const = 0;
+  // Find among the templates named name (as SameText compares names): the first of them
+  // that accept takes. Sources may answer it from an index of names.
+  virtual const TTemplate* FindNamed(int level, const std::string& name,
+                                     const std::function<bool(const TTemplate&)>& accept) const;
+  // Templates may have been added, removed or renamed since the last look-up.
+  virtual void TemplatesChanged() const {}
 };
 
 class TTemplateLevels : public ITemplateSource {
@@ -40,11 +49,25 @@ class TTemplateLevels : public ITemplateSource {
 
   const TTemplate* Find(int level,
                         const std::function<bool(const TTemplate&)>& accept) const override;
+  // Served from an index of each level's names, built on first use and rebuilt when a
+  // level's list changes its count, on TemplatesChanged and when a template was renamed.
+  const TTemplate* FindNamed(int level, const std::string& name,
+                             const std::function<bool(const TTemplate&)>& accept) const override;
+  void TemplatesChanged() const override;
 
  private:
   struct TSlot {
     const TTemplateList* List = nullptr;
     bool ByLevelField = false;
   };
+  // A level's templates by name key, each name's in stored order.
+  struct TNameIndex {
+    bool Built = false;
+    int Count = 0;
+    std::unordered_map<std::string, std::vector<const TTemplate*>> ByName;
+  };
+  const TNameIndex& IndexOf(int level) const;
+
   std::array<TSlot, kLevels> m_Slots{};
+  mutable std::array<TNameIndex, kLevels> m_Index{};
 };

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/tools.h"
 #include "platform/UserInteraction.h"
@@ -331,6 +333,26 @@ double StrToInt(const std::string& text) {
     throw ECalcError(Format("'%s' is not a valid integer value", text));
   }
   return static_cast<double>(value);
+}
+
+// True when word is one of the blank-separated words of keywords (compared as written).
+// A script passes the same long list on every call, so its words are kept in a set until
+// another list comes.
+bool IsKeyword(const std::string& keywords, const std::string& word) {
+  thread_local std::string cachedText;
+  thread_local std::unordered_set<std::string> cachedWords;
+  if (keywords != cachedText) {
+    cachedWords.clear();
+    std::string_view rest = keywords;
+    while (true) {
+      const std::size_t blank = rest.find(' ');
+      cachedWords.emplace(rest.substr(0, blank));
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+    cachedText = keywords;
+  }
+  return cachedWords.count(word) > 0;
 }
 
 }  // namespace
@@ -1125,7 +1147,7 @@ void TCalc::CallFunction(int code) {
       const bool plain =
           !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos &&
-          (" " + keywords + " ").find(" " + UpperCase(name) + " ") == std::string::npos;
+          !IsKeyword(keywords, UpperCase(name));
       if (plain || quote.empty()) {
         st.PushString(name);
         break;

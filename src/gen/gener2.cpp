@@ -51,6 +51,7 @@ void TGenerator::SelectAllEntities() {
 }
 
 void TGenerator::CopyModelLists() {
+  m_Templates->TemplatesChanged();
   m_Lists = TGenWorkingLists();
   for (TEntity* o : m_Model.Entities) m_Lists.Entities.push_back(o);
   for (TAttribute* o : m_Model.Attributes) m_Lists.Attributes.push_back(o);
@@ -131,10 +132,10 @@ TGenerator::TFound TGenerator::LookupTemplate(const std::string& name, TEntity* 
   const auto search = [&](int level) {
     if (level == tlEntity && !table) return false;
     const auto accept = [&](const TTemplate& t) {
-      if (!t.Enabled || !SameText(t.Name, wanted)) return false;
+      if (!t.Enabled) return false;
       return level != tlEntity || t.IdParent == table->ID;
     };
-    if (const TTemplate* t = m_Templates->Find(level, accept)) {
+    if (const TTemplate* t = m_Templates->FindNamed(level, wanted, accept)) {
       found.Template = t;
       found.Level = level;
       return true;

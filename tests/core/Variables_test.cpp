@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "script/kvao/KVAO.h"
 
 TEST(Variables, ParsesLinesLazilyIntoStrings) {
@@ -130,5 +132,36 @@ TEST(Variables, ScriptAccessByMemberNumber) {
     } catch (const KVAO_Exception& e) {
       EXPECT_STREQ("Invalid syntax", e.what());
     }
+  }
+}
+
+// Lists longer than a few variables are looked up through an index of names: the answers
+// must stay those of a scan (first variable of the name, names compared as SameText does).
+TEST(Variables, LongListsFindNamesAsShortOnesDo) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    TListVars vars;
+    for (int i = 0; i < count; ++i)
+      vars.Lines.push_back("Var" + std::to_string(i) + " v" + std::to_string(i));
+    vars.Lines.push_back("Last first");
+    vars.Lines.push_back("LAST second");  // a repeated name sets the first one's value
+    EXPECT_EQ("v0", vars.GetString("var0"));
+    EXPECT_EQ("v2", vars.GetString("  VAR2\t"));
+    EXPECT_EQ("second", vars.GetString("last"));
+    EXPECT_EQ(count, vars.IndexOf("lAsT"));
+    EXPECT_FALSE(vars.Exists("Var"));
+    vars.SetInteger("added", 5);
+    EXPECT_EQ(count + 1, vars.IndexOf("ADDED"));
+    vars.SetString("Added", "6");  // changes the variable added, appends nothing
+    EXPECT_EQ(count + 2, vars.Count());
+    EXPECT_EQ(6, vars.GetInteger("added"));
+    // Stored, reassigned and parsed again, the list answers the same.
+    vars.Store();
+    TListVars copy;
+    copy.Assign(vars);
+    EXPECT_EQ(count + 1, copy.IndexOf("added"));
+    EXPECT_EQ("v1", copy.GetString("VAR1"));
+    copy = TListVars();
+    EXPECT_FALSE(copy.Exists("var1"));
   }
 }

@@ -389,6 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"QUOTENAME('Order', '`', '')", "string:`Order`"},
         CalcCase{"QUOTENAME('select', '`', ' FROM SELECT ')", "string:`select`"},
         CalcCase{"QUOTENAME('selected', '`', ' SELECT ')", "string:selected"},
+        // One list after another: each call is answered from its own list's words.
+        CalcCase{"QUOTENAME('from', '`', 'FROM SELECT')", "string:`from`"},
+        CalcCase{"QUOTENAME('from', '`', 'SELECT')", "string:from"},
+        CalcCase{"QUOTENAME('where', '`', 'SELECT  WHERE')", "string:`where`"},
+        CalcCase{"QUOTENAME('from', '`', 'from')", "string:from"},
         CalcCase{"QUOTENAME('2nd', '`', '')", "string:`2nd`"},
         CalcCase{"QUOTENAME('a-b', '`', '')", "string:`a-b`"},
         CalcCase{"QUOTENAME('a b', '`', '')", "string:`a b`"},
