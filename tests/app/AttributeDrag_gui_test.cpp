@@ -17,12 +17,7 @@ class AttributeDragGui : public TGuiTest {
  protected:
   // "Entity1" (id key, name) at (100, 100) and "Entity2" (code key) at (400, 100).
   TDesignerWindow& TwoEntities() {
-    TDesignerWindow* d = Frame().NewModel();
-    EXPECT_NE(d, nullptr);
-    ChooseTool(tmEntity);
-    Click(*d, 105, 105);
-    ChooseTool(tmEntity);
-    Click(*d, 405, 105);
+    TDesignerWindow* d = &NewModelWithTwoEntities();
     TModel& model = d->Model();
     Add(model, *model.Entities[0], "id", true);
     Add(model, *model.Entities[0], "name", false);

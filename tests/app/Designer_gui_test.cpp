@@ -48,12 +48,7 @@ class DesignerGui : public TGuiTest {
   // "Entity1" at (100, 100) and "Entity2" at (400, 100); the first gets a primary key
   // attribute "id".
   TDesignerWindow& TwoEntities() {
-    TDesignerWindow* d = Frame().NewModel();
-    EXPECT_NE(d, nullptr);
-    ChooseTool(tmEntity);
-    Click(*d, 105, 105);
-    ChooseTool(tmEntity);
-    Click(*d, 405, 105);
+    TDesignerWindow* d = &NewModelWithTwoEntities();
     TModel& model = d->Model();
     TAttribute* id = AddAttributeFor(model, *model.Entities[0]);
     id->Name = "id";

@@ -128,6 +128,17 @@ class TGuiTest : public testing::Test {
   }
   // Chooses a tool through its action (as the toolbar button and the menu do).
   void ChooseTool(int mode) { Frame().Action(QStringLiteral("tool%1").arg(mode))->trigger(); }
+  // A new model with two entities placed by the entity tool: clicks at (105, 105) and
+  // (405, 105) give "Entity1" at (100, 100) and "Entity2" at (400, 100).
+  TDesignerWindow& NewModelWithTwoEntities() {
+    TDesignerWindow* d = Frame().NewModel();
+    EXPECT_NE(d, nullptr);
+    ChooseTool(tmEntity);
+    Click(*d, 105, 105);
+    ChooseTool(tmEntity);
+    Click(*d, 405, 105);
+    return *d;
+  }
 
   TScriptedUserInteraction Ui;
 

@@ -15,16 +15,6 @@ namespace {
 
 class LayoutFileGui : public TGuiTest {
  protected:
-  // Two entities placed by clicks: at (100, 100) and (400, 100).
-  TDesignerWindow& TwoEntities() {
-    TDesignerWindow* d = Frame().NewModel();
-    EXPECT_NE(d, nullptr);
-    ChooseTool(tmEntity);
-    Click(*d, 105, 105);
-    ChooseTool(tmEntity);
-    Click(*d, 405, 105);
-    return *d;
-  }
   static TPoint Corner(TDesignerWindow& d, int entity) {
     const TGREntity* s = d.View().EntityShape(d.Model().Entities[entity]->ID);
     return {s->X, s->Y};
@@ -33,7 +23,7 @@ class LayoutFileGui : public TGuiTest {
 };
 
 TEST_F(LayoutFileGui, SavedLayoutIsPutBackAfterTheShapesMoved) {
-  TDesignerWindow& d = TwoEntities();
+  TDesignerWindow& d = NewModelWithTwoEntities();
   const std::string file = (Scratch() / "view.la2").string();
   Dialogs.FileAnswers.push_back(file);
   Frame().Action("layoutsave")->trigger();
@@ -55,7 +45,7 @@ TEST_F(LayoutFileGui, SavedLayoutIsPutBackAfterTheShapesMoved) {
 }
 
 TEST_F(LayoutFileGui, CancelledDialogOrDamagedFileChangesNothing) {
-  TDesignerWindow& d = TwoEntities();
+  TDesignerWindow& d = NewModelWithTwoEntities();
   const std::filesystem::path file = Scratch() / "bad.la2";
   {
     std::ofstream out(file);
