@@ -23,7 +23,11 @@ class LayoutFileGui : public TGuiTest {
 };
 
 TEST_F(LayoutFileGui, SavedLayoutIsPutBackAfterTheShapesMoved) {
+  for (const char* a : {"layoutsave", "layoutload"})
+    EXPECT_FALSE(Frame().Action(a)->isEnabled()) << a << " without a model";
   TDesignerWindow& d = NewModelWithTwoEntities();
+  for (const char* a : {"layoutsave", "layoutload"})
+    EXPECT_TRUE(Frame().Action(a)->isEnabled()) << a << " with a model";
   const std::string file = (Scratch() / "view.la2").string();
   Dialogs.FileAnswers.push_back(file);
   Frame().Action("layoutsave")->trigger();

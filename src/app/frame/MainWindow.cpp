@@ -687,7 +687,8 @@ void TMainWindow::RefreshState() {
         "snap",         "aligngrid",   "htmlreport", "rtfreport",       "tile",       "cascade",
         "arrangeicons", "minimizeall", "autolayout", "autolayoutgraph", "entityorder"})
     Action(a)->setEnabled(has);
-  for (const char* a : {"explorer", "verify", "generate", "convert"}) Action(a)->setEnabled(has);
+  for (const char* a : {"explorer", "verify", "generate", "convert", "layoutsave", "layoutload"})
+    Action(a)->setEnabled(has);
   const bool several = has && d->View().SelectedShapes().size() >= 2;
   for (const char* a : {"alignleft", "alignright", "aligntop", "alignbottom"})
     Action(a)->setEnabled(several);
