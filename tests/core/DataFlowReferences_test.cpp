@@ -34,10 +34,13 @@ class DataFlowReferences : public testing::Test {
   static TDfdEnd To(const TDataFlow* f) { return {f->ToObjType, f->ToId}; }
 
   // The reference flow of a master on a level, or none.
-  TDataFlow* ReferenceOf(const TDataFlow* master, std::int32_t level) const {
+  TDataFlow* ReferenceOf(std::int32_t masterId, std::int32_t level) const {
     for (TDataFlow* f : model.DataFlows)
-      if (f->ProcessId == level && f->ParentId == master->ID) return f;
+      if (f->ProcessId == level && f->ParentId == masterId) return f;
     return nullptr;
+  }
+  TDataFlow* ReferenceOf(const TDataFlow* master, std::int32_t level) const {
+    return ReferenceOf(master->ID, level);
   }
   int CountOn(std::int32_t level) const {
     int n = 0;
@@ -164,9 +167,10 @@ TEST_F(DataFlowReferences, DeeperLevelsReferToTheMastersNotToReferences) {
   ASSERT_EQ(dfoTerminator, deeper->FromObjType);
   EXPECT_EQ(customer->ID, model.Terminators.FindById(deeper->FromId)->ParentId);
   // Deleting the master takes the references of every level.
-  DeleteDataFlow(model, order->ID);
-  EXPECT_EQ(nullptr, ReferenceOf(order, process->ID));
-  EXPECT_EQ(nullptr, ReferenceOf(order, child->ID));
+  const std::int32_t orderId = order->ID;
+  DeleteDataFlow(model, orderId);
+  EXPECT_EQ(nullptr, ReferenceOf(orderId, process->ID));
+  EXPECT_EQ(nullptr, ReferenceOf(orderId, child->ID));
 }
 
 TEST_F(DataFlowReferences, DeletingMastersLeavesNoReferenceBehind) {
@@ -197,12 +201,15 @@ TEST_F(DataFlowReferences, DeletingMastersLeavesNoReferenceBehind) {
 
 TEST_F(DataFlowReferences, DeletingATerminatorOrTheProcessTakesTheLevelsReferences) {
   ASSERT_EQ(3, CreateLevelReferences(model, process->ID));
+  // The flows and the process are gone after their deletion: only their IDs are used then.
+  const std::int32_t orderId = order->ID;
+  const std::int32_t level = process->ID;
   ASSERT_TRUE(DeleteTerminator(model, customer->ID, true));
   EXPECT_EQ(0, model.Terminators.Count());
-  EXPECT_EQ(nullptr, ReferenceOf(order, process->ID));
-  EXPECT_EQ(4, CountOn(process->ID));  // two reference flows and their two boxes
-  DeleteProcess(model, process->ID);
-  EXPECT_EQ(0, CountOn(process->ID));
+  EXPECT_EQ(nullptr, ReferenceOf(orderId, level));
+  EXPECT_EQ(4, CountOn(level));  // two reference flows and their two boxes
+  DeleteProcess(model, level);
+  EXPECT_EQ(0, CountOn(level));
   EXPECT_EQ(1, model.Processes.Count());
 }
 
