@@ -10,7 +10,6 @@
 #include <random>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
 
 #include "core/tools.h"
 #include "platform/UserInteraction.h"
@@ -333,26 +332,6 @@ double StrToInt(const std::string& text) {
     throw ECalcError(Format("'%s' is not a valid integer value", text));
   }
   return static_cast<double>(value);
-}
-
-// True when word is one of the blank-separated words of keywords (compared as written).
-// A script passes the same long list on every call, so its words are kept in a set until
-// another list comes.
-bool IsKeyword(const std::string& keywords, const std::string& word) {
-  thread_local std::string cachedText;
-  thread_local std::unordered_set<std::string> cachedWords;
-  if (keywords != cachedText) {
-    cachedWords.clear();
-    std::string_view rest = keywords;
-    while (true) {
-      const std::size_t blank = rest.find(' ');
-      cachedWords.emplace(rest.substr(0, blank));
-      if (blank == std::string_view::npos) break;
-      rest.remove_prefix(blank + 1);
-    }
-    cachedText = keywords;
-  }
-  return cachedWords.count(word) > 0;
 }
 
 }  // namespace
@@ -914,6 +893,23 @@ void TCalc::Apply(const TPendingOperator& entry) {
       }
       break;
   }
+}
+
+// True when word is one of the blank-separated words of keywords (compared as written);
+// the words are split again only when another list comes.
+bool TCalc::IsKeyword(const std::string& keywords, const std::string& word) {
+  if (keywords != m_KeywordText) {
+    m_Keywords.clear();
+    std::string_view rest = keywords;
+    while (true) {
+      const std::size_t blank = rest.find(' ');
+      m_Keywords.emplace(rest.substr(0, blank));
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+    m_KeywordText = keywords;
+  }
+  return m_Keywords.count(word) > 0;
 }
 
 void TCalc::CallFunction(int code) {

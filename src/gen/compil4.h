@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,7 @@ class TCalc {
   void Apply(const TPendingOperator& entry);
   void CallFunction(int code);
   bool PopEqual();
+  bool IsKeyword(const std::string& keywords, const std::string& word);
   double Power(double base, double exponent);
   double Divide(double a, double b) const;
 
@@ -182,4 +184,8 @@ class TCalc {
   TZasobnik m_Stack;
   std::vector<TPendingOperator> m_Operators;
   tpromenna m_Result;
+  // QUOTENAME's key-word list as last passed and its words: a script passes the same long
+  // list on every call.
+  std::string m_KeywordText;
+  std::unordered_set<std::string> m_Keywords;
 };

@@ -15,13 +15,6 @@
 
 namespace {
 
-const Tsubmod_item* PlacementOf(const TModel& model, std::int32_t submodelId, std::uint8_t type,
-                                std::int32_t objectId) {
-  for (const Tsubmod_item* s : model.SubmodItems)
-    if (s->SubmodelId == submodelId && s->ObjectType == type && s->ObjectId == objectId) return s;
-  return nullptr;
-}
-
 // Customer -> Order on the main diagram; both entities and the relationship also placed
 // in a second submodel "side"; a note on the main diagram without a placement.
 class ObjectColorsTest : public ::testing::Test {

@@ -18,13 +18,6 @@ int CountPlacements(const TModel& model, std::int32_t submodelId, std::uint8_t t
   return n;
 }
 
-const Tsubmod_item* PlacementOf(const TModel& model, std::int32_t submodelId, std::uint8_t type,
-                                std::int32_t objectId) {
-  for (const Tsubmod_item* s : model.SubmodItems)
-    if (s->SubmodelId == submodelId && s->ObjectType == type && s->ObjectId == objectId) return s;
-  return nullptr;
-}
-
 // Customer -> Order in the main submodel; a second submodel, current, is empty.
 class SubmodelsTest : public ::testing::Test {
  protected:

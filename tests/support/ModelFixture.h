@@ -6,6 +6,7 @@
 
 #include "core/ModelEntities.h"
 #include "core/Relationships.h"
+#include "core/SubmodItem.h"
 #include "core/Synchronize.h"
 #include "core/model.h"
 
@@ -47,4 +48,12 @@ inline std::vector<TAttribute*> ForeignKeysFrom(const TModel& model, std::int32_
   for (TAttribute* a : AttributesOf(model, entityId))
     if (a->ComesFromRelationship(relationId)) result.push_back(a);
   return result;
+}
+
+// The placement of an object (by its kind code) in a submodel, or none.
+inline const Tsubmod_item* PlacementOf(const TModel& model, std::int32_t submodelId,
+                                       std::uint8_t type, std::int32_t objectId) {
+  for (const Tsubmod_item* s : model.SubmodItems)
+    if (s->SubmodelId == submodelId && s->ObjectType == type && s->ObjectId == objectId) return s;
+  return nullptr;
 }
