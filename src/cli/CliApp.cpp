@@ -37,11 +37,11 @@ void PrintHelp(std::ostream& out) {
   out << "Usage: " << kProgram << " COMMAND [options] [arguments]\n"
       << "       " << kProgram << " --version\n\n"
       << "Commands:\n";
-  for (const auto& [name, cmd] : Commands()) {
-    out << "  " << name;
-    for (std::size_t i = name.size(); i < 12; ++i) out << ' ';
-    out << cmd.Summary << "\n";
-  }
+  // The summaries line up after the longest command name.
+  std::size_t width = 0;
+  for (const auto& entry : Commands()) width = std::max(width, entry.first.size());
+  for (const auto& [name, cmd] : Commands())
+    out << "  " << name << std::string(width + 2 - name.size(), ' ') << cmd.Summary << "\n";
   out << "\n"
       << kCommonHelp << "\nRun '" << kProgram << " COMMAND --help' for a command's options.\n";
 }

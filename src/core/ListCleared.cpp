@@ -50,7 +50,6 @@ std::unique_ptr<TBase> TListCleared::Extract(int index) {
 void TListCleared::Clear() {
   m_Items.clear();
   m_ById.clear();
-  m_IdCount.clear();
 }
 
 void TListCleared::Delete(int index) {
@@ -68,13 +67,13 @@ int TListCleared::IndexOfId(std::int32_t id) const {
 TBase* TListCleared::FindById(std::int32_t id) const {
   auto it = m_ById.find(id);
   if (it == m_ById.end()) return nullptr;
-  if (it->second->ID != id) {
+  if (it->second.First->ID != id) {
     // An ID was changed behind the list's back: rebuild and look again.
     RebuildIndex();
     it = m_ById.find(id);
-    return it == m_ById.end() ? nullptr : it->second;
+    return it == m_ById.end() ? nullptr : it->second.First;
   }
-  return it->second;
+  return it->second.First;
 }
 
 void TListCleared::RemoveById(std::int32_t id) {
@@ -94,8 +93,8 @@ void TListCleared::RecomputeLastId() {
 }
 
 bool TListCleared::HasUniqueIds() const {
-  for (const auto& [id, count] : m_IdCount)
-    if (count > 1) return false;
+  for (const auto& [id, entry] : m_ById)
+    if (entry.Count > 1) return false;
   return true;
 }
 
@@ -181,26 +180,25 @@ void TListCleared::Move(int from, int to) {
 }
 
 void TListCleared::IndexAdd(TBase* item) {
-  ++m_IdCount[item->ID];
-  m_ById.emplace(item->ID, item);  // keeps an earlier item of the same ID first
+  TIdEntry& entry = m_ById[item->ID];
+  if (entry.Count++ == 0) entry.First = item;  // an earlier item of the same ID stays first
 }
 
 void TListCleared::IndexRemove(TBase* item) {
-  auto count = m_IdCount.find(item->ID);
-  if (count == m_IdCount.end() || m_ById.count(item->ID) == 0 || m_ById[item->ID] != item) {
+  auto found = m_ById.find(item->ID);
+  if (found == m_ById.end() || found->second.First != item) {
     // The item's ID changed since it was indexed: start over.
     RebuildIndex();
     return;
   }
-  if (--count->second == 0) {
-    m_IdCount.erase(count);
-    m_ById.erase(item->ID);
+  if (--found->second.Count == 0) {
+    m_ById.erase(found);
     return;
   }
   // Another item shares the ID: the first remaining one takes its place.
   for (const auto& other : m_Items) {
     if (other.get() != item && other->ID == item->ID) {
-      m_ById[item->ID] = other.get();
+      found->second.First = other.get();
       break;
     }
   }
@@ -208,9 +206,8 @@ void TListCleared::IndexRemove(TBase* item) {
 
 void TListCleared::RebuildIndex() const {
   m_ById.clear();
-  m_IdCount.clear();
   for (const auto& item : m_Items) {
-    ++m_IdCount[item->ID];
-    m_ById.emplace(item->ID, item.get());
+    TIdEntry& entry = m_ById[item->ID];
+    if (entry.Count++ == 0) entry.First = item.get();
   }
 }

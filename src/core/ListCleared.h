@@ -108,9 +108,13 @@ class TListCleared {
   void RebuildIndex() const;
 
   std::vector<std::unique_ptr<TBase>> m_Items;
-  // First item of each identifier and how many items carry it.
-  mutable std::unordered_map<std::int32_t, TBase*> m_ById;
-  mutable std::unordered_map<std::int32_t, int> m_IdCount;
+  // First item of each identifier and how many items carry it (one map: an append is one
+  // hash insert).
+  struct TIdEntry {
+    TBase* First = nullptr;
+    int Count = 0;
+  };
+  mutable std::unordered_map<std::int32_t, TIdEntry> m_ById;
 };
 
 // Typed access to an owning list of T.

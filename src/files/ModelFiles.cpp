@@ -1,11 +1,13 @@
 #include "files/ModelFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "core/FileTools.h"
 #include "core/ModelEntities.h"
@@ -26,9 +28,20 @@ namespace {
 std::string ReadWholeFile(const std::string& fileName, std::size_t reserve) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) ThrowErrno("cannot open", fileName);
+  // Read straight into the string, sized from the file: a model file has tens of megabytes.
   std::string data;
-  data.reserve(reserve);
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(fileName, sizeError);
+  data.reserve(std::max<std::size_t>(reserve, sizeError ? 0 : static_cast<std::size_t>(size) + 1));
+  constexpr std::size_t kBlock = 1 << 20;
+  for (;;) {
+    const std::size_t used = data.size();
+    const std::size_t room = data.capacity() > used ? data.capacity() - used : kBlock;
+    data.resize(used + room);
+    in.read(data.data() + used, static_cast<std::streamsize>(room));
+    data.resize(used + static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (in.bad()) ThrowErrno("cannot read", fileName);
   return data;
 }
@@ -50,10 +63,10 @@ bool IsReadOnlyFile(const std::string& fileName) {
 void ReadModelFile(TModel& model, const std::string& fileName) {
   const std::size_t reserve =
       model.MemoryStreamSize > 0 ? static_cast<std::size_t>(model.MemoryStreamSize) * 1024 : 0;
-  const std::string data = ReadWholeFile(fileName, reserve);
+  std::string data = ReadWholeFile(fileName, reserve);
   const bool xml = IsXmlModelFile(fileName);
   if (xml)
-    ReadXmlModel(model, data);
+    ReadXmlModel(model, std::move(data));
   else
     ReadBinaryModel(model, data);
   RemoveOrphanedMigratedAttributes(model);

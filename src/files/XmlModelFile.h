@@ -45,7 +45,8 @@ void WriteXmlModel(const TModel& model, std::ostream& out,
 // are the caller's (LoadXmlModelText, or OpenModel). A parser error
 // (EXmlParserError), a value that does not convert (EConvertError) or a text without a MODEL
 // element (EXmlModelError) aborts reading; the half-read model is then to be discarded.
-void ReadXmlModel(TModel& model, std::string_view text);
+// The parser keeps the text: a caller done with it moves it in.
+void ReadXmlModel(TModel& model, std::string text);
 
 // Reads the properties and objects of a MODEL element into an empty model.
 void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/GuidsFromFile.h"
@@ -290,9 +291,9 @@ void ReadXmlModelElement(TModel& model, const TXmlElement& modelElement) {
   GiveMissingGuids(model);
 }
 
-void ReadXmlModel(TModel& model, std::string_view text) {
+void ReadXmlModel(TModel& model, std::string text) {
   TXmlParser parser;
-  parser.Parse(std::string(text));
+  parser.Parse(std::move(text));
   const TXmlElement* modelElement = parser.Root().FindChild("MODEL");
   if (!modelElement)
     throw EXmlModelError("This is not a model file: its top element is not MODEL.");
@@ -302,7 +303,7 @@ void ReadXmlModel(TModel& model, std::string_view text) {
 
 void LoadXmlModelText(TModel& model, std::string_view text,
                       const std::function<void(TModel&)>& bindDefinition) {
-  ReadXmlModel(model, text);
+  ReadXmlModel(model, std::string(text));
   RemoveOrphanedMigratedAttributes(model);
   if (bindDefinition) bindDefinition(model);
   RepairAfterRead(model);

@@ -1,6 +1,5 @@
 #include "platform/Guid.h"
 
-#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -41,33 +40,39 @@ std::string GuidToString(const TGuid& g) {
   return text;
 }
 
-std::optional<TGuid> StringToGuid(const std::string& text) {
-  std::string hex;
-  std::size_t start = 0, end = text.size();
-  if (end >= 2 && text.front() == '{' && text.back() == '}') {
-    start = 1;
-    --end;
-  }
-  static constexpr std::size_t kDashes[] = {8, 13, 18, 23};
-  if (end - start != 36) return std::nullopt;
-  for (std::size_t i = start; i < end; ++i) {
-    std::size_t pos = i - start;
-    bool dashPlace = false;
-    for (auto d : kDashes) dashPlace = dashPlace || d == pos;
-    char c = text[i];
-    if (dashPlace) {
+namespace {
+
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<TGuid> StringToGuid(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '{' && text.back() == '}')
+    text = text.substr(1, text.size() - 2);
+  if (text.size() != 36) return std::nullopt;
+  // The 32 digits in text order, each pair one byte of the text form.
+  std::array<std::uint8_t, 16> inOrder{};
+  std::size_t digits = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (pos == 8 || pos == 13 || pos == 18 || pos == 23) {
       if (c != '-') return std::nullopt;
-    } else {
-      if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      hex += c;
+      continue;
     }
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    inOrder[digits / 2] = static_cast<std::uint8_t>((inOrder[digits / 2] << 4) | d);
+    ++digits;
   }
-  auto byteAt = [&](std::size_t k) {
-    return static_cast<std::uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
-  };
   TGuid g;
   static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-  for (std::size_t k = 0; k < 16; ++k) g.Bytes[static_cast<std::size_t>(kOrder[k])] = byteAt(k);
+  for (std::size_t k = 0; k < 16; ++k) g.Bytes[static_cast<std::size_t>(kOrder[k])] = inOrder[k];
   return g;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct TGuid {
   std::array<std::uint8_t, 16> Bytes{};  // Data1..Data3 little-endian, Data4 as is
@@ -19,6 +20,6 @@ TGuid NewGuid();
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal, 38 characters.
 std::string GuidToString(const TGuid& guid);
 // Parses the registry text form (braces optional, any letter case); nullopt when malformed.
-std::optional<TGuid> StringToGuid(const std::string& text);
+std::optional<TGuid> StringToGuid(std::string_view text);
 // Compares two GUIDs by their text form.
 bool SameGuid(const TGuid& a, const TGuid& b);

@@ -15,8 +15,10 @@ TEST_F(CliTest, VersionAndProgramHelp) {
   EXPECT_EQ(0u, r.Out.rfind("veltrand-cli ", 0)) << r.Out;
   r = Cli("--help");
   EXPECT_EQ(0, r.ExitCode);
-  for (const char* command : {"databases", "new", "info", "generate", "save-as", "convert"})
-    EXPECT_TRUE(Contains(r.Out, "\n  " + std::string(command) + " ")) << command << "\n" << r.Out;
+  // Every command, the longest names included, stands apart from its summary.
+  for (const char* command : {"databases", "new", "info", "generate", "save-as", "convert",
+                              "export-image", "run-template", "run-script"})
+    EXPECT_TRUE(Contains(r.Out, "\n  " + std::string(command) + "  ")) << command << "\n" << r.Out;
 }
 
 TEST_F(CliTest, EachCommandHasHelpThatNeedsNoArguments) {

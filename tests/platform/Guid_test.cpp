@@ -29,9 +29,17 @@ TEST(Guid, ParsesKnownTextIntoFieldOrder) {
   EXPECT_EQ("{00112233-4455-6677-8899-AABBCCDDEEFF}", GuidToString(*g));
 }
 
+TEST(Guid, ParsesTextWithoutBracesInAnyLetterCase) {
+  auto g = StringToGuid("00112233-4455-6677-8899-AaBbCcDdEeFf");
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ("{00112233-4455-6677-8899-AABBCCDDEEFF}", GuidToString(*g));
+}
+
 TEST(Guid, RejectsMalformedText) {
   for (const char* bad :
        {"", "{}", "{00112233-4455-6677-8899-AABBCCDDEEF}", "{00112233x4455-6677-8899-AABBCCDDEEFF}",
-        "{0011223G-4455-6677-8899-AABBCCDDEEFF}"})
+        "{0011223G-4455-6677-8899-AABBCCDDEEFF}", "{00112233-4455-6677-8899-AABBCCDDEEFF",
+        "00112233-4455-6677-8899-AABBCCDDEEF-", "0011223-34455-6677-8899-AABBCCDDEEFF",
+        "{00112233-4455-6677-8899-AABBCCDDEE FF}"})
     EXPECT_FALSE(StringToGuid(bad).has_value()) << bad;
 }
