@@ -5,6 +5,7 @@
 
 #include "core/automation/MemberHelpers.h"
 #include "core/model.h"
+#include "script/kvao/KVAO.h"
 
 namespace {
 
@@ -96,29 +97,44 @@ TSetter Setter(const TFieldInfo& f, TFieldRef value) {
 
 }  // namespace
 
-void TFieldMembers::Declare(TBase& owner, const TFieldInfo& field, TFieldRef value) {
-  Declare(owner, &owner, field, value);
+bool TFieldMembers::Recording(const TVarsAutomation& owner) {
+  return owner.DeclaringClass();
 }
 
-void TFieldMembers::Declare(TModel& owner, const TFieldInfo& field, TFieldRef value) {
-  Declare(owner, nullptr, field, value);
+void TFieldMembers::Declare(TBase& owner, const TFieldInfo& field, TAccess access) {
+  Declare(owner, true, field, access);
 }
 
-void TFieldMembers::Declare(TVarsAutomation& owner, const TBase* guard, const TFieldInfo& field,
-                            TFieldRef value) {
-  Declare(owner, guard, field.ScriptName, field, value);
-  if (!field.ScriptAliasName.empty()) Declare(owner, guard, field.ScriptAliasName, field, value);
+void TFieldMembers::Declare(TModel& owner, const TFieldInfo& field, TAccess access) {
+  Declare(owner, false, field, access);
 }
 
-void TFieldMembers::Declare(TVarsAutomation& owner, const TBase* guard, const std::string& name,
-                            const TFieldInfo& field, TFieldRef value) {
+void TFieldMembers::Declare(TVarsAutomation& owner, bool guarded, const TFieldInfo& field,
+                            const TAccess& access) {
+  Declare(owner, guarded, field.ScriptName, field, access);
+  if (!field.ScriptAliasName.empty()) Declare(owner, guarded, field.ScriptAliasName, field, access);
+}
+
+void TFieldMembers::Declare(TVarsAutomation& owner, bool guarded, const std::string& name,
+                            const TFieldInfo& field, const TAccess& access) {
+  // A field without a script form of its kind is refused here, not at its first call.
+  const TFieldRef own = access(owner);
+  Getter(field, own);
+  TSharedHandler getter = [&field, access](TKVAO& self, TKvaoCall& call, Variant& r) {
+    Getter(field, access(self))(call, r);
+  };
   if (field.ScriptReadOnly) {
-    owner.DeclareReadOnlyProperty(name, field.ScriptType(), Getter(field, value));
-  } else if (field.ScriptProtected) {
-    if (!guard) throw std::logic_error("The field " + field.Name + " has no read-only switch");
-    owner.DeclareProperty(name, field.ScriptType(), Getter(field, value),
-                          kvm::Protected(*guard, Setter(field, value)));
-  } else {
-    owner.DeclareProperty(name, field.ScriptType(), Getter(field, value), Setter(field, value));
+    owner.DeclareSharedProperty(name, field.ScriptType(), std::move(getter), nullptr);
+    return;
   }
+  Setter(field, own);
+  const bool isProtected = field.ScriptProtected;
+  if (isProtected && !guarded)
+    throw std::logic_error("The field " + field.Name + " has no read-only switch");
+  owner.DeclareSharedProperty(
+      name, field.ScriptType(), std::move(getter),
+      [&field, access, isProtected](TKVAO& self, TKvaoCall& call, Variant&) {
+        if (isProtected) static_cast<const TBase&>(self).CheckWritable();
+        Setter(field, access(self))(call);
+      });
 }

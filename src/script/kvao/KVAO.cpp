@@ -12,16 +12,20 @@
 
 #include "platform/UserInteraction.h"
 
-// The member table of one class: records in declaration order and the first position of
-// every name, so that name lookup does not scan.
+// The member table of one class: records in declaration order, the first position of
+// every name, so that name lookup does not scan, the handlers of its shared members, and
+// how many handlers each object binds for the others.
 struct TKvaoClassMembers {
   std::vector<rMemberInfo> Records;
   std::unordered_map<std::string, int> FirstByName;
+  std::vector<TSharedHandler> Shared;
+  std::uint16_t InstanceSlots = 0;
 };
 
 namespace {
 
-std::string UpperAscii(std::string s) {
+std::string UpperAscii(std::string_view name) {
+  std::string s(name);
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -32,12 +36,6 @@ std::string UpperAscii(std::string s) {
 std::unordered_map<std::type_index, TKvaoClassMembers>& Registry() {
   static std::unordered_map<std::type_index, TKvaoClassMembers> registry;
   return registry;
-}
-
-TKvaoClassMembers* FindClass(const TKVAO& object) {
-  auto& reg = Registry();
-  auto it = reg.find(std::type_index(typeid(object)));
-  return it == reg.end() ? nullptr : &it->second;
 }
 
 bool SignatureMatches(const rMemberInfo& rec, const std::vector<VARTYPE>& lastFirstTypes) {
@@ -108,104 +106,132 @@ void TKVAO::DefineMembers() {
                           [this](Variant& r) { r = Variant::String(MemberListing()); });
 }
 
-void TKVAO::Declare(const std::string& name, std::uint8_t kind, std::vector<std::uint16_t> types,
-                    bool typed, std::vector<THandlerEntry> entries) {
-  if (!Binding()) {
-    TKvaoClassMembers& cls = *m_DeclaringClass;
-    std::uint16_t slot = 0;
-    if (!cls.Records.empty()) {
-      const rMemberInfo& last = cls.Records.back();
-      slot = static_cast<std::uint16_t>(last.Slot + (last.MemberKind == mkProperty ? 2 : 1));
-    }
-    if (types.size() > kMaxMemberArgs) types.resize(kMaxMemberArgs);
-    rMemberInfo rec;
-    rec.Name = UpperAscii(name);
-    rec.Spelling = name;
-    rec.MemberKind = kind;
-    rec.Slot = slot;
-    rec.ArgCount = static_cast<std::uint16_t>(types.size());
-    rec.ArgTypes = std::move(types);
-    rec.Typed = typed;
-    cls.FirstByName.emplace(rec.Name, static_cast<int>(cls.Records.size()));
-    cls.Records.push_back(std::move(rec));
+rMemberInfo& TKVAO::Declare(std::string_view name, std::uint8_t kind, const std::uint16_t* types,
+                            std::size_t typeCount, bool shared) {
+  TKvaoClassMembers& cls = *m_DeclaringClass;
+  const std::uint16_t width = kind == mkProperty ? 2 : 1;
+  rMemberInfo rec;
+  rec.Name = UpperAscii(name);
+  rec.Spelling = name;
+  rec.MemberKind = kind;
+  rec.Shared = shared;
+  if (shared) {
+    rec.Slot = static_cast<std::uint16_t>(cls.Shared.size());
   } else {
-    for (auto& e : entries) m_Handlers.push_back(std::move(e));
+    rec.Slot = cls.InstanceSlots;
+    cls.InstanceSlots = static_cast<std::uint16_t>(cls.InstanceSlots + width);
   }
+  // Only a function's or procedure's argument list makes it typed; a property keeps its
+  // value type here.
+  rec.Typed = kind != mkProperty && typeCount > 0;
+  typeCount = std::min(typeCount, kMaxMemberArgs);
+  rec.ArgTypes.assign(types, types + typeCount);
+  rec.ArgCount = static_cast<std::uint16_t>(typeCount);
+  cls.FirstByName.emplace(rec.Name, static_cast<int>(cls.Records.size()));
+  return cls.Records.emplace_back(std::move(rec));
 }
 
-namespace {
-
-// The full forms of the short handlers; an empty handler stays empty.
-TMemberHandler FullHandler(TResultHandler h) {
-  if (!h) return nullptr;
-  return [h = std::move(h)](TKvaoCall&, Variant& r) { h(r); };
+template <class F>
+void TKVAO::Bind(F&& handler, bool keepEmpty) {
+  THandlerEntry& entry = m_Handlers.emplace_back();
+  if (keepEmpty || handler) entry.Fn.template emplace<std::decay_t<F>>(std::forward<F>(handler));
 }
 
-TMemberProc FullProc(TPlainProc h) {
-  if (!h) return nullptr;
-  return [h = std::move(h)](TKvaoCall&) { h(); };
+TKVAO::THandlerEntry::operator bool() const {
+  return !std::holds_alternative<std::monostate>(Fn);
 }
 
-}  // namespace
+void TKVAO::THandlerEntry::operator()(TKvaoCall& call, Variant& result) const {
+  if (const auto* h = std::get_if<TMemberHandler>(&Fn))
+    (*h)(call, result);
+  else if (const auto* p = std::get_if<TMemberProc>(&Fn))
+    (*p)(call);
+  else if (const auto* g = std::get_if<TResultHandler>(&Fn))
+    (*g)(result);
+  else if (const auto* q = std::get_if<TPlainProc>(&Fn))
+    (*q)();
+}
 
-void TKVAO::DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
+void TKVAO::DeclareFunction(std::string_view name, std::initializer_list<std::uint16_t> types,
                             TMemberHandler handler) {
-  std::vector<THandlerEntry> entries;
-  if (Binding()) entries.push_back({std::move(handler)});
-  Declare(name, mkFunction, types, types.size() > 0, std::move(entries));
-}
-
-void TKVAO::DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
-                            TResultHandler handler) {
-  DeclareFunction(name, types, FullHandler(std::move(handler)));
-}
-
-void TKVAO::DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
-                             TMemberProc handler) {
-  std::vector<THandlerEntry> entries;
   if (Binding())
-    entries.push_back({[h = std::move(handler)](TKvaoCall& call, Variant&) { h(call); }});
-  Declare(name, mkProcedure, types, types.size() > 0, std::move(entries));
+    Bind(std::move(handler));
+  else
+    Declare(name, mkFunction, types.begin(), types.size());
 }
 
-void TKVAO::DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
+void TKVAO::DeclareFunction(std::string_view name, std::initializer_list<std::uint16_t> types,
+                            TResultHandler handler) {
+  if (Binding())
+    Bind(std::move(handler));
+  else
+    Declare(name, mkFunction, types.begin(), types.size());
+}
+
+// A procedure is bound even without a body: calling it then fails as calling an empty
+// function does.
+void TKVAO::DeclareProcedure(std::string_view name, std::initializer_list<std::uint16_t> types,
+                             TMemberProc handler) {
+  if (Binding())
+    Bind(std::move(handler), true);
+  else
+    Declare(name, mkProcedure, types.begin(), types.size());
+}
+
+void TKVAO::DeclareProcedure(std::string_view name, std::initializer_list<std::uint16_t> types,
                              TPlainProc handler) {
-  DeclareProcedure(name, types, FullProc(std::move(handler)));
+  if (Binding())
+    Bind(std::move(handler), true);
+  else
+    Declare(name, mkProcedure, types.begin(), types.size());
 }
 
-void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, TMemberHandler getter,
+// A property binds its setter, then its getter; either may be absent.
+void TKVAO::DeclareProperty(std::string_view name, std::uint16_t type, TMemberHandler getter,
                             TMemberProc setter) {
-  std::vector<THandlerEntry> entries;
   if (Binding()) {
-    THandlerEntry set;
-    if (setter) set.Fn = [h = std::move(setter)](TKvaoCall& call, Variant&) { h(call); };
-    entries.push_back(std::move(set));
-    entries.push_back({std::move(getter)});
+    Bind(std::move(setter));
+    Bind(std::move(getter));
+  } else {
+    Declare(name, mkProperty, &type, 1);
   }
-  Declare(name, mkProperty, {type}, false, std::move(entries));
 }
 
-void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, TResultHandler getter,
+void TKVAO::DeclareProperty(std::string_view name, std::uint16_t type, TResultHandler getter,
                             TMemberProc setter) {
-  DeclareProperty(name, type, FullHandler(std::move(getter)), std::move(setter));
+  if (Binding()) {
+    Bind(std::move(setter));
+    Bind(std::move(getter));
+  } else {
+    Declare(name, mkProperty, &type, 1);
+  }
 }
 
-void TKVAO::DeclareProperty(const std::string& name, std::uint16_t type, std::nullptr_t,
+void TKVAO::DeclareProperty(std::string_view name, std::uint16_t type, std::nullptr_t,
                             TMemberProc setter) {
   DeclareProperty(name, type, TMemberHandler(), std::move(setter));
 }
 
-void TKVAO::DeclareReadOnlyProperty(const std::string& name, std::uint16_t type,
+void TKVAO::DeclareReadOnlyProperty(std::string_view name, std::uint16_t type,
                                     TMemberHandler getter) {
   DeclareProperty(name, type, std::move(getter), nullptr);
 }
 
-void TKVAO::DeclareReadOnlyProperty(const std::string& name, std::uint16_t type,
+void TKVAO::DeclareReadOnlyProperty(std::string_view name, std::uint16_t type,
                                     TResultHandler getter) {
-  DeclareProperty(name, type, FullHandler(std::move(getter)), nullptr);
+  DeclareProperty(name, type, std::move(getter), nullptr);
 }
 
-const std::vector<rMemberInfo>& TKVAO::MemberRecords() {
+void TKVAO::DeclareSharedProperty(std::string_view name, std::uint16_t type, TSharedHandler getter,
+                                  TSharedHandler setter) {
+  if (Binding()) return;
+  Declare(name, mkProperty, &type, 1, true);
+  m_DeclaringClass->Shared.push_back(std::move(setter));
+  m_DeclaringClass->Shared.push_back(std::move(getter));
+}
+
+TKvaoClassMembers& TKVAO::ClassMembers() {
+  if (m_Class) return *m_Class;
   auto& reg = Registry();
   std::type_index key(typeid(*this));
   auto it = reg.find(key);
@@ -220,15 +246,24 @@ const std::vector<rMemberInfo>& TKVAO::MemberRecords() {
     }
     m_DeclaringClass = nullptr;
   }
-  return it->second.Records;
+  m_Class = &it->second;
+  return *m_Class;
+}
+
+const std::vector<rMemberInfo>& TKVAO::MemberRecords() {
+  return ClassMembers().Records;
 }
 
 void TKVAO::EnsureHandlers() {
   if (m_HandlersBuilt) return;
-  MemberRecords();  // the class's records must exist before handlers are bound to them
+  const TKvaoClassMembers& cls = ClassMembers();  // the slots are counted there
   m_Handlers.clear();
+  m_Handlers.reserve(cls.InstanceSlots);
   try {
     DefineMembers();
+    if (m_Handlers.size() != cls.InstanceSlots)
+      throw std::logic_error("DefineMembers of " + ClassName() +
+                             " bound other members than it declared");
   } catch (...) {
     m_Handlers.clear();
     throw;
@@ -236,15 +271,36 @@ void TKVAO::EnsureHandlers() {
   m_HandlersBuilt = true;
 }
 
+bool TKVAO::CallHandler(const rMemberInfo& rec, unsigned offset, TKvaoCall& call, Variant& value) {
+  const std::size_t slot = rec.Slot + offset;
+  if (rec.Shared) {
+    const TSharedHandler& h = ClassMembers().Shared[slot];
+    if (!h) return false;
+    h(*this, call, value);
+    return true;
+  }
+  EnsureHandlers();
+  const THandlerEntry& h = m_Handlers[slot];
+  if (!h) return false;
+  h(call, value);
+  return true;
+}
+
+bool TKVAO::HasHandler(const rMemberInfo& rec, unsigned offset) {
+  const std::size_t slot = rec.Slot + offset;
+  if (rec.Shared) return static_cast<bool>(ClassMembers().Shared[slot]);
+  EnsureHandlers();
+  return static_cast<bool>(m_Handlers[slot]);
+}
+
 // ---- name lookup ----------------------------------------------------------------------
 
 HRESULT TKVAO::LookupMember(const std::vector<std::string>& names, DISPID& dispId) {
   if (names.size() != 1) return DISP_E_MEMBERNOTFOUND;
   std::string name = UpperAscii(names[0]);
-  MemberRecords();
-  TKvaoClassMembers* cls = FindClass(*this);
-  auto it = cls->FirstByName.find(name);
-  if (it != cls->FirstByName.end()) {
+  const TKvaoClassMembers& cls = ClassMembers();
+  auto it = cls.FirstByName.find(name);
+  if (it != cls.FirstByName.end()) {
     dispId = 1001 + it->second;
     return S_OK;
   }
@@ -321,8 +377,7 @@ HRESULT TKVAO::InvokeMember(DISPID dispId, std::uint16_t flags, DispParams& para
 
 HRESULT TKVAO::InvokeOwn(TKvaoCall& call, DISPID dispId, std::uint16_t flags, Variant* result) {
   int p = dispId - 1001;
-  EnsureHandlers();
-  const std::vector<rMemberInfo>& records = FindClass(*this)->Records;
+  const std::vector<rMemberInfo>& records = ClassMembers().Records;
   if (p < 0 || static_cast<std::size_t>(p) >= records.size()) return DISP_E_MEMBERNOTFOUND;
 
   const DispParams& params = call.Params();
@@ -361,22 +416,16 @@ HRESULT TKVAO::InvokeOwn(TKvaoCall& call, DISPID dispId, std::uint16_t flags, Va
       if (chosen->MemberKind == mkProcedure && result)
         throw KVAO_Exception("Procedure doesn't return result");
       call.SetMember(chosen);
-      const auto& h = m_Handlers[chosen->Slot].Fn;
-      if (!h) throw KVAO_Exception("Internal error");
-      h(call, value);
+      if (!CallHandler(*chosen, 0, call, value)) throw KVAO_Exception("Internal error");
       break;
     }
     case mkProperty: {
       if (flags & DISPATCH_PROPERTYPUT) {
         if (params.Args.size() != 1) throw KVAO_Exception("Invalid syntax");
-        const auto& setter = m_Handlers[named.Slot].Fn;
-        if (!setter) throw KVAO_Exception("Readonly property");
-        setter(call, value);
+        if (!CallHandler(named, 0, call, value)) throw KVAO_Exception("Readonly property");
       } else if (flags & DISPATCH_PROPERTYGET) {
         if (!params.Args.empty()) throw KVAO_Exception("Invalid syntax");
-        const auto& getter = m_Handlers[named.Slot + 1u].Fn;
-        if (!getter) throw KVAO_Exception("Writeonly propery");
-        getter(call, value);
+        if (!CallHandler(named, 1, call, value)) throw KVAO_Exception("Writeonly propery");
       } else {
         throw KVAO_Exception("Invalid syntax");
       }
@@ -401,7 +450,6 @@ HRESULT TKVAO::CallByName(const std::string& name, std::uint16_t flags, std::vec
 // ---- listing --------------------------------------------------------------------------
 
 std::string TKVAO::MemberListing() {
-  EnsureHandlers();
   const auto& records = MemberRecords();
   auto lessNoCase = [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -426,9 +474,9 @@ std::string TKVAO::MemberListing() {
         line = "? UNKNOWN TYPE ";
     }
     if (rec.MemberKind == mkProperty) {
-      if (!m_Handlers[rec.Slot].Fn)
+      if (!HasHandler(rec, 0))
         line += "READONLY ";
-      else if (!m_Handlers[rec.Slot + 1u].Fn)
+      else if (!HasHandler(rec, 1))
         line += "WRITEONLY ";
     }
     line += rec.Name;

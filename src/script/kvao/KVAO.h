@@ -4,6 +4,11 @@
 // gets the call (its arguments and member, see TKvaoCall) and the place of the result; one
 // that reads no arguments may leave the call out.
 //
+// DefineMembers runs once per class to record the members, and once more per object, on
+// its first call of a member bound to it, to bind the object's handlers. A shared member
+// (DeclareSharedProperty) is kept with the class and gets the object with each call, so
+// an object that only calls shared members binds nothing.
+//
 //   class TThing : public TKVAO2 {
 //     void DefineMembers() override {
 //       TKVAO2::DefineMembers();                       // InterfaceName, Members
@@ -21,6 +26,8 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/Format.h"
@@ -52,7 +59,11 @@ struct rMemberInfo {
   std::string Name;      // upper case
   std::string Spelling;  // as declared ("CountEntities")
   std::uint8_t MemberKind = 0;
+  // The first handler of the member (a property has two: setter, then getter) among the
+  // object's own handlers, or for a shared member among the class's.
   std::uint16_t Slot = 0;
+  // Declared once for the class (DeclareSharedProperty) rather than bound per object.
+  bool Shared = false;
   std::vector<std::uint16_t> ArgTypes;  // KVST codes, without the terminating 0
   bool Typed = false;
   std::uint16_t ArgCount = 0;
@@ -77,6 +88,7 @@ const char* KvstName(std::uint16_t code);
 
 // The member table of one class (records and name index), shared by its instances.
 struct TKvaoClassMembers;
+class TKVAO;
 
 // A getter or function: reads its arguments from the call and sets the result.
 using TMemberHandler = std::function<void(TKvaoCall& call, Variant& result)>;
@@ -85,6 +97,8 @@ using TMemberProc = std::function<void(TKvaoCall& call)>;
 // The short forms of a getter or function and of a procedure that read no arguments.
 using TResultHandler = std::function<void(Variant& result)>;
 using TPlainProc = std::function<void()>;
+// A handler kept once for its class: it gets the object it is called on with the call.
+using TSharedHandler = std::function<void(TKVAO& self, TKvaoCall& call, Variant& result)>;
 
 class TKVAO : public IDispatch {
  public:
@@ -132,41 +146,67 @@ class TKVAO : public IDispatch {
 
   // Declarations, only inside DefineMembers. Each takes the full handler or its short
   // form; a property without a getter passes nullptr.
-  void DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
+  void DeclareFunction(std::string_view name, std::initializer_list<std::uint16_t> types,
                        TMemberHandler handler);
-  void DeclareFunction(const std::string& name, std::initializer_list<std::uint16_t> types,
+  void DeclareFunction(std::string_view name, std::initializer_list<std::uint16_t> types,
                        TResultHandler handler);
-  void DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
+  void DeclareProcedure(std::string_view name, std::initializer_list<std::uint16_t> types,
                         TMemberProc handler);
-  void DeclareProcedure(const std::string& name, std::initializer_list<std::uint16_t> types,
+  void DeclareProcedure(std::string_view name, std::initializer_list<std::uint16_t> types,
                         TPlainProc handler);
-  void DeclareProperty(const std::string& name, std::uint16_t type, TMemberHandler getter,
+  void DeclareProperty(std::string_view name, std::uint16_t type, TMemberHandler getter,
                        TMemberProc setter);
-  void DeclareProperty(const std::string& name, std::uint16_t type, TResultHandler getter,
+  void DeclareProperty(std::string_view name, std::uint16_t type, TResultHandler getter,
                        TMemberProc setter);
-  void DeclareProperty(const std::string& name, std::uint16_t type, std::nullptr_t getter,
+  void DeclareProperty(std::string_view name, std::uint16_t type, std::nullptr_t getter,
                        TMemberProc setter);
-  void DeclareReadOnlyProperty(const std::string& name, std::uint16_t type, TMemberHandler getter);
-  void DeclareReadOnlyProperty(const std::string& name, std::uint16_t type, TResultHandler getter);
+  void DeclareReadOnlyProperty(std::string_view name, std::uint16_t type, TMemberHandler getter);
+  void DeclareReadOnlyProperty(std::string_view name, std::uint16_t type, TResultHandler getter);
+  // A property whose getter and setter (empty for none) are kept once for the class and
+  // reach the object they are called on through their first argument, so that an object
+  // binds nothing for it. The handlers are only read while the class's members are
+  // recorded (DeclaringClass); an object binding its own handlers passes over the member.
+  void DeclareSharedProperty(std::string_view name, std::uint16_t type, TSharedHandler getter,
+                             TSharedHandler setter);
+  // True while DefineMembers records the class's members rather than binding this object's
+  // handlers: only then are shared handlers needed.
+  bool DeclaringClass() const { return m_DeclaringClass != nullptr; }
 
   static IDispatch* GetDispatch(TKVAO* object) { return object; }
 
  private:
+  // One bound handler as it was declared: the short forms are kept as they are, not wrapped.
   struct THandlerEntry {
-    TMemberHandler Fn;  // empty for an absent setter or getter
+    std::variant<std::monostate, TMemberHandler, TMemberProc, TResultHandler, TPlainProc> Fn;
+    // False for an absent setter or getter.
+    explicit operator bool() const;
+    void operator()(TKvaoCall& call, Variant& result) const;
   };
-  void Declare(const std::string& name, std::uint8_t kind, std::vector<std::uint16_t> types,
-               bool typed, std::vector<THandlerEntry> entries);
+  // Binds one handler of this object; an empty one stays absent unless keepEmpty.
+  template <class F>
+  void Bind(F&& handler, bool keepEmpty = false);
+  // Records one member of the class.
+  rMemberInfo& Declare(std::string_view name, std::uint8_t kind, const std::uint16_t* types,
+                       std::size_t typeCount, bool shared = false);
   // True while DefineMembers runs to bind this object's handlers (rather than to record
   // the class's members).
   bool Binding() const { return m_DeclaringClass == nullptr; }
+  // Binds this object's own handlers (on the first call that needs one).
   void EnsureHandlers();
+  // The class's member table, recorded on first use.
+  TKvaoClassMembers& ClassMembers();
+  // Calls handler offset of a member (a property's setter 0, getter 1); false when it has
+  // none. HasHandler only tells whether it has one.
+  bool CallHandler(const rMemberInfo& rec, unsigned offset, TKvaoCall& call, Variant& value);
+  bool HasHandler(const rMemberInfo& rec, unsigned offset);
   HRESULT InvokeOwn(TKvaoCall& call, DISPID dispId, std::uint16_t flags, Variant* result);
 
   std::vector<THandlerEntry> m_Handlers;
   bool m_HandlersBuilt = false;
   // The class table being filled while DefineMembers records the class's members.
   TKvaoClassMembers* m_DeclaringClass = nullptr;
+  // This object's class table, once looked up.
+  TKvaoClassMembers* m_Class = nullptr;
 };
 
 // Base of every script-visible class: no type-library fallback, and an exception that

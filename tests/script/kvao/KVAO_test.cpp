@@ -486,3 +486,177 @@ TEST(KvaoNested, ClassDeclaredDuringACallIsComplete) {
   EXPECT_EQ("ECHO", records[0].Name);
   EXPECT_EQ(3u, relay.MemberRecords().size());
 }
+
+// --- Shared members (kept once for the class) beside bound ones
+
+namespace {
+
+// Shared properties over a value of the object, among bound members; Binds counts the
+// passes that bind an object's own handlers.
+class TSharedProbe : public TKVAO2 {
+ public:
+  int Value = 0;
+  bool Locked = false;
+  std::string Called;
+  static inline int Binds = 0;
+
+ protected:
+  void DefineMembers() override {
+    if (!DeclaringClass()) ++Binds;
+    DeclareProcedure("Reset", {}, [this] { Value = 0; });
+    DeclareSharedProperty(
+        "Value", KVST_INT,
+        [](TKVAO& self, TKvaoCall&, Variant& r) {
+          r = Variant::Int(static_cast<TSharedProbe&>(self).Value);
+        },
+        [](TKVAO& self, TKvaoCall& call, Variant&) {
+          auto& probe = static_cast<TSharedProbe&>(self);
+          if (probe.Locked) throw KVAO_Exception("Readonly property");
+          probe.Value = call.GetArgInt(1);
+        });
+    DeclareFunction("Twice", {}, [this](Variant& r) { r = Variant::Int(2 * Value); });
+    DeclareSharedProperty(
+        "Doubled", KVST_INT,
+        [](TKVAO& self, TKvaoCall&, Variant& r) {
+          r = Variant::Int(2 * static_cast<TSharedProbe&>(self).Value);
+        },
+        nullptr);
+    DeclareSharedProperty("Sink", KVST_INT, nullptr, [](TKVAO& self, TKvaoCall& call, Variant&) {
+      static_cast<TSharedProbe&>(self).Called = "sink " + std::to_string(call.GetArgInt(1));
+    });
+    DeclareProcedure("Plain", {}, [this] { Called = "plain"; });
+    DeclareProcedure("Typed", {KVST_STRING},
+                     [this](TKvaoCall& call) { Called = "typed " + call.GetArgString(1); });
+    DeclareFunction("Sum", {KVST_INT, KVST_INT}, [](TKvaoCall& call, Variant& r) {
+      r = Variant::Int(call.GetArgInt(1) + call.GetArgInt(2));
+    });
+    DeclareProcedure("Hollow", {}, TPlainProc());
+    DeclareFunction("Missing", {}, TResultHandler());
+  }
+};
+
+// Binds one member more than its class records: a fault of the class.
+class TUnsteady : public TKVAO2 {
+ protected:
+  void DefineMembers() override {
+    DeclareProcedure("Go", {}, [] {});
+    if (!DeclaringClass()) DeclareProcedure("Extra", {}, [] {});
+  }
+};
+
+}  // namespace
+
+TEST(KvaoShared, RecordsCountSharedAndBoundSlotsApart) {
+  TSharedProbe p;
+  const auto& recs = p.MemberRecords();
+  ASSERT_EQ(10u, recs.size());
+  struct Row {
+    const char* name;
+    bool shared;
+    int slot;
+  };
+  const Row rows[] = {{"RESET", false, 0},  {"VALUE", true, 0}, {"TWICE", false, 1},
+                      {"DOUBLED", true, 2}, {"SINK", true, 4},  {"PLAIN", false, 2},
+                      {"TYPED", false, 3},  {"SUM", false, 4},  {"HOLLOW", false, 5},
+                      {"MISSING", false, 6}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(rows[i].name, recs[i].Name);
+    EXPECT_EQ(rows[i].shared, recs[i].Shared);
+    EXPECT_EQ(rows[i].slot, recs[i].Slot);
+  }
+}
+
+TEST(KvaoShared, SharedMembersReachTheirOwnObjectAndBindNothing) {
+  TSharedProbe a, b;
+  a.MemberRecords();
+  const int binds = TSharedProbe::Binds;
+  a.Value = 3;
+  b.Value = 5;
+  EXPECT_EQ(3, CallMember(a, "Value", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  EXPECT_EQ(10, CallMember(b, "doubled", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  EXPECT_EQ(S_OK, CallMember(b, "Value", DISPATCH_PROPERTYPUT, {Variant::Int(7)}, false).Hr);
+  EXPECT_EQ(7, b.Value);
+  EXPECT_EQ(3, a.Value);
+  EXPECT_EQ(binds, TSharedProbe::Binds);
+
+  // The first bound member binds the object once; the other object stays unbound.
+  EXPECT_EQ(6, CallMember(a, "Twice", DISPATCH_METHOD, {}).Value.AsInt());
+  EXPECT_EQ(binds + 1, TSharedProbe::Binds);
+  EXPECT_EQ(S_OK, CallMember(a, "Reset", DISPATCH_METHOD, {}, false).Hr);
+  EXPECT_EQ(0, a.Value);
+  EXPECT_EQ(7, CallMember(b, "Value", DISPATCH_PROPERTYGET, {}).Value.AsInt());
+  EXPECT_EQ(binds + 1, TSharedProbe::Binds);
+  // After a's binding, b's bound members still reach b, and a's shared ones a.
+  EXPECT_EQ(14, CallMember(b, "Twice", DISPATCH_METHOD, {}).Value.AsInt());
+  EXPECT_EQ(binds + 2, TSharedProbe::Binds);
+  EXPECT_EQ(S_OK, CallMember(a, "Value", DISPATCH_PROPERTYPUT, {Variant::Int(4)}, false).Hr);
+  EXPECT_EQ(8, CallMember(a, "Twice", DISPATCH_METHOD, {}).Value.AsInt());
+  EXPECT_EQ(14, CallMember(b, "Twice", DISPATCH_METHOD, {}).Value.AsInt());
+}
+
+TEST(KvaoShared, EveryHandlerFormAnswersAsDeclared) {
+  TScriptedUserInteraction ui;
+  TSharedProbe p;
+  p.Value = 2;
+  struct Case {
+    const char* member;
+    std::uint16_t flags;
+    std::vector<Variant> args;
+    bool wantsResult;
+    HRESULT hr;
+    std::string error;   // the automation error, empty for none
+    std::string called;  // what the handler recorded
+  };
+  const std::vector<Case> cases = {
+      {"Plain", DISPATCH_METHOD, {}, false, S_OK, "", "plain"},
+      {"Typed", DISPATCH_METHOD, {Variant::String("x")}, false, S_OK, "", "typed x"},
+      {"Sink", DISPATCH_PROPERTYPUT, {Variant::Int(9)}, false, S_OK, "", "sink 9"},
+      {"Sink", DISPATCH_PROPERTYGET, {}, true, DISP_E_EXCEPTION, "Writeonly propery", ""},
+      {"Doubled",
+       DISPATCH_PROPERTYPUT,
+       {Variant::Int(1)},
+       false,
+       DISP_E_EXCEPTION,
+       "Readonly property",
+       ""},
+      {"Missing", DISPATCH_METHOD, {}, true, DISP_E_EXCEPTION, "Internal error", ""},
+      {"Plain", DISPATCH_METHOD, {}, true, DISP_E_EXCEPTION, "Procedure doesn't return result", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    p.Called.clear();
+    auto r = CallMember(p, c.member, c.flags, c.args, c.wantsResult);
+    EXPECT_EQ(c.hr, r.Hr);
+    EXPECT_EQ(c.error, r.Excep.Description);
+    EXPECT_EQ(c.called, p.Called);
+  }
+  EXPECT_EQ(
+      5, CallMember(p, "Sum", DISPATCH_METHOD, {Variant::Int(2), Variant::Int(3)}).Value.AsInt());
+  // A shared setter's own refusal carries the member's name.
+  p.Locked = true;
+  auto r = CallMember(p, "Value", DISPATCH_PROPERTYPUT, {Variant::Int(1)}, false);
+  EXPECT_EQ("Readonly property", r.Excep.Description);
+  EXPECT_EQ("VALUE", r.Excep.Source);
+  EXPECT_EQ(2, p.Value);
+  // A procedure declared without a body fails as an empty function call does.
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_EQ(S_OK, CallMember(p, "Hollow", DISPATCH_METHOD, {}, false).Hr);
+  EXPECT_EQ(1u, ui.Messages.size());
+}
+
+TEST(KvaoShared, ListingMarksSharedAccessorsLikeBoundOnes) {
+  TSharedProbe p;
+  const std::string listing = p.MemberListing();
+  EXPECT_NE(std::string::npos, listing.find("PROPERTY READONLY DOUBLED KVST_INT\r\n"));
+  EXPECT_NE(std::string::npos, listing.find("PROPERTY WRITEONLY SINK KVST_INT\r\n"));
+  EXPECT_NE(std::string::npos, listing.find("PROPERTY VALUE KVST_INT\r\n"));
+}
+
+TEST(KvaoShared, BindingOtherMembersThanRecordedIsReported) {
+  TScriptedUserInteraction ui;
+  TUnsteady u;
+  EXPECT_EQ(S_OK, CallMember(u, "Go", DISPATCH_METHOD, {}, false).Hr);
+  ASSERT_EQ(1u, ui.Messages.size());
+  EXPECT_NE(std::string::npos, ui.Messages[0].Text.find("bound other members than it declared"));
+}
