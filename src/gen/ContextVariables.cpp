@@ -2,6 +2,7 @@
 
 #include "core/DataTypeRules.h"
 #include "core/ModelDefinition.h"
+#include "core/TextKey.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "gen/gener2.h"
@@ -228,8 +229,8 @@ bool TContextVariables::ResolveMember(const std::string& name, TZasobnik& stack)
 }
 
 bool TContextVariables::PushUserVariable(TListVars& vars, const std::string& name,
-                                         TZasobnik& stack) {
-  const TVariable* v = vars.Find(name);
+                                         const std::string& key, TZasobnik& stack) {
+  const TVariable* v = vars.FindKeyed(name, key);
   if (!v) return false;
   switch (v->VarType) {
     case vtInteger: {
@@ -251,17 +252,18 @@ bool TContextVariables::PushUserVariable(TListVars& vars, const std::string& nam
 
 bool TContextVariables::ResolveUserVariable(const std::string& name, TZasobnik& stack) {
   const TGenContext& c = m_Gen.Context();
+  const std::string key = TextKey(name);
   TBase* const objects[] = {c.Column, c.Index, c.AlterKey, c.Relation, c.DictType, c.Table};
   for (TBase* o : objects) {
-    if (o && PushUserVariable(o->UserVariables, name, stack)) return true;
+    if (o && PushUserVariable(o->UserVariables, name, key, stack)) return true;
   }
-  if (PushUserVariable(m_Model.UserVariables, name, stack)) return true;
+  if (PushUserVariable(m_Model.UserVariables, name, key, stack)) return true;
   IModelDefinition* definition = m_Model.Definition;
   if (!definition) return false;
   if (TListVars* user = definition->UserDefinitionVariables();
-      user && PushUserVariable(*user, name, stack))
+      user && PushUserVariable(*user, name, key, stack))
     return true;
-  return PushUserVariable(definition->Variables(), name, stack);
+  return PushUserVariable(definition->Variables(), name, key, stack);
 }
 
 // --- Helpers of the fixed names
