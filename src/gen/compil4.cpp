@@ -532,6 +532,10 @@ void TCalc::Run(const TCalcProgram& program) {
         m_Stack.PushReal(step.Number);
         break;
       case TCalcStep::TKind::Literal: {
+        if (m_Hooks.OnLiteral) {
+          m_Stack.PushString(m_Hooks.OnLiteral(step));
+          break;
+        }
         std::string text = step.Text;
         if (m_Hooks.OnString) {
           m_Hooks.OnString(text);
