@@ -1,5 +1,7 @@
 #include "gen/ContextVariables.h"
 
+#include <algorithm>
+
 #include "core/DataTypeRules.h"
 #include "core/ModelDefinition.h"
 #include "core/TextKey.h"
@@ -252,7 +254,12 @@ bool TContextVariables::PushUserVariable(TListVars& vars, const std::string& nam
 
 bool TContextVariables::ResolveUserVariable(const std::string& name, TZasobnik& stack) {
   const TGenContext& c = m_Gen.Context();
-  const std::string key = TextKey(name);
+  // The calculator's names are upper-case ASCII already, which is their own key.
+  const bool ownKey = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return ch > ' ' && static_cast<unsigned char>(ch) < 0x80 && !(ch >= 'a' && ch <= 'z');
+  });
+  const std::string made = ownKey ? std::string() : TextKey(name);
+  const std::string& key = ownKey ? name : made;
   TBase* const objects[] = {c.Column, c.Index, c.AlterKey, c.Relation, c.DictType, c.Table};
   for (TBase* o : objects) {
     if (o && PushUserVariable(o->UserVariables, name, key, stack)) return true;
