@@ -166,7 +166,10 @@ std::string tsablona::ExpandText(const std::vector<std::string>& lines) {
 tsablona::TReadLine tsablona::ReadLine(std::string_view line) {
   TReadLine read;
   const auto add = [&read](TLinePiece::TKind kind, std::string text, std::size_t column = 0) {
-    read.Pieces.push_back({kind, std::move(text), column});
+    TLinePiece& piece = read.Pieces.emplace_back();
+    piece.Kind = kind;
+    piece.Text = std::move(text);
+    piece.Column = column;
   };
   if (!line.empty() && line[0] == '{') {
     read.ConditionLine = true;
