@@ -85,6 +85,17 @@ TVariable* TListVars::Find(const std::string& name) {
   return i < 0 ? nullptr : &m_Items[static_cast<std::size_t>(i)];
 }
 
+TVariable* TListVars::FindKeyed(const std::string& name, const std::string& key) {
+  ParseLines();
+  if (m_Items.size() <= kScanLimit) {
+    for (TVariable& v : m_Items)
+      if (SameText(v.Name, name)) return &v;
+    return nullptr;
+  }
+  const auto it = m_Index.find(key);
+  return it == m_Index.end() ? nullptr : &m_Items[it->second];
+}
+
 TVariable& TListVars::Append(const std::string& name, std::uint8_t type, std::string value) {
   TVariable v;
   v.Number = ++m_LastNumber;

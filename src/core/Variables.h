@@ -53,6 +53,9 @@ class TListVars {
   int IndexOf(const std::string& name);
   bool Exists(const std::string& name) { return IndexOf(name) >= 0; }
   TVariable* Find(const std::string& name);
+  // Find with the name's key (TextKey(name)) made by the caller, who looks one name up in
+  // several lists.
+  TVariable* FindKeyed(const std::string& name, const std::string& key);
 
   void SetString(const std::string& name, const std::string& value);
   void SetInteger(const std::string& name, long long value);

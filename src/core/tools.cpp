@@ -182,6 +182,16 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
 
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view by) {
   if (what.empty()) return std::string(text);
+  // Case mapping turns letters into letters only, so a text without one of the searched
+  // text's other ASCII characters (the "%" of "%colname%") holds no match.
+  for (const char c : what) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool letter = (u | 0x20) >= 'a' && (u | 0x20) <= 'z';
+    if (u < 0x80 && !letter) {
+      if (text.find(c) == std::string_view::npos) return std::string(text);
+      break;
+    }
+  }
   std::string upText = UpperCase(text), upWhat = UpperCase(what);
   bool sameLengths = upText.size() == text.size() && upWhat.size() == what.size();
   const std::string_view hay = sameLengths ? std::string_view(upText) : text;

@@ -1,5 +1,6 @@
 #include "dbdef/ModelDef.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -103,15 +104,25 @@ std::optional<long long> TModelDef::ConstraintLength() {
 std::string TModelDef::ConvertName(const std::string& name, int maxLength) const {
   std::vector<std::string_view> set = Characters(InvalidCharacters);
   set.push_back(" ");
+  // Single ASCII characters of the set are looked up in a table, the rest in the set.
+  std::array<bool, 128> ascii{};
+  for (const std::string_view c : set)
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80)
+      ascii[static_cast<unsigned char>(c[0])] = true;
+  const auto inSet = [&](std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80)
+      return ascii[static_cast<unsigned char>(c[0])];
+    return Contains(set, c);
+  };
   const std::vector<std::string_view> chars = Characters(name);
 
   std::vector<std::string_view> out;
   out.reserve(chars.size());
   std::size_t i = 0;
-  while (i < chars.size() && Contains(set, chars[i])) ++i;
+  while (i < chars.size() && inSet(chars[i])) ++i;
   bool inRun = false;
   for (; i < chars.size(); ++i) {
-    if (Contains(set, chars[i])) {
+    if (inSet(chars[i])) {
       if (!inRun && !DefaultChar.empty()) out.push_back(DefaultChar);
       inRun = true;
     } else {
@@ -119,7 +130,7 @@ std::string TModelDef::ConvertName(const std::string& name, int maxLength) const
       inRun = false;
     }
   }
-  while (!out.empty() && Contains(set, out.back())) out.pop_back();
+  while (!out.empty() && inSet(out.back())) out.pop_back();
   if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
     out.resize(static_cast<std::size_t>(maxLength));
 

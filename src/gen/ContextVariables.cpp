@@ -1,7 +1,10 @@
 #include "gen/ContextVariables.h"
 
+#include <algorithm>
+
 #include "core/DataTypeRules.h"
 #include "core/ModelDefinition.h"
+#include "core/TextKey.h"
 #include "core/model.h"
 #include "core/tools.h"
 #include "gen/gener2.h"
@@ -228,8 +231,8 @@ bool TContextVariables::ResolveMember(const std::string& name, TZasobnik& stack)
 }
 
 bool TContextVariables::PushUserVariable(TListVars& vars, const std::string& name,
-                                         TZasobnik& stack) {
-  const TVariable* v = vars.Find(name);
+                                         const std::string& key, TZasobnik& stack) {
+  const TVariable* v = vars.FindKeyed(name, key);
   if (!v) return false;
   switch (v->VarType) {
     case vtInteger: {
@@ -251,17 +254,23 @@ bool TContextVariables::PushUserVariable(TListVars& vars, const std::string& nam
 
 bool TContextVariables::ResolveUserVariable(const std::string& name, TZasobnik& stack) {
   const TGenContext& c = m_Gen.Context();
+  // The calculator's names are upper-case ASCII already, which is their own key.
+  const bool ownKey = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return ch > ' ' && static_cast<unsigned char>(ch) < 0x80 && !(ch >= 'a' && ch <= 'z');
+  });
+  const std::string made = ownKey ? std::string() : TextKey(name);
+  const std::string& key = ownKey ? name : made;
   TBase* const objects[] = {c.Column, c.Index, c.AlterKey, c.Relation, c.DictType, c.Table};
   for (TBase* o : objects) {
-    if (o && PushUserVariable(o->UserVariables, name, stack)) return true;
+    if (o && PushUserVariable(o->UserVariables, name, key, stack)) return true;
   }
-  if (PushUserVariable(m_Model.UserVariables, name, stack)) return true;
+  if (PushUserVariable(m_Model.UserVariables, name, key, stack)) return true;
   IModelDefinition* definition = m_Model.Definition;
   if (!definition) return false;
   if (TListVars* user = definition->UserDefinitionVariables();
-      user && PushUserVariable(*user, name, stack))
+      user && PushUserVariable(*user, name, key, stack))
     return true;
-  return PushUserVariable(definition->Variables(), name, stack);
+  return PushUserVariable(definition->Variables(), name, key, stack);
 }
 
 // --- Helpers of the fixed names

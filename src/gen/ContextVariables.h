@@ -99,7 +99,9 @@ class TContextVariables {
   bool ResolveMember(const std::string& name, TZasobnik& stack);
   IDispatch* ObjectOf(const std::string& objectName, bool& known);
   bool ResolveUserVariable(const std::string& name, TZasobnik& stack);
-  static bool PushUserVariable(TListVars& vars, const std::string& name, TZasobnik& stack);
+  // key: TextKey(name), made once for all the lists.
+  static bool PushUserVariable(TListVars& vars, const std::string& name, const std::string& key,
+                               TZasobnik& stack);
 
   std::string ConvertConstraint(const std::string& name) const;
   // %tablename% and %colname% of the current table and column replaced.

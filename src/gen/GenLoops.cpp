@@ -4,6 +4,7 @@
 // Body, and Between or Last.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/tools.h"
@@ -48,11 +49,17 @@ std::string TGenerator::Loop(const std::vector<T*>& objects, const std::vector<s
                              std::size_t first, SetContext setContext) {
   const std::size_t n = objects.size();
   std::string out;
+  // Each argument is read on its first use and its steps serve every object after.
+  std::array<std::shared_ptr<const TCalcProgram>, 5> programs;
+  const auto expand = [&](std::size_t i) {
+    if (!programs[i]) programs[i] = m_Sablona.ProgramOf(a[first + i]);
+    out += m_Sablona.Expand(*programs[i]);
+  };
   for (std::size_t k = 0; k < n; ++k) {
     setContext(objects[k]);
-    out += Expand(a[first + (k == 0 ? 0 : 1)]);
-    out += Expand(a[first + 2]);
-    out += Expand(a[first + (k + 1 != n ? 3 : 4)]);
+    expand(k == 0 ? 0 : 1);
+    expand(2);
+    expand(k + 1 != n ? 3 : 4);
   }
   return out;
 }

@@ -34,6 +34,11 @@ void AppendIndented(const std::string& text, std::size_t indent, std::string& ou
 // --- Expression mode
 
 tpromenna tsablona::Evaluate(const std::string& text) {
+  const std::shared_ptr<const TCalcProgram> program = ProgramOf(text);
+  return Evaluate(*program);
+}
+
+tpromenna tsablona::Evaluate(const TCalcProgram& program) {
   if (m_Depth >= MaxDepth) {
     const std::string culprit = OnNestingCulprit ? OnNestingCulprit() : std::string();
     ECalcError error(
@@ -50,7 +55,6 @@ tpromenna tsablona::Evaluate(const std::string& text) {
     TDepthGuard(const TDepthGuard&) = delete;
     TDepthGuard& operator=(const TDepthGuard&) = delete;
   } guard(m_Depth);
-  const std::shared_ptr<const TCalcProgram> program = ProgramOf(text);
   TCalc& calc = CalcAt(m_Depth - 1);
   // An absent macro or message hook changes what the calculator does, so the
   // calculator's hook is there exactly when this one is.
@@ -67,9 +71,26 @@ tpromenna tsablona::Evaluate(const std::string& text) {
     else
       hooks.OnMessage = nullptr;
   }
-  calc.SetProgram(program.get());
+  calc.SetProgram(&program);
   calc.Evaluate();
   return calc.TakeResult();
+}
+
+TCalc& tsablona::CalcAt(int depth) {
+  const auto index = static_cast<std::size_t>(depth);
+  if (index >= m_Calcs.size()) m_Calcs.resize(index + 1);
+  if (!m_Calcs[index]) {
+    auto calc = std::make_unique<TCalc>();
+    calc->SetRaiseOnError(true);
+    TCalcHooks& hooks = calc->Hooks();
+    hooks.OnString = [this](std::string& literal) { literal = ExpandLine(literal); };
+    hooks.OnLiteral = [this](const TCalcStep& step) { return ExpandLiteral(step); };
+    hooks.OnVariable = [this](const std::string& name, TZasobnik& stack) {
+      return OnVariable && OnVariable(name, stack);
+    };
+    m_Calcs[index] = std::move(calc);
+  }
+  return *m_Calcs[index];
 }
 
 std::shared_ptr<const TCalcProgram> tsablona::ProgramOf(const std::string& text) {
@@ -87,20 +108,12 @@ std::shared_ptr<const TCalcProgram> tsablona::ProgramOf(const std::string& text)
   return it->second;
 }
 
-TCalc& tsablona::CalcAt(int depth) {
-  const auto index = static_cast<std::size_t>(depth);
-  if (index >= m_Calcs.size()) m_Calcs.resize(index + 1);
-  if (!m_Calcs[index]) {
-    auto calc = std::make_unique<TCalc>();
-    calc->SetRaiseOnError(true);
-    TCalcHooks& hooks = calc->Hooks();
-    hooks.OnString = [this](std::string& literal) { literal = ExpandLine(literal); };
-    hooks.OnVariable = [this](const std::string& name, TZasobnik& stack) {
-      return OnVariable && OnVariable(name, stack);
-    };
-    m_Calcs[index] = std::move(calc);
+const TCalcProgram& tsablona::ProgramOf(const TLinePiece& piece) {
+  if (!piece.Program || piece.ProgramDelimiter != Delimiter) {
+    piece.Program = ProgramOf(piece.Text);
+    piece.ProgramDelimiter = Delimiter;
   }
-  return *m_Calcs[index];
+  return *piece.Program;
 }
 
 std::string tsablona::Expand(const std::string& text) {
@@ -108,8 +121,18 @@ std::string tsablona::Expand(const std::string& text) {
   return result.Kind == TValueKind::String ? std::move(result.String) : std::string();
 }
 
+std::string tsablona::Expand(const TCalcProgram& program) {
+  tpromenna result = Evaluate(program);
+  return result.Kind == TValueKind::String ? std::move(result.String) : std::string();
+}
+
 bool tsablona::Condition(const std::string& text) {
-  const tpromenna result = Evaluate(text);
+  const std::shared_ptr<const TCalcProgram> program = ProgramOf(text);
+  return Condition(*program);
+}
+
+bool tsablona::Condition(const TCalcProgram& program) {
+  const tpromenna result = Evaluate(program);
   if (result.Kind == TValueKind::Boolean) return result.Boolean;
   if (result.Kind != TValueKind::String) return false;
   return UpperAscii(result.String) == "TRUE" || result.String == "1" || result.String == "-1";
@@ -143,7 +166,10 @@ std::string tsablona::ExpandText(const std::vector<std::string>& lines) {
 tsablona::TReadLine tsablona::ReadLine(std::string_view line) {
   TReadLine read;
   const auto add = [&read](TLinePiece::TKind kind, std::string text, std::size_t column = 0) {
-    read.Pieces.push_back({kind, std::move(text), column});
+    TLinePiece& piece = read.Pieces.emplace_back();
+    piece.Kind = kind;
+    piece.Text = std::move(text);
+    piece.Column = column;
   };
   if (!line.empty() && line[0] == '{') {
     read.ConditionLine = true;
@@ -229,15 +255,31 @@ std::shared_ptr<const tsablona::TReadLine> tsablona::LineOf(std::string_view lin
   return it->second;
 }
 
+std::string tsablona::ExpandLiteral(const TCalcStep& step) {
+  if (!step.Memo) step.Memo = LineOf(step.Text);
+  // Kept alive by the step's own reference while it expands.
+  const std::shared_ptr<const void> memo = step.Memo;
+  bool state = true;
+  std::string out;
+  if (!ExpandReadInto(*static_cast<const TReadLine*>(memo.get()), state, out))
+    return std::string(1, '\0');
+  return out;
+}
+
 bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& out) {
   const std::shared_ptr<const TReadLine> read = LineOf(line);
+  return ExpandReadInto(*read, state, out);
+}
+
+bool tsablona::ExpandReadInto(const TReadLine& line, bool& state, std::string& out) {
+  const TReadLine* const read = &line;
   for (const TLinePiece& piece : read->Pieces) {
     switch (piece.Kind) {
       case TLinePiece::TKind::Text:
         out += piece.Text;
         break;
       case TLinePiece::TKind::Expression:
-        out += Expand(piece.Text);
+        out += Expand(ProgramOf(piece));
         CheckLength(out);
         break;
       case TLinePiece::TKind::Macro:
@@ -245,9 +287,9 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
         break;
       case TLinePiece::TKind::Condition:
         if (read->ConditionLine)
-          state = Condition(piece.Text);
+          state = Condition(ProgramOf(piece));
         else
-          Condition(piece.Text);
+          Condition(ProgramOf(piece));
         break;
       case TLinePiece::TKind::Stop:
         throw EGeneratorStop(EGeneratorStop::TReason::Syntax);
@@ -259,7 +301,7 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
 }
 
 void tsablona::ExpandMacro(const TLinePiece& macro, std::string& out) {
-  const std::string result = Expand(macro.Text);
+  const std::string result = Expand(ProgramOf(macro));
   // The column is kept in one byte, so columns above 255 wrap.
   const std::uint8_t indent = static_cast<std::uint8_t>(macro.Column);
   std::size_t breaks = 0;

@@ -76,6 +76,13 @@ class tsablona {
   // Text mode over lines; each produced line is followed by a carriage return.
   std::string ExpandText(const std::vector<std::string>& lines);
 
+  // The steps of an expression, read once per delimiter and kept; a text expanded many
+  // times over (a loop's body) is read here once and expanded by its steps.
+  std::shared_ptr<const TCalcProgram> ProgramOf(const std::string& text);
+  // Expand and Evaluate of the steps ProgramOf gave.
+  std::string Expand(const TCalcProgram& program);
+  tpromenna Evaluate(const TCalcProgram& program);
+
  private:
   // Expands one line into out; false when it was a condition line (nothing produced).
   // state is the condition state of the text, updated by condition lines.
@@ -87,6 +94,10 @@ class tsablona {
     TKind Kind = TKind::Text;
     std::string Text;        // the text, expression, call "NAME(...)" or message
     std::size_t Column = 0;  // of a macro's "@"
+    // The steps of an expression, call or condition, read on first use with the
+    // delimiter kept beside them.
+    mutable std::shared_ptr<const TCalcProgram> Program;
+    mutable char ProgramDelimiter = '\0';
   };
   struct TReadLine {
     bool ConditionLine = false;  // starts with "{": one Condition or Stop piece
@@ -95,10 +106,14 @@ class tsablona {
   static TReadLine ReadLine(std::string_view line);
   // The pieces of a line, read once and kept.
   std::shared_ptr<const TReadLine> LineOf(std::string_view line);
+  bool ExpandReadInto(const TReadLine& read, bool& state, std::string& out);
+  // A string literal of an expression expanded as one line; what was read of it is kept
+  // in its step.
+  std::string ExpandLiteral(const TCalcStep& step);
+  const TCalcProgram& ProgramOf(const TLinePiece& piece);
+  bool Condition(const TCalcProgram& program);
   void ExpandMacro(const TLinePiece& macro, std::string& out);
   void CheckLength(const std::string& text) const;
-  // The steps of an expression, read once per delimiter and kept.
-  std::shared_ptr<const TCalcProgram> ProgramOf(const std::string& text);
   // The calculator of a nesting level, made on first use and kept with its hooks.
   TCalc& CalcAt(int depth);
 

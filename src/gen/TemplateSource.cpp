@@ -63,7 +63,11 @@ const TTemplate* TTemplateLevels::FindNamed(
   if (level < 0 || level >= kLevels) return nullptr;
   const TSlot& slot = m_Slots[static_cast<std::size_t>(level)];
   if (!slot.List) return nullptr;
-  const std::string key = TextKey(name);
+  if (name != m_LastName || m_LastKey.empty()) {
+    m_LastKey = TextKey(name);
+    m_LastName = name;
+  }
+  const std::string& key = m_LastKey;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const TNameIndex& index = IndexOf(level);
     const auto it = index.ByName.find(key);

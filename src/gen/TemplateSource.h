@@ -70,4 +70,7 @@ class TTemplateLevels : public ITemplateSource {
 
   std::array<TSlot, kLevels> m_Slots{};
   mutable std::array<TNameIndex, kLevels> m_Index{};
+  // The key of the name looked up last: a look-up asks level after level for one name.
+  mutable std::string m_LastName;
+  mutable std::string m_LastKey;
 };

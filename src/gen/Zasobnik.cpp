@@ -38,8 +38,12 @@ tpromenna tpromenna::MakeObject(IDispatch* value) {
 void TZasobnik::PushReal(double value) {
   m_Items.push_back(tpromenna::MakeReal(value));
 }
+// Strings are moved straight into their place on the stack: they are most of what the
+// stack carries.
 void TZasobnik::PushString(std::string value) {
-  m_Items.push_back(tpromenna::MakeString(std::move(value)));
+  tpromenna& v = m_Items.emplace_back();
+  v.Kind = TValueKind::String;
+  v.String = std::move(value);
 }
 void TZasobnik::PushBoolean(bool value) {
   m_Items.push_back(tpromenna::MakeBoolean(value));
@@ -48,7 +52,10 @@ void TZasobnik::PushObject(IDispatch* value) {
   m_Items.push_back(tpromenna::MakeObject(value));
 }
 void TZasobnik::PushConvertibleString(std::string value) {
-  m_Items.push_back(tpromenna::MakeString(std::move(value), true));
+  tpromenna& v = m_Items.emplace_back();
+  v.Kind = TValueKind::String;
+  v.Convertible = true;
+  v.String = std::move(value);
 }
 void TZasobnik::PushConvertibleBoolean(bool value) {
   m_Items.push_back(tpromenna::MakeBoolean(value, true));
@@ -82,7 +89,9 @@ std::string TZasobnik::PopString() {
   const tpromenna& top = Top();
   if (top.Kind == TValueKind::Boolean && top.Convertible) return Pop().Boolean ? "1" : "0";
   if (top.Kind != TValueKind::String) throw ECalcError("chybny typ, mel byt string");
-  return Pop().String;
+  std::string value = std::move(m_Items.back().String);
+  m_Items.pop_back();
+  return value;
 }
 
 bool TZasobnik::PopBoolean() {

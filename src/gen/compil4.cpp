@@ -532,6 +532,10 @@ void TCalc::Run(const TCalcProgram& program) {
         m_Stack.PushReal(step.Number);
         break;
       case TCalcStep::TKind::Literal: {
+        if (m_Hooks.OnLiteral) {
+          m_Stack.PushString(m_Hooks.OnLiteral(step));
+          break;
+        }
         std::string text = step.Text;
         if (m_Hooks.OnString) {
           m_Hooks.OnString(text);
@@ -1143,7 +1147,7 @@ void TCalc::CallFunction(int code) {
       const bool plain =
           !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos &&
-          !IsKeyword(keywords, UpperCase(name));
+          !IsKeyword(keywords, UpperAscii(name));  // the name is ASCII here
       if (plain || quote.empty()) {
         st.PushString(name);
         break;

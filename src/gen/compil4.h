@@ -24,10 +24,15 @@
 #include "gen/CalcError.h"
 #include "gen/Zasobnik.h"
 
+struct TCalcStep;
+
 // The replaceable links of a calculator to its user; an empty hook is simply absent.
 struct TCalcHooks {
   // A string literal's text, which the hook may replace before it is pushed.
   std::function<void(std::string& text)> OnString;
+  // A string literal's step, returning the text to push; when set it serves literals in
+  // place of OnString and may keep what it read of the literal in the step's Memo.
+  std::function<std::string(const TCalcStep& step)> OnLiteral;
   // A variable by its upper-cased name: push its value and return true, or return false
   // when the name is unknown.
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
@@ -72,6 +77,9 @@ struct TCalcStep {
   double Number = 0;
   std::string Text;
   std::string Name;
+  // What the OnLiteral hook read of the literal, kept with the step for its next
+  // evaluation.
+  mutable std::shared_ptr<const void> Memo;
 };
 using TCalcProgram = std::vector<TCalcStep>;
 

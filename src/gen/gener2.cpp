@@ -168,15 +168,32 @@ void TGenerator::CheckAbort() {
   }
 }
 
+std::shared_ptr<const TGenerator::TReadCall> TGenerator::ReadCall(const std::string& callText) {
+  if (m_ReadCallsDelimiter != m_Sablona.Delimiter || m_ReadCalls.size() >= kMaxReadCalls) {
+    m_ReadCalls.clear();
+    m_ReadCallsDelimiter = m_Sablona.Delimiter;
+  }
+  auto found = m_ReadCalls.find(callText);
+  if (found == m_ReadCalls.end()) {
+    auto read = std::make_shared<TReadCall>();
+    read->Call = SplitMacroCall(callText, m_Sablona.Delimiter);
+    read->Name = UpperAscii(read->Call.Name);
+    const auto& table = MacroTable();
+    const auto it = table.find(read->Name);
+    if (it != table.end()) read->Entry = &it->second;
+    found = m_ReadCalls.emplace(callText, std::move(read)).first;
+  }
+  return found->second;
+}
+
 std::string TGenerator::Macro(const std::string& callText) {
-  const TMacroCall call = SplitMacroCall(callText, m_Sablona.Delimiter);
+  const std::shared_ptr<const TReadCall> read = ReadCall(callText);
+  const TMacroCall& call = read->Call;
   CheckAbort();
   if (OnBeforeMacro) OnBeforeMacro();
-  const std::string name = UpperAscii(call.Name);
-  const auto& table = MacroTable();
-  const auto it = table.find(name);
-  if (it == table.end()) return {};  // registered with the calculator, handled nowhere
-  const TMacroEntry& entry = it->second;
+  const std::string& name = read->Name;
+  if (!read->Entry) return {};  // registered with the calculator, handled nowhere
+  const TMacroEntry& entry = *read->Entry;
   const int given = static_cast<int>(call.Arguments.size());
   if (entry.Args >= 0 && given != entry.Args) {
     throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", name, given,

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -162,6 +163,16 @@ class TGenerator {
     std::string Name;  // the name searched (the current name for INHERITED)
   };
   static const std::unordered_map<std::string, TMacroEntry>& MacroTable();
+  // A macro call text split and its macro found, kept for the next call of the same text.
+  struct TReadCall {
+    TMacroCall Call;
+    std::string Name;                    // upper case
+    const TMacroEntry* Entry = nullptr;  // none: handled nowhere
+  };
+  std::shared_ptr<const TReadCall> ReadCall(const std::string& callText);
+  static constexpr std::size_t kMaxReadCalls = 20000;
+  std::unordered_map<std::string, std::shared_ptr<const TReadCall>> m_ReadCalls;
+  char m_ReadCallsDelimiter = '\0';
 
   // A template, MACRO or VARIABLE being expanded, innermost last; it names the culprit
   // when expansions nest too deep.

@@ -51,6 +51,11 @@ TEST(Tools, ReplaceAllIgnoresCase) {
   EXPECT_EQ("unchanged", ReplaceAll("unchanged", "", "x"));
   // The replacement is not scanned again.
   EXPECT_EQ("%x%%x%", ReplaceAll("%x%", "%X%", "%x%%x%"));
+  // A text lacking a non-letter of the searched text stays; one holding it is searched.
+  EXPECT_EQ("no marker here", ReplaceAll("no marker here", "%x%", "-"));
+  EXPECT_EQ("a%b", ReplaceAll("a%b", "%x%", "-"));
+  EXPECT_EQ("pK-Orders", ReplaceAll("pk_Orders", "K_O", "K-O"));
+  EXPECT_EQ("čaj-", ReplaceAll("čaj_KÁVY", "_kávy", "-"));
 }
 
 TEST(Tools, SameLinesIsCaseSensitive) {

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TConvertCase{"§", "_", "a§§b", 0, "a_b"},  // non-ASCII invalid character
                       TConvertCase{".", "_", "čaj.kávy", 0, "čaj_kávy"},  // characters, not bytes
                       TConvertCase{"", "_", "žžžž", 2, "žž"},             // limit counts characters
-                      TConvertCase{"", "", "a b", 0, "ab"}));  // no default character: run removed
+                      TConvertCase{"", "", "a b", 0, "ab"},  // no default character: run removed
+                      TConvertCase{".§", "§", "a b.§", 0, "a§b"}));  // two-byte default
 
 TEST(NameConversionKinds, EachKindUsesItsLimit) {
   TModelDef def(nullptr);
