@@ -271,9 +271,8 @@ bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& o
   return ExpandReadInto(*read, state, out);
 }
 
-bool tsablona::ExpandReadInto(const TReadLine& line, bool& state, std::string& out) {
-  const TReadLine* const read = &line;
-  for (const TLinePiece& piece : read->Pieces) {
+bool tsablona::ExpandReadInto(const TReadLine& read, bool& state, std::string& out) {
+  for (const TLinePiece& piece : read.Pieces) {
     switch (piece.Kind) {
       case TLinePiece::TKind::Text:
         out += piece.Text;
@@ -286,7 +285,7 @@ bool tsablona::ExpandReadInto(const TReadLine& line, bool& state, std::string& o
         ExpandMacro(piece, out);
         break;
       case TLinePiece::TKind::Condition:
-        if (read->ConditionLine)
+        if (read.ConditionLine)
           state = Condition(ProgramOf(piece));
         else
           Condition(ProgramOf(piece));
@@ -297,7 +296,7 @@ bool tsablona::ExpandReadInto(const TReadLine& line, bool& state, std::string& o
         throw ECalcError(piece.Text);
     }
   }
-  return !read->ConditionLine;
+  return !read.ConditionLine;
 }
 
 void tsablona::ExpandMacro(const TLinePiece& macro, std::string& out) {
