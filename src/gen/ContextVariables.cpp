@@ -7,6 +7,7 @@
 #include "core/TextKey.h"
 #include "core/model.h"
 #include "core/tools.h"
+#include "gen/compil4.h"
 #include "gen/gener2.h"
 #include "platform/Format.h"
 
@@ -113,6 +114,13 @@ TRelationRules RulesOf(const TRelace* r, const TIntegrityChoices& m) {
   return x;
 }
 
+// What serves a variable name that is no fixed name (see TContextVariables::ServerOf).
+struct TNameServer {
+  int Kind;
+};
+const TNameServer kServedAsMember{1};
+const TNameServer kServedAsUserVariable{2};
+
 }  // namespace
 
 // --- Set-up
@@ -125,6 +133,9 @@ TContextVariables::TContextVariables(TGenerator& generator)
 void TContextVariables::Install() {
   m_Gen.OnVariable = [this](const std::string& name, TZasobnik& stack) {
     return Resolve(name, stack);
+  };
+  m_Gen.OnVariableStep = [this](const TCalcStep& step, TZasobnik& stack) {
+    return Resolve(step, stack);
   };
   m_Gen.OnBeforeMacro = [this] { RefreshTitle(); };
   RefreshTitle();
@@ -155,6 +166,30 @@ bool TContextVariables::Resolve(const std::string& name, TZasobnik& stack) {
     return true;
   }
   return ResolveUserVariable(name, stack);
+}
+
+const void* TContextVariables::ServerOf(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (dot != std::string::npos && name.find('.', dot + 1) == std::string::npos) {
+    bool known = false;
+    ObjectOf(name.substr(0, dot), known);
+    if (known) return &kServedAsMember;
+  }
+  const auto& fixed = FixedNames();
+  const auto it = fixed.find(name);
+  return it != fixed.end() ? static_cast<const void*>(&it->second) : &kServedAsUserVariable;
+}
+
+bool TContextVariables::Resolve(const TCalcStep& step, TZasobnik& stack) {
+  if (!step.Memo) {
+    // The server is static (a fixed name's handler or a tag), so the memo owns nothing.
+    step.Memo = std::shared_ptr<const void>(std::shared_ptr<const void>(), ServerOf(step.Text));
+  }
+  const void* server = step.Memo.get();
+  if (server == &kServedAsMember) return ResolveMember(step.Text, stack);
+  if (server == &kServedAsUserVariable) return ResolveUserVariable(step.Text, stack);
+  (*static_cast<const TFixed*>(server))(*this, stack);
+  return true;
 }
 
 IDispatch* TContextVariables::ObjectOf(const std::string& objectName, bool& known) {

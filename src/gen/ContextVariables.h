@@ -29,6 +29,7 @@ class TAttribute;
 class TRelace;
 class IDispatch;
 class TDataType;
+struct TCalcStep;
 
 // The generation switches of the generation dialog, read by templates as booleans.
 struct TGenerationSwitches {
@@ -90,12 +91,17 @@ class TContextVariables {
   // Resolves an upper-cased name: pushes its value and returns true, or returns false
   // when no step knows it. Raises ECalcError for the failures of OBJECT.MEMBER.
   bool Resolve(const std::string& name, TZasobnik& stack);
+  // Resolve of a calculator step's variable. Which of the three steps serves the name is
+  // found out once and kept in the step.
+  bool Resolve(const TCalcStep& step, TZasobnik& stack);
 
  private:
   using TFixed = void (*)(TContextVariables& self, TZasobnik& stack);
   // The fixed names and the handlers that push their values.
   static const std::unordered_map<std::string, TFixed>& FixedNames();
 
+  // What serves a name: a fixed name's handler, or one of the two tags below.
+  const void* ServerOf(const std::string& name);
   bool ResolveMember(const std::string& name, TZasobnik& stack);
   IDispatch* ObjectOf(const std::string& objectName, bool& known);
   bool ResolveUserVariable(const std::string& name, TZasobnik& stack);

@@ -147,7 +147,7 @@ std::string TGenerator::TrustedFileName(const std::string& name) const {
              resolved));
 }
 
-std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) {
+std::string TGenerator::MacroIncludeFromFile(const TMacroArgs& a) {
   try {
     return ReadWholeFile(TrustedFileName(Expand(a[0])));
   } catch (ECalcError& e) {
@@ -157,7 +157,7 @@ std::string TGenerator::MacroIncludeFromFile(const std::vector<std::string>& a) 
 }
 
 // The expansion is not inserted: only its side effects (files written, flags set) stay.
-std::string TGenerator::MacroTemplateFromFile(const std::vector<std::string>& a) {
+std::string TGenerator::MacroTemplateFromFile(const TMacroArgs& a) {
   const std::string file = TrustedFileName(a[1]);
   const std::string text = ReadWholeFile(file);
   const TActiveExpansion active(*this, "Template file", file);
@@ -165,7 +165,7 @@ std::string TGenerator::MacroTemplateFromFile(const std::vector<std::string>& a)
   return {};
 }
 
-std::string TGenerator::MacroTemplateToFile(const std::vector<std::string>& a) {
+std::string TGenerator::MacroTemplateToFile(const TMacroArgs& a) {
   const std::string text = ExpandTemplate(a[0], m_Context.Table);
   WriteTextFile(TrustedFileName(Expand(a[1])), text);
   return {};
@@ -225,28 +225,28 @@ std::string TGenerator::RunScript(const std::string& name, std::string language,
   return VariantText(result);
 }
 
-std::string TGenerator::MacroScript(const std::vector<std::string>& a) {
+std::string TGenerator::MacroScript(const TMacroArgs& a) {
   return RunScript(a[0], {}, "Main", nullptr);
 }
 
-std::string TGenerator::MacroVbScript(const std::vector<std::string>& a) {
+std::string TGenerator::MacroVbScript(const TMacroArgs& a) {
   return RunScript(a[0], "VbScript", "Main", nullptr);
 }
 
-std::string TGenerator::MacroJScript(const std::vector<std::string>& a) {
+std::string TGenerator::MacroJScript(const TMacroArgs& a) {
   return RunScript(a[0], "JScript", "Main", nullptr);
 }
 
-std::string TGenerator::MacroScriptLang(const std::vector<std::string>& a) {
+std::string TGenerator::MacroScriptLang(const TMacroArgs& a) {
   return RunScript(a[0], Trim(a[1]), "Main", nullptr);
 }
 
-std::string TGenerator::MacroScriptProc(const std::vector<std::string>& a) {
+std::string TGenerator::MacroScriptProc(const TMacroArgs& a) {
   if (a.size() < 2) {
     throw ECalcError(Format(
         "Number of arguments in macro %s is %d.\r\nMinimum value of required arguments is two.",
         "SCRIPTPROC", static_cast<int>(a.size())));
   }
-  const std::vector<std::string> extra(a.begin() + 2, a.end());
+  const std::vector<std::string> extra(a.Texts().begin() + 2, a.Texts().end());
   return RunScript(a[0], {}, Trim(a[1]), &extra);
 }

@@ -45,16 +45,12 @@ std::vector<T*> Reversed(std::vector<T*> items) {
 }  // namespace
 
 template <class T, class SetContext>
-std::string TGenerator::Loop(const std::vector<T*>& objects, const std::vector<std::string>& a,
+std::string TGenerator::Loop(const std::vector<T*>& objects, const TMacroArgs& a,
                              std::size_t first, SetContext setContext) {
   const std::size_t n = objects.size();
   std::string out;
   // Each argument is read on its first use and its steps serve every object after.
-  std::array<std::shared_ptr<const TCalcProgram>, 5> programs;
-  const auto expand = [&](std::size_t i) {
-    if (!programs[i]) programs[i] = m_Sablona.ProgramOf(a[first + i]);
-    out += m_Sablona.Expand(*programs[i]);
-  };
+  const auto expand = [&](std::size_t i) { out += m_Sablona.Expand(a.Program(first + i)); };
   for (std::size_t k = 0; k < n; ++k) {
     setContext(objects[k]);
     expand(k == 0 ? 0 : 1);
@@ -164,7 +160,7 @@ TEntityIntegrityFlags IntegrityFlags(const TEntity& table, const std::vector<TRe
 }  // namespace
 
 // The selection is copied: a script run inside the loop may change it.
-std::string TGenerator::MacroForTable(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTable(const TMacroArgs& a) {
   const TGeneratorSelectedObjects selection = SelectedObjects;
   const std::string out = Loop(selection, a, 0, [this](TEntity* e) {
     m_Context.Table = e;
@@ -176,7 +172,7 @@ std::string TGenerator::MacroForTable(const std::vector<std::string>& a) {
 }
 
 // The table context stays on the last entity visited.
-std::string TGenerator::MacroForTableR(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTableR(const TMacroArgs& a) {
   return Loop(Reversed(SelectedObjects), a, 0, [this](TEntity* e) {
     m_Context.Table = e;
     m_Context.TableFlags = IntegrityFlags(*e, RelationsOf(e->ID), IntegrityDeclared);
@@ -198,7 +194,7 @@ std::vector<TAttribute*> Filtered(const std::vector<TAttribute*>& items, Pred pr
 
 }  // namespace
 
-std::string TGenerator::MacroForCol(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForCol(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   const auto set = [this](TAttribute* c) {
     m_Context.Column = c;
@@ -210,7 +206,7 @@ std::string TGenerator::MacroForCol(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForPKCol(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForPKCol(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   const auto set = [this](TAttribute* c) {
     m_Context.Column = c;
@@ -224,7 +220,7 @@ std::string TGenerator::MacroForPKCol(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForPFKCol(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForPFKCol(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   const auto set = [this](TAttribute* c) {
     m_Context.Column = c;
@@ -241,9 +237,9 @@ std::string TGenerator::MacroForPFKCol(const std::vector<std::string>& a) {
 
 // The check of the current column (its user-defined type's unless overridden) with
 // "%value%" and "%colname%" replaced by the argument's value.
-std::string TGenerator::MacroEvalCheck2(const std::vector<std::string>& a) {
+std::string TGenerator::MacroEvalCheck2(const TMacroArgs& a) {
   const TAttribute* c = m_Context.Column;
-  const std::string value = Expand(a[0]);
+  const std::string value = m_Sablona.Expand(a.Program(0));
   std::string check;
   if (c) {
     check = c->Check;
@@ -260,7 +256,7 @@ std::string TGenerator::MacroEvalCheck2(const std::vector<std::string>& a) {
 
 // --- Alternate keys and indexes
 
-std::string TGenerator::MacroForAlterKey(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForAlterKey(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   std::vector<TAlterKey*> keys;
   for (TAlterKey* k : m_Lists.AlterKeys) {
@@ -271,7 +267,7 @@ std::string TGenerator::MacroForAlterKey(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForAlterKeyCol(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForAlterKeyCol(const TMacroArgs& a) {
   if (!m_Context.AlterKey) return {};
   const std::vector<TAlterKeyItem*> items = AlterKeyItemsOf(m_Context.AlterKey->ID);
   const std::string out =
@@ -280,7 +276,7 @@ std::string TGenerator::MacroForAlterKeyCol(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForIndex(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForIndex(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   std::vector<TIndex*> indexes;
   for (TIndex* i : m_Lists.Indexes) {
@@ -291,7 +287,7 @@ std::string TGenerator::MacroForIndex(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForIndexCol(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForIndexCol(const TMacroArgs& a) {
   if (!m_Context.Index) return {};
   std::vector<TIndex_Item*> items;
   for (TIndex_Item* i : m_Lists.IndexItems) {
@@ -304,7 +300,7 @@ std::string TGenerator::MacroForIndexCol(const std::vector<std::string>& a) {
 
 // --- Relationships
 
-std::string TGenerator::MacroForParent(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForParent(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   std::vector<TRelace*> relations;
   for (TRelace* r : RelationsOf(m_Context.Table->ID)) {
@@ -327,7 +323,7 @@ std::string TGenerator::MacroForParent(const std::vector<std::string>& a) {
 }
 
 // The parent and child tables stay set after the loop.
-std::string TGenerator::MacroForChild(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForChild(const TMacroArgs& a) {
   if (!m_Context.Table) return {};
   std::vector<TRelace*> relations;
   for (TRelace* r : RelationsOf(m_Context.Table->ID)) {
@@ -380,7 +376,7 @@ std::vector<std::pair<TAttribute*, TAttribute*>> TGenerator::RelationKeyPairs(co
   return pairs;
 }
 
-std::string TGenerator::MacroForRelPK(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForRelPK(const TMacroArgs& a) {
   const TRelace* r = m_Context.Relation;
   if (!r) return {};
   const auto pairs = RelationKeyPairs(*r);
@@ -400,7 +396,7 @@ std::string TGenerator::MacroForRelPK(const std::vector<std::string>& a) {
 
 // --- User-defined types and text objects
 
-std::string TGenerator::MacroForDict(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForDict(const TMacroArgs& a) {
   std::vector<TDictType*> types;
   for (TDictType* d : m_Model.DictTypes) types.push_back(d);
   const std::string out = Loop(types, a, 0, [this](TDictType* d) { m_Context.DictType = d; });
@@ -408,7 +404,7 @@ std::string TGenerator::MacroForDict(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForTextObject(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTextObject(const TMacroArgs& a) {
   const tpromenna kind = m_Sablona.Evaluate(a[0]);
   long long type = 0;
   if (kind.Kind == TValueKind::Real) {
@@ -438,7 +434,7 @@ std::vector<TTrigger*> TGenerator::TextsOfKind(std::uint8_t type, bool reversed)
   return items;
 }
 
-std::string TGenerator::MacroForTrigger(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTrigger(const TMacroArgs& a) {
   const std::string out = Loop(TextsOfKind(ttTrigger, false), a, 0, [this](TTrigger* t) {
     m_Context.Trigger = t;
     m_Context.TriggerText = JoinLines(t->Source);
@@ -448,7 +444,7 @@ std::string TGenerator::MacroForTrigger(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForTriggerR(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTriggerR(const TMacroArgs& a) {
   const std::string out = Loop(TextsOfKind(ttTrigger, true), a, 0, [this](TTrigger* t) {
     m_Context.Trigger = t;
     m_Context.TriggerText = JoinLines(t->Source);
@@ -458,7 +454,7 @@ std::string TGenerator::MacroForTriggerR(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForTableTrigger(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForTableTrigger(const TMacroArgs& a) {
   TEntity* table = m_Context.Table;
   if (!table) return {};
   std::vector<TTrigger*> items;
@@ -473,28 +469,28 @@ std::string TGenerator::MacroForTableTrigger(const std::vector<std::string>& a) 
   return out;
 }
 
-std::string TGenerator::MacroForProcedure(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForProcedure(const TMacroArgs& a) {
   const std::string out =
       Loop(TextsOfKind(ttProcedure, false), a, 0, [this](TTrigger* t) { m_Context.Procedure = t; });
   m_Context.Procedure = nullptr;
   return out;
 }
 
-std::string TGenerator::MacroForProcedureR(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForProcedureR(const TMacroArgs& a) {
   const std::string out =
       Loop(TextsOfKind(ttProcedure, true), a, 0, [this](TTrigger* t) { m_Context.Procedure = t; });
   m_Context.Procedure = nullptr;
   return out;
 }
 
-std::string TGenerator::MacroForView(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForView(const TMacroArgs& a) {
   const std::string out =
       Loop(TextsOfKind(ttView, false), a, 0, [this](TTrigger* t) { m_Context.View = t; });
   m_Context.View = nullptr;
   return out;
 }
 
-std::string TGenerator::MacroForViewR(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForViewR(const TMacroArgs& a) {
   const std::string out =
       Loop(TextsOfKind(ttView, true), a, 0, [this](TTrigger* t) { m_Context.View = t; });
   m_Context.View = nullptr;
@@ -503,7 +499,7 @@ std::string TGenerator::MacroForViewR(const std::vector<std::string>& a) {
 
 // --- Roles, users and permissions
 
-std::string TGenerator::MacroForRole(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForRole(const TMacroArgs& a) {
   std::vector<TUserRole*> roles;
   for (TUserRole* r : m_Model.UserRoles) roles.push_back(r);
   const std::string out = Loop(roles, a, 0, [this](TUserRole* r) {
@@ -514,7 +510,7 @@ std::string TGenerator::MacroForRole(const std::vector<std::string>& a) {
   return out;
 }
 
-std::string TGenerator::MacroForUser(const std::vector<std::string>& a) {
+std::string TGenerator::MacroForUser(const TMacroArgs& a) {
   std::vector<TUser*> users;
   for (TUser* u : m_Model.Users) users.push_back(u);
   const std::string out = Loop(users, a, 0, [this](TUser* u) {
@@ -545,26 +541,26 @@ std::string TGenerator::Permission(const std::string& argument, bool ofRole, int
   return {};
 }
 
-std::string TGenerator::MacroPermissTableRole(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissTableRole(const TMacroArgs& a) {
   return Permission(a[0], true, kPermissEntity);
 }
-std::string TGenerator::MacroPermissTableUser(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissTableUser(const TMacroArgs& a) {
   return Permission(a[0], false, kPermissEntity);
 }
-std::string TGenerator::MacroPermissProcedureRole(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissProcedureRole(const TMacroArgs& a) {
   return Permission(a[0], true, kPermissProcedure);
 }
-std::string TGenerator::MacroPermissProcedureUser(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissProcedureUser(const TMacroArgs& a) {
   return Permission(a[0], false, kPermissProcedure);
 }
-std::string TGenerator::MacroPermissViewRole(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissViewRole(const TMacroArgs& a) {
   return Permission(a[0], true, kPermissView);
 }
-std::string TGenerator::MacroPermissViewUser(const std::vector<std::string>& a) {
+std::string TGenerator::MacroPermissViewUser(const TMacroArgs& a) {
   return Permission(a[0], false, kPermissView);
 }
 
-std::string TGenerator::MacroUserRoleUser(const std::vector<std::string>& a) {
+std::string TGenerator::MacroUserRoleUser(const TMacroArgs& a) {
   m_Context.UserRoleUser = false;
   if (!m_Context.Role || !m_Context.User) return {};
   for (const TUserRoleUser* m : m_Model.UserRoleUsers) {

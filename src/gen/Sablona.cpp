@@ -59,11 +59,14 @@ tpromenna tsablona::Evaluate(const TCalcProgram& program) {
   // An absent macro or message hook changes what the calculator does, so the
   // calculator's hook is there exactly when this one is.
   TCalcHooks& hooks = calc.Hooks();
-  if (static_cast<bool>(hooks.OnMacro) != static_cast<bool>(OnMacro)) {
-    if (OnMacro)
-      hooks.OnMacro = [this](const std::string& callText) { return OnMacro(callText); };
+  const bool macros = OnMacroStep || OnMacro;
+  if (static_cast<bool>(hooks.OnMacroStep) != macros) {
+    if (macros)
+      hooks.OnMacroStep = [this](const TCalcStep& step) {
+        return OnMacroStep ? OnMacroStep(step) : OnMacro(step.Text);
+      };
     else
-      hooks.OnMacro = nullptr;
+      hooks.OnMacroStep = nullptr;
   }
   if (static_cast<bool>(hooks.OnMessage) != static_cast<bool>(OnMessage)) {
     if (OnMessage)
@@ -85,8 +88,9 @@ TCalc& tsablona::CalcAt(int depth) {
     TCalcHooks& hooks = calc->Hooks();
     hooks.OnString = [this](std::string& literal) { literal = ExpandLine(literal); };
     hooks.OnLiteral = [this](const TCalcStep& step) { return ExpandLiteral(step); };
-    hooks.OnVariable = [this](const std::string& name, TZasobnik& stack) {
-      return OnVariable && OnVariable(name, stack);
+    hooks.OnVariableStep = [this](const TCalcStep& step, TZasobnik& stack) {
+      if (OnVariableStep) return OnVariableStep(step, stack);
+      return OnVariable && OnVariable(step.Text, stack);
     };
     m_Calcs[index] = std::move(calc);
   }
@@ -141,10 +145,8 @@ bool tsablona::Condition(const TCalcProgram& program) {
 // --- Text mode
 
 std::string tsablona::ExpandLine(std::string_view line) {
-  bool state = true;
-  std::string out;
-  if (!ExpandLineInto(line, state, out)) return std::string(1, '\0');
-  return out;
+  const std::shared_ptr<const TReadLine> read = LineOf(line);
+  return ExpandLine(*read);
 }
 
 std::string tsablona::ExpandText(const std::vector<std::string>& lines) {
@@ -255,15 +257,18 @@ std::shared_ptr<const tsablona::TReadLine> tsablona::LineOf(std::string_view lin
   return it->second;
 }
 
+std::string tsablona::ExpandLine(const TReadLine& read) {
+  bool state = true;
+  std::string out;
+  if (!ExpandReadInto(read, state, out)) return std::string(1, '\0');
+  return out;
+}
+
 std::string tsablona::ExpandLiteral(const TCalcStep& step) {
   if (!step.Memo) step.Memo = LineOf(step.Text);
   // Kept alive by the step's own reference while it expands.
   const std::shared_ptr<const void> memo = step.Memo;
-  bool state = true;
-  std::string out;
-  if (!ExpandReadInto(*static_cast<const TReadLine*>(memo.get()), state, out))
-    return std::string(1, '\0');
-  return out;
+  return ExpandLine(*static_cast<const TReadLine*>(memo.get()));
 }
 
 bool tsablona::ExpandLineInto(std::string_view line, bool& state, std::string& out) {

@@ -62,6 +62,10 @@ class tsablona {
   std::function<std::string(const std::string& callText)> OnMacro;
   // The text of SHOWMESSAGE.
   std::function<void(const std::string& text)> OnMessage;
+  // Variables and macro calls by their calculator step; when set they serve in place of
+  // OnVariable and OnMacro and may keep what they read of a step in its Memo.
+  std::function<bool(const TCalcStep& step, TZasobnik& stack)> OnVariableStep;
+  std::function<std::string(const TCalcStep& step)> OnMacroStep;
 
   // Expression mode: the string result of the text; a real or boolean result gives "".
   std::string Expand(const std::string& text);
@@ -79,9 +83,17 @@ class tsablona {
   // The steps of an expression, read once per delimiter and kept; a text expanded many
   // times over (a loop's body) is read here once and expanded by its steps.
   std::shared_ptr<const TCalcProgram> ProgramOf(const std::string& text);
-  // Expand and Evaluate of the steps ProgramOf gave.
+  // Expand, Evaluate and Condition of the steps ProgramOf gave.
   std::string Expand(const TCalcProgram& program);
   tpromenna Evaluate(const TCalcProgram& program);
+  bool Condition(const TCalcProgram& program);
+
+  // A line of text mode read into its pieces, read once per text and kept; the holder of
+  // a read line expands it again without reading or looking up its text.
+  struct TReadLine;
+  std::shared_ptr<const TReadLine> LineOf(std::string_view line);
+  // ExpandLine of a line LineOf read.
+  std::string ExpandLine(const TReadLine& read);
 
  private:
   // Expands one line into out; false when it was a condition line (nothing produced).
@@ -99,19 +111,12 @@ class tsablona {
     mutable std::shared_ptr<const TCalcProgram> Program;
     mutable char ProgramDelimiter = '\0';
   };
-  struct TReadLine {
-    bool ConditionLine = false;  // starts with "{": one Condition or Stop piece
-    std::vector<TLinePiece> Pieces;
-  };
   static TReadLine ReadLine(std::string_view line);
-  // The pieces of a line, read once and kept.
-  std::shared_ptr<const TReadLine> LineOf(std::string_view line);
   bool ExpandReadInto(const TReadLine& read, bool& state, std::string& out);
   // A string literal of an expression expanded as one line; what was read of it is kept
   // in its step.
   std::string ExpandLiteral(const TCalcStep& step);
   const TCalcProgram& ProgramOf(const TLinePiece& piece);
-  bool Condition(const TCalcProgram& program);
   void ExpandMacro(const TLinePiece& macro, std::string& out);
   void CheckLength(const std::string& text) const;
   // The calculator of a nesting level, made on first use and kept with its hooks.
@@ -133,4 +138,9 @@ class tsablona {
   static constexpr std::size_t kMaxLines = 20000;
   std::unordered_map<std::string, std::shared_ptr<const TReadLine>, TTextHash, std::equal_to<>>
       m_Lines;
+};
+
+struct tsablona::TReadLine {
+  bool ConditionLine = false;  // starts with "{": one Condition or Stop piece
+  std::vector<TLinePiece> Pieces;
 };

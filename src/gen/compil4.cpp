@@ -552,14 +552,18 @@ void TCalc::Run(const TCalcProgram& program) {
         m_Stack.PushBoolean(step.Number != 0);
         break;
       case TCalcStep::TKind::Variable:
-        if (!m_Hooks.OnVariable || !m_Hooks.OnVariable(step.Text, m_Stack)) {
+        if (m_Hooks.OnVariableStep ? !m_Hooks.OnVariableStep(step, m_Stack)
+                                   : !m_Hooks.OnVariable || !m_Hooks.OnVariable(step.Text, m_Stack)) {
           throw ECalcError("Variable \"" + step.Text + "\" not found");
         }
         break;
       case TCalcStep::TKind::Macro:
-        if (!m_Hooks.OnMacro) throw ECalcError("Macro " + step.Name + " is unknown");
+        if (!m_Hooks.OnMacro && !m_Hooks.OnMacroStep) {
+          throw ECalcError("Macro " + step.Name + " is unknown");
+        }
         if (step.Code < 0) throw ECalcError("Right bracket is missing.");
-        m_Stack.PushString(m_Hooks.OnMacro(step.Text));
+        m_Stack.PushString(m_Hooks.OnMacroStep ? m_Hooks.OnMacroStep(step)
+                                               : m_Hooks.OnMacro(step.Text));
         break;
       case TCalcStep::TKind::Operator:
         PushOperator(static_cast<TOperator>(step.Op), step.Priority, step.Code);

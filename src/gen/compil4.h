@@ -36,9 +36,15 @@ struct TCalcHooks {
   // A variable by its upper-cased name: push its value and return true, or return false
   // when the name is unknown.
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
+  // A variable's step: when set it serves variables in place of OnVariable and may keep
+  // what it found out about the name in the step's Memo.
+  std::function<bool(const TCalcStep& step, TZasobnik& stack)> OnVariableStep;
   // A macro call: receives the whole call text "NAME(arguments)" as written and returns
   // the string to push.
   std::function<std::string(const std::string& callText)> OnMacro;
+  // A macro call's step: when set it serves macro calls in place of OnMacro and may keep
+  // what it read of the call in the step's Memo.
+  std::function<std::string(const TCalcStep& step)> OnMacroStep;
   // The text of SHOWMESSAGE.
   std::function<void(const std::string& text)> OnMessage;
   // A user function (code 500 and up) whose arguments are on the stack, last on top: pop
@@ -77,8 +83,8 @@ struct TCalcStep {
   double Number = 0;
   std::string Text;
   std::string Name;
-  // What the OnLiteral hook read of the literal, kept with the step for its next
-  // evaluation.
+  // What the hook that serves the step (OnLiteral, OnVariableStep, OnMacroStep) read of it,
+  // kept with the step for its next evaluation. Only that hook reads or writes it.
   mutable std::shared_ptr<const void> Memo;
 };
 using TCalcProgram = std::vector<TCalcStep>;

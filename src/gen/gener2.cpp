@@ -11,10 +11,12 @@
 TGenerator::TGenerator(TModel& model) : m_Model(model) {
   m_ModelTemplates.SetModelTemplates(&model.Templates);
   m_Templates = &m_ModelTemplates;
-  m_Sablona.OnVariable = [this](const std::string& name, TZasobnik& stack) {
-    return OnVariable && OnVariable(name, stack);
+  m_Sablona.OnVariableStep = [this](const TCalcStep& step, TZasobnik& stack) {
+    if (OnVariableStep) return OnVariableStep(step, stack);
+    return OnVariable && OnVariable(step.Text, stack);
   };
   m_Sablona.OnMacro = [this](const std::string& callText) { return Macro(callText); };
+  m_Sablona.OnMacroStep = [this](const TCalcStep& step) { return MacroStep(step); };
   m_Sablona.OnMessage = [this](const std::string& text) {
     if (OnMessage) OnMessage(text);
   };
@@ -177,6 +179,8 @@ std::shared_ptr<const TGenerator::TReadCall> TGenerator::ReadCall(const std::str
   if (found == m_ReadCalls.end()) {
     auto read = std::make_shared<TReadCall>();
     read->Call = SplitMacroCall(callText, m_Sablona.Delimiter);
+    read->Delimiter = m_Sablona.Delimiter;
+    read->Programs.resize(read->Call.Arguments.size());
     read->Name = UpperAscii(read->Call.Name);
     const auto& table = MacroTable();
     const auto it = table.find(read->Name);
@@ -188,18 +192,46 @@ std::shared_ptr<const TGenerator::TReadCall> TGenerator::ReadCall(const std::str
 
 std::string TGenerator::Macro(const std::string& callText) {
   const std::shared_ptr<const TReadCall> read = ReadCall(callText);
-  const TMacroCall& call = read->Call;
+  return RunCall(*read);
+}
+
+std::string TGenerator::MacroStep(const TCalcStep& step) {
+  const auto* kept = static_cast<const TReadCall*>(step.Memo.get());
+  if (!kept || kept->Delimiter != m_Sablona.Delimiter) step.Memo = ReadCall(step.Text);
+  // Held here as well: a nested expansion may read the step again and replace its memo.
+  const std::shared_ptr<const void> memo = step.Memo;
+  return RunCall(*static_cast<const TReadCall*>(memo.get()));
+}
+
+std::string TGenerator::RunCall(const TReadCall& read) {
   CheckAbort();
   if (OnBeforeMacro) OnBeforeMacro();
-  const std::string& name = read->Name;
-  if (!read->Entry) return {};  // registered with the calculator, handled nowhere
-  const TMacroEntry& entry = *read->Entry;
-  const int given = static_cast<int>(call.Arguments.size());
+  if (!read.Entry) return {};  // registered with the calculator, handled nowhere
+  const TMacroEntry& entry = *read.Entry;
+  const int given = static_cast<int>(read.Call.Arguments.size());
   if (entry.Args >= 0 && given != entry.Args) {
-    throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", name, given,
-                     entry.Args);
+    throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", read.Name,
+                     given, entry.Args);
   }
-  return (this->*entry.Handler)(call.Arguments);
+  return (this->*entry.Handler)(TMacroArgs(read, m_Sablona));
+}
+
+const TCalcProgram& TGenerator::TMacroArgs::Program(std::size_t i) const {
+  TReadCall::TArgProgram& kept = m_Call.Programs[i];
+  if (!kept.Program || kept.Delimiter != m_Sablona.Delimiter) {
+    kept.Program = m_Sablona.ProgramOf(m_Call.Call.Arguments[i]);
+    kept.Delimiter = m_Sablona.Delimiter;
+  }
+  return *kept.Program;
+}
+
+std::shared_ptr<const tsablona::TReadLine> TGenerator::TMacroArgs::LineOf(
+    const std::string& text) const {
+  if (!m_Call.LastLine || m_Call.LastText != text) {
+    m_Call.LastLine = m_Sablona.LineOf(text);
+    m_Call.LastText = text;
+  }
+  return m_Call.LastLine;
 }
 
 const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::MacroTable() {
@@ -256,12 +288,12 @@ const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::Macr
 
 // --- Macros that include or evaluate texts
 
-std::string TGenerator::MacroIff(const std::vector<std::string>& a) {
-  return m_Sablona.Condition(a[0]) ? Expand(a[1]) : Expand(a[2]);
+std::string TGenerator::MacroIff(const TMacroArgs& a) {
+  return m_Sablona.Expand(a.Program(m_Sablona.Condition(a.Program(0)) ? 1 : 2));
 }
 
-std::string TGenerator::MacroSetFlag(const std::vector<std::string>& a) {
-  const tpromenna number = m_Sablona.Evaluate(a[0]);
+std::string TGenerator::MacroSetFlag(const TMacroArgs& a) {
+  const tpromenna number = m_Sablona.Evaluate(a.Program(0));
   if (number.Kind != TValueKind::Real) throw ECalcError("Flag order must be of numerical type.");
   const double index = std::trunc(number.Real);
   if (!(index >= 1 && index <= kFlagCount)) {
@@ -269,19 +301,19 @@ std::string TGenerator::MacroSetFlag(const std::vector<std::string>& a) {
     const long long shown = std::fabs(index) < 1e15 ? static_cast<long long>(index) : 0;
     throw ECalcError(Format("Flag index %d out of bounds.", shown));
   }
-  m_Flags[static_cast<std::size_t>(index) - 1] = m_Sablona.Condition(a[1]);
+  m_Flags[static_cast<std::size_t>(index) - 1] = m_Sablona.Condition(a.Program(1));
   return {};
 }
 
-std::string TGenerator::MacroTemplate(const std::vector<std::string>& a) {
+std::string TGenerator::MacroTemplate(const TMacroArgs& a) {
   return ExpandTemplate(a[0], m_Context.Table);
 }
 
-std::string TGenerator::MacroTemplate2(const std::vector<std::string>& a) {
+std::string TGenerator::MacroTemplate2(const TMacroArgs& a) {
   return ExpandLine(a[0]);
 }
 
-std::string TGenerator::MacroMacro(const std::vector<std::string>& a) {
+std::string TGenerator::MacroMacro(const TMacroArgs& a) {
   const TFound found = LookupTemplate(a[0], m_Context.Table);
   if (!found.Template) throw ECalcError(Format("Macro %s doesn't exist", found.Name));
   const TActiveExpansion active(*this, "Macro", found.Template->Name);
@@ -293,11 +325,12 @@ std::string TGenerator::MacroMacro(const std::vector<std::string>& a) {
   }
 }
 
-std::string TGenerator::MacroMacro2(const std::vector<std::string>& a) {
-  return Expand(a[0]);
+std::string TGenerator::MacroMacro2(const TMacroArgs& a) {
+  return m_Sablona.Expand(a.Program(0));
 }
 
-std::string TGenerator::MacroVariable(const std::vector<std::string>& a) {
+std::string TGenerator::MacroVariable(const TMacroArgs& a) {
   const TActiveExpansion active(*this, "Variable", Trim(a[0]));
-  return ExpandLine(Expand(a[0]));
+  const std::shared_ptr<const tsablona::TReadLine> line = a.LineOf(m_Sablona.Expand(a.Program(0)));
+  return m_Sablona.ExpandLine(*line);
 }

@@ -112,6 +112,9 @@ class TGenerator {
   // Variables of the template language: the upper-cased name and the stack; push the
   // value and return true when the name is known.
   std::function<bool(const std::string& name, TZasobnik& stack)> OnVariable;
+  // Variables by their calculator step, in place of OnVariable when set: the step's Text is
+  // the upper-cased name, and its Memo is this hook's own to keep what it found out.
+  std::function<bool(const TCalcStep& step, TZasobnik& stack)> OnVariableStep;
   // The text of SHOWMESSAGE.
   std::function<void(const std::string& text)> OnMessage;
   // Called before every macro runs (after the abort check), so that values the variables
@@ -152,7 +155,8 @@ class TGenerator {
   std::vector<std::pair<TAttribute*, TAttribute*>> RelationKeyPairs(const TRelace& relation);
 
  private:
-  using THandler = std::string (TGenerator::*)(const std::vector<std::string>& args);
+  class TMacroArgs;
+  using THandler = std::string (TGenerator::*)(const TMacroArgs& args);
   struct TMacroEntry {
     int Args;          // required count; -1: the handler checks it itself
     THandler Handler;  // none: the macro cannot run yet (see MacroTable)
@@ -163,13 +167,44 @@ class TGenerator {
     std::string Name;  // the name searched (the current name for INHERITED)
   };
   static const std::unordered_map<std::string, TMacroEntry>& MacroTable();
-  // A macro call text split and its macro found, kept for the next call of the same text.
+  // A macro call text split and its macro found, kept for the next call of the same text
+  // and with the calculator step that makes the call.
   struct TReadCall {
     TMacroCall Call;
     std::string Name;                    // upper case
     const TMacroEntry* Entry = nullptr;  // none: handled nowhere
+    char Delimiter = '\0';               // the string delimiter the text was split with
+    // The steps of each argument, read on first use with the delimiter beside them.
+    struct TArgProgram {
+      std::shared_ptr<const TCalcProgram> Program;
+      char Delimiter = '\0';
+    };
+    mutable std::vector<TArgProgram> Programs;
+    // VARIABLE: the text its argument gave last, read as a line of text mode.
+    mutable std::string LastText;
+    mutable std::shared_ptr<const tsablona::TReadLine> LastLine;
+  };
+  // The arguments of the macro call being run: their texts as written and their steps.
+  class TMacroArgs {
+   public:
+    TMacroArgs(const TReadCall& call, tsablona& sablona) : m_Call(call), m_Sablona(sablona) {}
+    const std::string& operator[](std::size_t i) const { return m_Call.Call.Arguments[i]; }
+    std::size_t size() const { return m_Call.Call.Arguments.size(); }
+    const std::vector<std::string>& Texts() const { return m_Call.Call.Arguments; }
+    // The steps of argument i, read once for the call text.
+    const TCalcProgram& Program(std::size_t i) const;
+    // A text the call's argument gave, read as a line of text mode; the line read last is
+    // kept, as a VARIABLE call mostly gives the same text.
+    std::shared_ptr<const tsablona::TReadLine> LineOf(const std::string& text) const;
+
+   private:
+    const TReadCall& m_Call;
+    tsablona& m_Sablona;
   };
   std::shared_ptr<const TReadCall> ReadCall(const std::string& callText);
+  // A macro call made by a calculator step; what was read of the call is kept in the step.
+  std::string MacroStep(const TCalcStep& step);
+  std::string RunCall(const TReadCall& read);
   static constexpr std::size_t kMaxReadCalls = 20000;
   std::unordered_map<std::string, std::shared_ptr<const TReadCall>> m_ReadCalls;
   char m_ReadCallsDelimiter = '\0';
@@ -208,59 +243,59 @@ class TGenerator {
 
   // Loop driver: First/Next, Body, Between/Last for each of n objects.
   template <class T, class SetContext>
-  std::string Loop(const std::vector<T*>& objects, const std::vector<std::string>& args,
+  std::string Loop(const std::vector<T*>& objects, const TMacroArgs& args,
                    std::size_t firstArg, SetContext setContext);
 
   // Macros (argument texts as written).
-  std::string MacroForTable(const std::vector<std::string>& a);
-  std::string MacroForTableR(const std::vector<std::string>& a);
-  std::string MacroForCol(const std::vector<std::string>& a);
-  std::string MacroForPKCol(const std::vector<std::string>& a);
-  std::string MacroForPFKCol(const std::vector<std::string>& a);
-  std::string MacroForAlterKey(const std::vector<std::string>& a);
-  std::string MacroForAlterKeyCol(const std::vector<std::string>& a);
-  std::string MacroForIndex(const std::vector<std::string>& a);
-  std::string MacroForIndexCol(const std::vector<std::string>& a);
-  std::string MacroForParent(const std::vector<std::string>& a);
-  std::string MacroForChild(const std::vector<std::string>& a);
-  std::string MacroForRelPK(const std::vector<std::string>& a);
-  std::string MacroForDict(const std::vector<std::string>& a);
-  std::string MacroForTrigger(const std::vector<std::string>& a);
-  std::string MacroForTriggerR(const std::vector<std::string>& a);
-  std::string MacroForTableTrigger(const std::vector<std::string>& a);
-  std::string MacroForProcedure(const std::vector<std::string>& a);
-  std::string MacroForProcedureR(const std::vector<std::string>& a);
-  std::string MacroForView(const std::vector<std::string>& a);
-  std::string MacroForViewR(const std::vector<std::string>& a);
+  std::string MacroForTable(const TMacroArgs& a);
+  std::string MacroForTableR(const TMacroArgs& a);
+  std::string MacroForCol(const TMacroArgs& a);
+  std::string MacroForPKCol(const TMacroArgs& a);
+  std::string MacroForPFKCol(const TMacroArgs& a);
+  std::string MacroForAlterKey(const TMacroArgs& a);
+  std::string MacroForAlterKeyCol(const TMacroArgs& a);
+  std::string MacroForIndex(const TMacroArgs& a);
+  std::string MacroForIndexCol(const TMacroArgs& a);
+  std::string MacroForParent(const TMacroArgs& a);
+  std::string MacroForChild(const TMacroArgs& a);
+  std::string MacroForRelPK(const TMacroArgs& a);
+  std::string MacroForDict(const TMacroArgs& a);
+  std::string MacroForTrigger(const TMacroArgs& a);
+  std::string MacroForTriggerR(const TMacroArgs& a);
+  std::string MacroForTableTrigger(const TMacroArgs& a);
+  std::string MacroForProcedure(const TMacroArgs& a);
+  std::string MacroForProcedureR(const TMacroArgs& a);
+  std::string MacroForView(const TMacroArgs& a);
+  std::string MacroForViewR(const TMacroArgs& a);
   // Triggers, views or procedures of the model that take part in generation, in model
   // order or reversed; triggers only when they belong to no table.
   std::vector<TTrigger*> TextsOfKind(std::uint8_t type, bool reversed) const;
-  std::string MacroForRole(const std::vector<std::string>& a);
-  std::string MacroForUser(const std::vector<std::string>& a);
-  std::string MacroForTextObject(const std::vector<std::string>& a);
-  std::string MacroPermissTableRole(const std::vector<std::string>& a);
-  std::string MacroPermissTableUser(const std::vector<std::string>& a);
-  std::string MacroPermissProcedureRole(const std::vector<std::string>& a);
-  std::string MacroPermissProcedureUser(const std::vector<std::string>& a);
-  std::string MacroPermissViewRole(const std::vector<std::string>& a);
-  std::string MacroPermissViewUser(const std::vector<std::string>& a);
-  std::string MacroUserRoleUser(const std::vector<std::string>& a);
-  std::string MacroIff(const std::vector<std::string>& a);
-  std::string MacroEvalCheck2(const std::vector<std::string>& a);
-  std::string MacroSetFlag(const std::vector<std::string>& a);
-  std::string MacroTemplate(const std::vector<std::string>& a);
-  std::string MacroTemplate2(const std::vector<std::string>& a);
-  std::string MacroMacro(const std::vector<std::string>& a);
-  std::string MacroMacro2(const std::vector<std::string>& a);
-  std::string MacroVariable(const std::vector<std::string>& a);
-  std::string MacroIncludeFromFile(const std::vector<std::string>& a);
-  std::string MacroTemplateFromFile(const std::vector<std::string>& a);
-  std::string MacroTemplateToFile(const std::vector<std::string>& a);
-  std::string MacroScript(const std::vector<std::string>& a);
-  std::string MacroVbScript(const std::vector<std::string>& a);
-  std::string MacroJScript(const std::vector<std::string>& a);
-  std::string MacroScriptLang(const std::vector<std::string>& a);
-  std::string MacroScriptProc(const std::vector<std::string>& a);
+  std::string MacroForRole(const TMacroArgs& a);
+  std::string MacroForUser(const TMacroArgs& a);
+  std::string MacroForTextObject(const TMacroArgs& a);
+  std::string MacroPermissTableRole(const TMacroArgs& a);
+  std::string MacroPermissTableUser(const TMacroArgs& a);
+  std::string MacroPermissProcedureRole(const TMacroArgs& a);
+  std::string MacroPermissProcedureUser(const TMacroArgs& a);
+  std::string MacroPermissViewRole(const TMacroArgs& a);
+  std::string MacroPermissViewUser(const TMacroArgs& a);
+  std::string MacroUserRoleUser(const TMacroArgs& a);
+  std::string MacroIff(const TMacroArgs& a);
+  std::string MacroEvalCheck2(const TMacroArgs& a);
+  std::string MacroSetFlag(const TMacroArgs& a);
+  std::string MacroTemplate(const TMacroArgs& a);
+  std::string MacroTemplate2(const TMacroArgs& a);
+  std::string MacroMacro(const TMacroArgs& a);
+  std::string MacroMacro2(const TMacroArgs& a);
+  std::string MacroVariable(const TMacroArgs& a);
+  std::string MacroIncludeFromFile(const TMacroArgs& a);
+  std::string MacroTemplateFromFile(const TMacroArgs& a);
+  std::string MacroTemplateToFile(const TMacroArgs& a);
+  std::string MacroScript(const TMacroArgs& a);
+  std::string MacroVbScript(const TMacroArgs& a);
+  std::string MacroJScript(const TMacroArgs& a);
+  std::string MacroScriptLang(const TMacroArgs& a);
+  std::string MacroScriptProc(const TMacroArgs& a);
 
   TModel& m_Model;
   TGenWorkingLists m_Lists;
