@@ -134,19 +134,22 @@ bool SameText(std::string_view a, std::string_view b) {
     while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
   };
-  const auto ascii = [](std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
   const auto upper = [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
   };
   const std::string_view ta = trimmed(a), tb = trimmed(b);
-  // ASCII texts compare without building upper-case copies.
-  if (ascii(ta) && ascii(tb))
-    return ta.size() == tb.size() &&
-           std::equal(ta.begin(), ta.end(), tb.begin(),
-                      [&](char x, char y) { return upper(x) == upper(y); });
+  // ASCII characters compare without building upper-case copies. Upper-casing keeps an
+  // ASCII character one byte, so the texts differ at the first pair of ASCII characters
+  // that differ, or when one ends while the other goes on (the other's rest upper-cases
+  // to something). A non-ASCII character leaves the rest to the full comparison.
+  const std::size_t n = std::min(ta.size(), tb.size());
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const char x = ta[i], y = tb[i];
+    if (static_cast<unsigned char>(x) >= 0x80 || static_cast<unsigned char>(y) >= 0x80) break;
+    if (upper(x) != upper(y)) return false;
+  }
+  if (i == n) return ta.size() == tb.size();
   return UpperCase(ta) == UpperCase(tb);
 }
 

@@ -1,9 +1,11 @@
 #include "dbdef/ModelDef.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
 
+#include "core/TextKey.h"
 #include "platform/Format.h"
 
 namespace {
@@ -95,13 +97,52 @@ bool TModelDef::DefinitionSwitch(const std::string& name) {
 }
 
 std::optional<long long> TModelDef::ConstraintLength() {
-  const TVariable* v = Variables.Find("ConstraintLength");
+  // Asked once per constraint name a script converts: the key is made once.
+  static const std::string kKey = TextKey("ConstraintLength");
+  const TVariable* v = Variables.FindKeyed("ConstraintLength", kKey);
   long long n = 0;
   if (v && TryStrToInt(v->Value, n)) return n;
   return std::nullopt;
 }
 
+namespace {
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string TModelDef::ConvertName(const std::string& name, int maxLength) const {
+  // The usual case, every text ASCII and the default character one byte or none: each
+  // character is one byte, so the set is a table and the name is read byte by byte. What
+  // it gives is what the general reading below gives.
+  if (DefaultChar.size() <= 1 && IsAsciiText(DefaultChar) && IsAsciiText(InvalidCharacters) &&
+      IsAsciiText(name)) {
+    std::array<bool, 128> inSet{};
+    for (const char c : InvalidCharacters) inSet[static_cast<unsigned char>(c)] = true;
+    inSet[' '] = true;
+    const auto in = [&inSet](char c) { return inSet[static_cast<unsigned char>(c)]; };
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size() && in(name[i])) ++i;
+    bool inRun = false;
+    for (; i < name.size(); ++i) {
+      if (in(name[i])) {
+        if (!inRun) out += DefaultChar;
+        inRun = true;
+      } else {
+        out += name[i];
+        inRun = false;
+      }
+    }
+    while (!out.empty() && in(out.back())) out.pop_back();
+    if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
+      out.resize(static_cast<std::size_t>(maxLength));
+    return out;
+  }
   std::vector<std::string_view> set = Characters(InvalidCharacters);
   set.push_back(" ");
   // Single ASCII characters of the set are looked up in a table, the rest in the set.

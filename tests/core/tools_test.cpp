@@ -26,7 +26,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SameTextCase{"a b", "ab", false},
                       // Only letters match across case: '@' and '`' differ by the case bit.
                       SameTextCase{"a@", "A`", false}, SameTextCase{"[x]", "{X}", false},
-                      SameTextCase{"Žluť", "zlut", false}, SameTextCase{"aŽ", "AŽ", true}));
+                      SameTextCase{"Žluť", "zlut", false}, SameTextCase{"aŽ", "AŽ", true},
+                      // Texts that differ in length, or first differ in an ASCII pair.
+                      SameTextCase{"abc", "ABD", false}, SameTextCase{"ab", "abž", false},
+                      SameTextCase{"ž", "", false}, SameTextCase{"Xž", "xŽ", true},
+                      // An ASCII letter may equal a non-ASCII one upper-cased.
+                      SameTextCase{"Iı", "ii", true}, SameTextCase{"a\xff", "A\xff", true}));
 
 TEST(Tools, UpperAndLowerCaseBeyondAscii) {
   EXPECT_EQ("ŽLUŤOUČKÝ KŮŇ", UpperCase("žluťoučký kůň"));

@@ -351,6 +351,22 @@ TEST_F(ContextVariablesTest, UserVariableLookupOrder) {
   EXPECT_EQ("relation", Gen.Expand("V"));
 }
 
+// A loop evaluates its body's steps once per table: each name keeps how it is resolved,
+// while its value, and the text a VARIABLE call reads, are those of the current table.
+TEST_F(ContextVariablesTest, LoopBodiesResolveEveryNameForEachTable) {
+  Model.UserVariables.SetString("QT", "<%TABLENAME%>");
+  Lines->UserVariables.SetString("QT", "[%TABLENAME%]");
+  Gen.SelectAllEntities();
+  const std::string loop =
+      "FORTABLE('', '', TABLE.Name + ' ' + TABLENAME + ' ' + QT + ' ' + VARIABLE(QT), ',', '')";
+  EXPECT_EQ("Order ORDERS <%TABLENAME%> <ORDERS>,Line LINES [%TABLENAME%] [LINES]",
+            Gen.Expand(loop));
+  Lines->UserVariables.SetString("QT", "(%TABLENAME%)");
+  Orders->UserVariables.SetString("TABLENAME", "hidden");
+  EXPECT_EQ("Order ORDERS <%TABLENAME%> <ORDERS>,Line LINES (%TABLENAME%) (LINES)",
+            Gen.Expand(loop));
+}
+
 TEST_F(ContextVariablesTest, UserVariableKinds) {
   Model.UserVariables.SetInteger("N", 7);
   Model.UserVariables.SetBoolean("B", true);
