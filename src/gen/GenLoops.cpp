@@ -50,7 +50,7 @@ std::string TGenerator::Loop(const std::vector<T*>& objects, const TMacroArgs& a
   const std::size_t n = objects.size();
   std::string out;
   // Each argument is read on its first use and its steps serve every object after.
-  const auto expand = [&](std::size_t i) { out += m_Sablona.Expand(a.Program(first + i)); };
+  const auto expand = [&](std::size_t i) { out += m_Sablona.Expand(*a.Program(first + i)); };
   for (std::size_t k = 0; k < n; ++k) {
     setContext(objects[k]);
     expand(k == 0 ? 0 : 1);
@@ -239,7 +239,7 @@ std::string TGenerator::MacroForPFKCol(const TMacroArgs& a) {
 // "%value%" and "%colname%" replaced by the argument's value.
 std::string TGenerator::MacroEvalCheck2(const TMacroArgs& a) {
   const TAttribute* c = m_Context.Column;
-  const std::string value = m_Sablona.Expand(a.Program(0));
+  const std::string value = m_Sablona.Expand(*a.Program(0));
   std::string check;
   if (c) {
     check = c->Check;

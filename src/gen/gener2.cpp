@@ -128,9 +128,8 @@ std::string TGenerator::ExpandTemplate(const std::string& name, TEntity* table) 
 // previous one when a nested expansion returns.
 TGenerator::TFound TGenerator::LookupTemplate(const std::string& name, TEntity* table) {
   const bool inherited = SameText(name, "INHERITED");
-  const std::string wanted = inherited ? m_CurrentName : name;
+  const std::string& wanted = inherited ? m_CurrentName : name;
   TFound found;
-  found.Name = Trim(wanted);
   const auto search = [&](int level) {
     if (level == tlEntity && !table) return false;
     const auto accept = [&](const TTemplate& t) {
@@ -154,6 +153,8 @@ TGenerator::TFound TGenerator::LookupTemplate(const std::string& name, TEntity* 
   if (found.Template) {
     m_CurrentLevel = found.Level;
     if (!inherited) m_CurrentName = found.Template->Name;
+  } else {
+    found.Name = Trim(wanted);
   }
   return found;
 }
@@ -216,13 +217,13 @@ std::string TGenerator::RunCall(const TReadCall& read) {
   return (this->*entry.Handler)(TMacroArgs(read, m_Sablona));
 }
 
-const TCalcProgram& TGenerator::TMacroArgs::Program(std::size_t i) const {
+std::shared_ptr<const TCalcProgram> TGenerator::TMacroArgs::Program(std::size_t i) const {
   TReadCall::TArgProgram& kept = m_Call.Programs[i];
   if (!kept.Program || kept.Delimiter != m_Sablona.Delimiter) {
     kept.Program = m_Sablona.ProgramOf(m_Call.Call.Arguments[i]);
     kept.Delimiter = m_Sablona.Delimiter;
   }
-  return *kept.Program;
+  return kept.Program;
 }
 
 std::shared_ptr<const tsablona::TReadLine> TGenerator::TMacroArgs::LineOf(
@@ -289,11 +290,11 @@ const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::Macr
 // --- Macros that include or evaluate texts
 
 std::string TGenerator::MacroIff(const TMacroArgs& a) {
-  return m_Sablona.Expand(a.Program(m_Sablona.Condition(a.Program(0)) ? 1 : 2));
+  return m_Sablona.Expand(*a.Program(m_Sablona.Condition(*a.Program(0)) ? 1 : 2));
 }
 
 std::string TGenerator::MacroSetFlag(const TMacroArgs& a) {
-  const tpromenna number = m_Sablona.Evaluate(a.Program(0));
+  const tpromenna number = m_Sablona.Evaluate(*a.Program(0));
   if (number.Kind != TValueKind::Real) throw ECalcError("Flag order must be of numerical type.");
   const double index = std::trunc(number.Real);
   if (!(index >= 1 && index <= kFlagCount)) {
@@ -301,7 +302,7 @@ std::string TGenerator::MacroSetFlag(const TMacroArgs& a) {
     const long long shown = std::fabs(index) < 1e15 ? static_cast<long long>(index) : 0;
     throw ECalcError(Format("Flag index %d out of bounds.", shown));
   }
-  m_Flags[static_cast<std::size_t>(index) - 1] = m_Sablona.Condition(a.Program(1));
+  m_Flags[static_cast<std::size_t>(index) - 1] = m_Sablona.Condition(*a.Program(1));
   return {};
 }
 
@@ -326,11 +327,11 @@ std::string TGenerator::MacroMacro(const TMacroArgs& a) {
 }
 
 std::string TGenerator::MacroMacro2(const TMacroArgs& a) {
-  return m_Sablona.Expand(a.Program(0));
+  return m_Sablona.Expand(*a.Program(0));
 }
 
 std::string TGenerator::MacroVariable(const TMacroArgs& a) {
   const TActiveExpansion active(*this, "Variable", Trim(a[0]));
-  const std::shared_ptr<const tsablona::TReadLine> line = a.LineOf(m_Sablona.Expand(a.Program(0)));
+  const std::shared_ptr<const tsablona::TReadLine> line = a.LineOf(m_Sablona.Expand(*a.Program(0)));
   return m_Sablona.ExpandLine(*line);
 }

@@ -164,7 +164,7 @@ class TGenerator {
   struct TFound {
     const TTemplate* Template = nullptr;
     int Level = tlError;
-    std::string Name;  // the name searched (the current name for INHERITED)
+    std::string Name;  // none found: the name searched (the current name for INHERITED)
   };
   static const std::unordered_map<std::string, TMacroEntry>& MacroTable();
   // A macro call text split and its macro found, kept for the next call of the same text
@@ -191,8 +191,9 @@ class TGenerator {
     const std::string& operator[](std::size_t i) const { return m_Call.Call.Arguments[i]; }
     std::size_t size() const { return m_Call.Call.Arguments.size(); }
     const std::vector<std::string>& Texts() const { return m_Call.Call.Arguments; }
-    // The steps of argument i, read once for the call text.
-    const TCalcProgram& Program(std::size_t i) const;
+    // The steps of argument i, read once for the call text. The caller holds them while
+    // it evaluates them: a nested call of the same text may read them anew.
+    std::shared_ptr<const TCalcProgram> Program(std::size_t i) const;
     // A text the call's argument gave, read as a line of text mode; the line read last is
     // kept, as a VARIABLE call mostly gives the same text.
     std::shared_ptr<const tsablona::TReadLine> LineOf(const std::string& text) const;
