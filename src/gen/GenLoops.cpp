@@ -45,8 +45,8 @@ std::vector<T*> Reversed(std::vector<T*> items) {
 }  // namespace
 
 template <class T, class SetContext>
-std::string TGenerator::Loop(const std::vector<T*>& objects, const TMacroArgs& a,
-                             std::size_t first, SetContext setContext) {
+std::string TGenerator::Loop(const std::vector<T*>& objects, const TMacroArgs& a, std::size_t first,
+                             SetContext setContext) {
   const std::size_t n = objects.size();
   std::string out;
   // Each argument is read on its first use and its steps serve every object after.

@@ -552,8 +552,9 @@ void TCalc::Run(const TCalcProgram& program) {
         m_Stack.PushBoolean(step.Number != 0);
         break;
       case TCalcStep::TKind::Variable:
-        if (m_Hooks.OnVariableStep ? !m_Hooks.OnVariableStep(step, m_Stack)
-                                   : !m_Hooks.OnVariable || !m_Hooks.OnVariable(step.Text, m_Stack)) {
+        if (m_Hooks.OnVariableStep
+                ? !m_Hooks.OnVariableStep(step, m_Stack)
+                : !m_Hooks.OnVariable || !m_Hooks.OnVariable(step.Text, m_Stack)) {
           throw ECalcError("Variable \"" + step.Text + "\" not found");
         }
         break;

@@ -211,8 +211,8 @@ std::string TGenerator::RunCall(const TReadCall& read) {
   const TMacroEntry& entry = *read.Entry;
   const int given = static_cast<int>(read.Call.Arguments.size());
   if (entry.Args >= 0 && given != entry.Args) {
-    throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", read.Name,
-                     given, entry.Args);
+    throw ECalcError(m_CurrentLevel, "Macro %s has %d parameters, should have %d", read.Name, given,
+                     entry.Args);
   }
   return (this->*entry.Handler)(TMacroArgs(read, m_Sablona));
 }

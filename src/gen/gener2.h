@@ -244,8 +244,8 @@ class TGenerator {
 
   // Loop driver: First/Next, Body, Between/Last for each of n objects.
   template <class T, class SetContext>
-  std::string Loop(const std::vector<T*>& objects, const TMacroArgs& args,
-                   std::size_t firstArg, SetContext setContext);
+  std::string Loop(const std::vector<T*>& objects, const TMacroArgs& args, std::size_t firstArg,
+                   SetContext setContext);
 
   // Macros (argument texts as written).
   std::string MacroForTable(const TMacroArgs& a);

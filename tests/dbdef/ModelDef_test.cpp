@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TConvertCase{".", "_", "čaj.kávy", 0, "čaj_kávy"},  // characters, not bytes
                       TConvertCase{"", "_", "žžžž", 2, "žž"},             // limit counts characters
                       TConvertCase{"", "", "a b", 0, "ab"},  // no default character: run removed
-                      TConvertCase{".§", "§", "a b.§", 0, "a§b"},  // two-byte default
+                      TConvertCase{".§", "§", "a b.§", 0, "a§b"},    // two-byte default
                       TConvertCase{".", "__", "a.b.", 0, "a__b__"},  // two-character default
                       TConvertCase{".", "__", "a.b", 2, "a__"},      // which counts as one
                       TConvertCase{".", "_", "a.b.c", 3, "a_b"},     // cut after a replacement
