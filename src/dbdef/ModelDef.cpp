@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -112,35 +113,47 @@ bool IsAsciiText(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The steps of name conversion over a name read as characters (bytes, or UTF-8 sequences):
+// characters of the set are dropped at the start, each run of them after becomes one
+// replacement (none: the run is dropped), set characters left at the end are dropped, and
+// the result is cut to maxLength characters (0: no limit).
+template <class TChars, class TOut, class TInSet>
+void ConvertCharacters(const TChars& chars,
+                       const std::optional<typename TOut::value_type>& replacement, TInSet inSet,
+                       int maxLength, TOut& out) {
+  out.reserve(chars.size());
+  std::size_t i = 0;
+  while (i < chars.size() && inSet(chars[i])) ++i;
+  bool inRun = false;
+  for (; i < chars.size(); ++i) {
+    if (inSet(chars[i])) {
+      if (!inRun && replacement) out.push_back(*replacement);
+      inRun = true;
+    } else {
+      out.push_back(chars[i]);
+      inRun = false;
+    }
+  }
+  while (!out.empty() && inSet(out.back())) out.pop_back();
+  if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
+    out.resize(static_cast<std::size_t>(maxLength));
+}
+
 }  // namespace
 
 std::string TModelDef::ConvertName(const std::string& name, int maxLength) const {
   // The usual case, every text ASCII and the default character one byte or none: each
-  // character is one byte, so the set is a table and the name is read byte by byte. What
-  // it gives is what the general reading below gives.
+  // character is one byte, so the set is a table and the name is read byte by byte.
   if (DefaultChar.size() <= 1 && IsAsciiText(DefaultChar) && IsAsciiText(InvalidCharacters) &&
       IsAsciiText(name)) {
     std::array<bool, 128> inSet{};
     for (const char c : InvalidCharacters) inSet[static_cast<unsigned char>(c)] = true;
     inSet[' '] = true;
-    const auto in = [&inSet](char c) { return inSet[static_cast<unsigned char>(c)]; };
     std::string out;
-    out.reserve(name.size());
-    std::size_t i = 0;
-    while (i < name.size() && in(name[i])) ++i;
-    bool inRun = false;
-    for (; i < name.size(); ++i) {
-      if (in(name[i])) {
-        if (!inRun) out += DefaultChar;
-        inRun = true;
-      } else {
-        out += name[i];
-        inRun = false;
-      }
-    }
-    while (!out.empty() && in(out.back())) out.pop_back();
-    if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
-      out.resize(static_cast<std::size_t>(maxLength));
+    ConvertCharacters(
+        std::string_view(name),
+        DefaultChar.empty() ? std::nullopt : std::optional<char>(DefaultChar[0]),
+        [&inSet](char c) { return inSet[static_cast<unsigned char>(c)]; }, maxLength, out);
     return out;
   }
   std::vector<std::string_view> set = Characters(InvalidCharacters);
@@ -155,26 +168,11 @@ std::string TModelDef::ConvertName(const std::string& name, int maxLength) const
       return ascii[static_cast<unsigned char>(c[0])];
     return Contains(set, c);
   };
-  const std::vector<std::string_view> chars = Characters(name);
-
   std::vector<std::string_view> out;
-  out.reserve(chars.size());
-  std::size_t i = 0;
-  while (i < chars.size() && inSet(chars[i])) ++i;
-  bool inRun = false;
-  for (; i < chars.size(); ++i) {
-    if (inSet(chars[i])) {
-      if (!inRun && !DefaultChar.empty()) out.push_back(DefaultChar);
-      inRun = true;
-    } else {
-      out.push_back(chars[i]);
-      inRun = false;
-    }
-  }
-  while (!out.empty() && inSet(out.back())) out.pop_back();
-  if (maxLength > 0 && out.size() > static_cast<std::size_t>(maxLength))
-    out.resize(static_cast<std::size_t>(maxLength));
-
+  ConvertCharacters(
+      Characters(name),
+      DefaultChar.empty() ? std::nullopt : std::optional<std::string_view>(DefaultChar), inSet,
+      maxLength, out);
   std::string result;
   result.reserve(name.size());
   for (auto c : out) result.append(c);
