@@ -228,11 +228,13 @@ std::shared_ptr<const TCalcProgram> TGenerator::TMacroArgs::Program(std::size_t 
 
 std::shared_ptr<const tsablona::TReadLine> TGenerator::TMacroArgs::LineOf(
     const std::string& text) const {
-  if (!m_Call.LastLine || m_Call.LastText != text) {
-    m_Call.LastLine = m_Sablona.LineOf(text);
+  std::shared_ptr<const tsablona::TReadLine> line = m_Call.LastLine.lock();
+  if (!line || m_Call.LastText != text) {
+    line = m_Sablona.LineOf(text);
+    m_Call.LastLine = line;
     m_Call.LastText = text;
   }
-  return m_Call.LastLine;
+  return line;
 }
 
 const std::unordered_map<std::string, TGenerator::TMacroEntry>& TGenerator::MacroTable() {

@@ -180,9 +180,10 @@ class TGenerator {
       char Delimiter = '\0';
     };
     mutable std::vector<TArgProgram> Programs;
-    // VARIABLE: the text its argument gave last, read as a line of text mode.
+    // VARIABLE: the text its argument gave last, read as a line of text mode. Not owned:
+    // the line may call this very macro again, and owning it would make a cycle.
     mutable std::string LastText;
-    mutable std::shared_ptr<const tsablona::TReadLine> LastLine;
+    mutable std::weak_ptr<const tsablona::TReadLine> LastLine;
   };
   // The arguments of the macro call being run: their texts as written and their steps.
   class TMacroArgs {
